@@ -116,6 +116,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/IntelligenceStrokeEffect.qml
     Controls/IntelligenceSweep.qml
     Controls/IntelligenceSweepEffect.qml
+    Controls/LoadingShimmer.qml
     Controls/MenuCellView.qml
     Controls/OperationFailureActions.qml
     Controls/OperationPhaseRow.qml
@@ -267,6 +268,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/ControlRules.h
     Controls/GlowSweepItem.cpp
     Controls/GlowSweepItem.h
+    Controls/LoadingShimmerItem.cpp
+    Controls/LoadingShimmerItem.h
     Controls/RangeEndCells.cpp
     Controls/RangeEndCells.h
     Controls/SurfaceShapeItem.cpp

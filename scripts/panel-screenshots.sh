@@ -24,7 +24,7 @@ if [ -d "$target" ]; then target=$(cd "$target" && pwd); fi
 cd "$(dirname "$0")/.."
 case $target in
   /*) build=$target ;;
-  *) build=build/$target ;;
+  *) build=$PWD/build/$target ;;
 esac
 if [ "$build_first" = 1 ]; then
   cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle protools-standin \
@@ -119,7 +119,8 @@ only_leak_tracer_crashed() {
 # mid-shot); SHOT_BUNDLE opens another copy of the bundle once the helper is installed; SHOT_VALUES
 # adds members (', "key": {"string": "…"}') to the product suite's stored values; SHOT_STANDIN
 # says which stand-in the shot talks to when it is neither the shared one nor one session_standin
-# started for it. Every setup but first-run (trusted, and the welcome not yet seen) starts with the
+# started for it; SHOT_CWD is the folder the host runs in (default: the source tree's). Every setup
+# but first-run (trusted, and the welcome not yet seen) starts with the
 # first-run welcome seen, as a panel used before does. Prints what it found and fails when a shot
 # differs or is missing.
 take_shot() {
@@ -164,7 +165,8 @@ take_shot() {
   fi
   local alongside=""
   if [ -n "${SHOT_ALONGSIDE:-}" ]; then "$SHOT_ALONGSIDE" & alongside=$!; fi
-  if ! "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
+  if ! (cd "${SHOT_CWD:-.}" && "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png") \
+    >"$home/open.log" 2>&1; then
     if [ -n "$alongside" ]; then wait "$alongside" || true; fi
     if only_leak_tracer_crashed "$home/open.log"; then
       echo "$name: the leak check at the plug-in host's exit crashed in the sanitizer itself (no leak was reported); the shot stands"
@@ -322,24 +324,26 @@ done
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=after-cancel shot processing-after-cancel trusted \
   wait-for:ProcessingView wait:3000 "click:jobCard:Drum Stems" "click:jobCard:Band Demo" wait:1500
 shot welcome first-run wait-for:PanelWelcomeOverlay wait:1000
-# The welcome's Start opens the walkthrough's hub: its welcome card over the veil, before it hands
-# over to the flow picker.
+# The welcome's Start opens the walkthrough's hub at its flow picker, the intro's clip playing in the
+# presenter's card (the software scene graph draws no video frame: the card shows still).
 shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView wait:800
-# The walkthrough's later moments, in the screenshot bundle (ORVIN2_PANEL_SCREENSHOT_ONBOARDING): the
-# hub's intro run ahead on its clock to 20 s (one column, the demo cursor on it) and to its end at
-# 39 s (all three, with their chips); the import flow's first step from there (spotlight, card and
-# its demo-material row over the bundle's demo stems, the demo cursor come to rest below the drop
-# zone it clicked, some 3.4 s after the step shows); the import flow finished, which asks "Ready to
+# The walkthrough's later moments, in the screenshot bundle (ORVIN2_PANEL_SCREENSHOT_ONBOARDING),
+# which holds the presenter's clips (their card shows, still): the hub's intro run ahead on its
+# clock to 20 s (the demo cursor on the organize column) and to its end at 39 s (the cursor and the
+# presenter gone), each shot once the hub's view says the run ahead is over; the import flow's first
+# step from there (spotlight, card and its demo-material row over the bundle's demo stems, the demo
+# cursor come to rest below the drop zone it clicked, some 3.4 s after the step shows); the import flow finished, which asks "Ready to
 # try it out?"; the import settings block finished in the settings window with export's settings
 # next, whose prompt to go on shows there; and the last block finished with the other four stored as
 # done: the finale.
 onboarding_start=(wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView)
+hub_ahead="wait-for-text:OnboardingHubView=intro run ahead"
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:20 shot onboarding-hub-20 first-run \
-  "${onboarding_start[@]}" wait-for:hubColumn:organize wait:1500
+  "${onboarding_start[@]}" "$hub_ahead" wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-hub-39 first-run \
-  "${onboarding_start[@]}" wait-for:hubChip:export wait:1500
+  "${onboarding_start[@]}" "$hub_ahead" wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-import-1 first-run \
-  "${onboarding_start[@]}" wait-for:hubChip:export wait:800 click:hubColumn:import wait-for:tourCard wait:5000
+  "${onboarding_start[@]}" "$hub_ahead" wait:800 click:hubColumn:import wait-for:tourCard wait:5000
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:import shot onboarding-flow-done trusted \
   "wait-for-text:dialogTitle=Ready to try it out?" wait:1000
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish-in-settings:import-settings+export-settings \
@@ -348,6 +352,35 @@ SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=finish:organize 
   SHOT_VALUES=', "panel.onboarding.completedBlocks": {"string": "export,export-settings,import,import-settings"}' \
   shot onboarding-finale trusted wait-for:OnboardingFinaleView wait:1500
 shot gate-untrusted untrusted wait-for:AccessibilityGateView wait:1000
+# Where no desktop opener runs, "Show Trust List" shows the trust list's folder on the gate, with its
+# copy button: the host's PATH holds every program of this machine but the opener. The shot's
+# configuration folder is named through the host's working folder (its own), so that the path the
+# gate shows reads the same on every machine and in every run.
+no_opener_path() {
+  local folder entries=() name
+  IFS=: read -r -a entries <<<"$PATH"
+  local kept=()
+  for folder in "${entries[@]}"; do
+    if [ -e "$folder/xdg-open" ]; then
+      # A copy of the folder without the opener, as links.
+      local copy
+      copy="$work/no-opener$(printf '%s' "$folder" | tr '/' '_')"
+      if [ ! -d "$copy" ]; then
+        mkdir -p "$copy"
+        for name in "$folder"/*; do
+          [ "$(basename "$name")" = xdg-open ] || ln -s "$name" "$copy/" 2>/dev/null || true
+        done
+      fi
+      kept+=("$copy")
+    else
+      kept+=("$folder")
+    fi
+  done
+  (IFS=:; printf '%s' "${kept[*]}")
+}
+SHOT_CWD=$work/gate-no-opener SHOT_ENV="PATH=$(no_opener_path) XDG_CONFIG_HOME=/proc/self/cwd/config" \
+  shot gate-no-opener untrusted wait-for:AccessibilityGateView wait:1000 \
+  click:showTrustListButton wait-for:trustFolderPath wait:1000
 shot gate-unavailable helperless "wait-for-text:gateTitle=Helper Unavailable" wait:1000
 # The workspace window (1280x760) beside the column that says the work goes on there; closed, the
 # column offers it again ("Import Audio"); Escape in it asks "Leave the editor?"; the settings
@@ -633,6 +666,27 @@ SHOT_ENV="$(account_backend account-code) PTSL_PORT=$(session_standin account-co
 SHOT_ENV="$(account_backend account-leave) PTSL_PORT=$(session_standin account-leave) $stems_home" \
   shot account-leave trusted "${gate_steps[@]}" click:leaveButton wait:1000
 shot settings-account trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_account wait:1500
+# A new user walks the tour's import flow over the four stems with no account: the import's
+# confirmation raises the sign-up card in the workspace, and the tour waits behind it (no card, no
+# veil over the form) on its step.
+tour_gate_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-for:OnboardingHubView
+                 wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard)
+# A step's card, settled where it springs to, then what the user does on it.
+tour_step() { tour_gate_steps+=("wait-for-text:tourTitle=$1" wait:800 "${@:2}"); }
+tour_continue=(click:tourTitle wait:300 click:tourPrimary)
+tour_step "Add some audio" "drop:dropZoneCard=$work/stems-home/Stems" wait-for:editorStep wait:3000
+tour_step "Track controls" "${tour_continue[@]}"
+tour_step "Waveform navigation" "${tour_continue[@]}"
+tour_step "Transport and position" click:transportSegment wait:300 click:tourPrimary
+tour_step "Tempo and grid" "${tour_continue[@]}"
+tour_step "Open Session settings" click:barPrimary wait-for:ProToolsImportSessionView wait:3000
+tour_step "Set the placement" "${tour_continue[@]}"
+tour_step "Match tracks and outputs" click:routeButton wait:1000 "pick:Bus 1-2" wait:500 wait-for:tourPrimary \
+  click:tourPrimary
+tour_step "Import to Pro Tools" click:barPrimary wait-for:PanelImportConfirmation click:confirmButton \
+  wait-for:PanelWorkspaceAccountGate wait-for:PanelSignInView wait:1500 absent:tourCard absent:tourVeil
+SHOT_ENV="$(account_backend tour-sign-up) PTSL_PORT=$(session_standin tour-sign-up) $stems_home" \
+  shot tour-sign-up first-run "${tour_gate_steps[@]}"
 
 status=0
 report_shots || status=1

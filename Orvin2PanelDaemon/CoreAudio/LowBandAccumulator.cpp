@@ -57,26 +57,32 @@ LowBandAccumulator::LowBandAccumulator(double sampleRate) : transform_(std::make
   for (std::size_t i = 0; i < kFrame; ++i) {
     window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / kFrame));
   }
-  pending_.reserve(kFrame + kHop);
+  pending_.reserve(kPendingLimit);
 }
 
 LowBandAccumulator::~LowBandAccumulator() = default;
 
 void LowBandAccumulator::add(const float* samples, std::size_t count) {
   while (count > 0) {
-    const std::size_t take = std::min(count, kFrame - pending_.size());
+    // The next frame starts at frameStart_; the samples before it are let go only now and then,
+    // so that they are not moved at every hop.
+    if (frameStart_ >= kPendingLimit - kFrame) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(frameStart_));
+      frameStart_ = 0;
+    }
+    const std::size_t take = std::min(count, frameStart_ + kFrame - pending_.size());
     pending_.insert(pending_.end(), samples, samples + take);
     samples += take;
     count -= take;
-    if (pending_.size() == kFrame) {
-      measureFrame();
-      pending_.erase(pending_.begin(), pending_.begin() + kHop);
+    if (pending_.size() == frameStart_ + kFrame) {
+      measureFrame(pending_.data() + frameStart_);
+      frameStart_ += kHop;
     }
   }
 }
 
-void LowBandAccumulator::measureFrame() {
-  for (std::size_t i = 0; i < kFrame; ++i) transform_->input[i] = pending_[i] * window_[i];
+void LowBandAccumulator::measureFrame(const float* frame) {
+  for (std::size_t i = 0; i < kFrame; ++i) transform_->input[i] = frame[i] * window_[i];
   fftwf_execute(transform_->plan);
   FrameEnergy energy;
   for (std::size_t bin = 0; bin < kBins; ++bin) {

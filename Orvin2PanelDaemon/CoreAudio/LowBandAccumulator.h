@@ -4,8 +4,8 @@
 // The sound classifier's feature extractor feeds it the kept (non-silent) samples of a file in
 // order and asks for the shares at the end, to tell strongly bass-heavy material. Frames are 2,048
 // samples under a Hann window, one every 512 samples; each frame's share is averaged over the
-// frames that carry at least 0.25 % of the loudest frame's energy. Memory holds one frame of
-// samples and three numbers per frame.
+// frames that carry at least 0.25 % of the loudest frame's energy. Memory holds at most 16
+// frames of samples and three numbers per frame.
 //
 // Not copyable. One thread at a time; separate accumulators may run on several threads.
 #pragma once
@@ -42,12 +42,16 @@ class LowBandAccumulator {
   };
   struct Transform;
 
-  void measureFrame();
+  // Samples held before the ones already measured are let go: 16 frames' worth.
+  static constexpr std::size_t kPendingLimit = 16 * RecognitionPreprocess::kFrameLength;
+
+  void measureFrame(const float* frame);
 
   std::size_t bin150_ = 0;
   std::size_t bin300_ = 0;
   std::vector<float> window_;
-  std::vector<float> pending_;  // samples not yet past the next frame's start
+  std::vector<float> pending_;  // from the samples already measured on to the last one added
+  std::size_t frameStart_ = 0;  // where in pending_ the next frame starts
   std::vector<FrameEnergy> frames_;
   std::unique_ptr<Transform> transform_;
 };

@@ -121,15 +121,15 @@ bool MonoStreamDecoder::next(std::vector<float>& output) {
     position_ += static_cast<std::int64_t>(got);
     return true;
   }
-  converted_.clear();
+  const std::size_t before = output.size();
   try {
-    converter_->process(mono_.data(), got, converted_);
+    converter_->process(mono_.data(), got, output);
   } catch (const platform::AudioFileError& error) {
+    output.resize(before);
     throw CoreError::invalidState("WaveformFeatureExtractor: resample failed for '" + fileName_ +
                                   "': " + error.localizedDescription());
   }
-  output.insert(output.end(), converted_.begin(), converted_.end());
-  position_ += static_cast<std::int64_t>(converted_.size());
+  position_ += static_cast<std::int64_t>(output.size() - before);
   return true;
 }
 

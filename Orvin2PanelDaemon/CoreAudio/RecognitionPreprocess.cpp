@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "Orvin2PanelDaemon/CoreAudio/LowBandAccumulator.h"
@@ -12,6 +13,18 @@ namespace {
 
 constexpr std::size_t kBandLimitTaps = 321;
 constexpr double kBandLimitBeta = 9.0;
+
+// Four floats side by side, the width every x86-64 processor's vector registers have.
+using Lanes = float __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = 4;
+
+inline Lanes lanesAt(const float* at) {
+  Lanes lanes;
+  std::memcpy(&lanes, at, sizeof(lanes));
+  return lanes;
+}
+// Outputs of the band limit worked out together: eight vectors' worth.
+constexpr std::size_t kBandLimitBlock = 8 * kLanes;
 
 // Sums of squares of successive 512-sample blocks.
 std::vector<double> blockEnergies(const std::vector<float>& samples) {
@@ -124,14 +137,32 @@ std::vector<float> RecognitionPreprocess::bandLimited(const std::vector<float>& 
   if (samples.empty() || !(sampleRate > 0) || !(cutoffHz > 0) || !(cutoffHz < sampleRate / 2.0)) return samples;
   const std::vector<float> kernel = lowpassKernel(kBandLimitTaps, cutoffHz, sampleRate, kBandLimitBeta);
   const std::size_t half = (kBandLimitTaps - 1) / 2;
-  std::vector<float> padded(samples.size() + 2 * half, 0.0f);
+  // Zeros after the signal reach past the last block's last output, so every block reads whole.
+  std::vector<float> padded(samples.size() + 2 * half + kBandLimitBlock, 0.0f);
   std::copy(samples.begin(), samples.end(), padded.begin() + static_cast<std::ptrdiff_t>(half));
+  // Each output is the sum of its taps' products added in tap order, starting from zero. The taps
+  // are walked in the outer loop over a block of outputs, so that one tap's products for four
+  // outputs are added at once in a vector, while every output still adds its products in the same
+  // order, with the same roundings, as one sum per output would.
   std::vector<float> output(samples.size());
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    const float* window = padded.data() + i;
-    float sum = 0;
-    for (std::size_t m = 0; m < kBandLimitTaps; ++m) sum += window[m] * kernel[m];
-    output[i] = sum;
+  for (std::size_t start = 0; start < output.size(); start += kBandLimitBlock) {
+    // Eight vectors of sums, named so that they stay in registers through the taps.
+    Lanes sums0{}, sums1{}, sums2{}, sums3{}, sums4{}, sums5{}, sums6{}, sums7{};
+    const float* window = padded.data() + start;
+    for (std::size_t m = 0; m < kBandLimitTaps; ++m, ++window) {
+      const float tap = kernel[m];
+      sums0 += lanesAt(window) * tap;
+      sums1 += lanesAt(window + kLanes) * tap;
+      sums2 += lanesAt(window + 2 * kLanes) * tap;
+      sums3 += lanesAt(window + 3 * kLanes) * tap;
+      sums4 += lanesAt(window + 4 * kLanes) * tap;
+      sums5 += lanesAt(window + 5 * kLanes) * tap;
+      sums6 += lanesAt(window + 6 * kLanes) * tap;
+      sums7 += lanesAt(window + 7 * kLanes) * tap;
+    }
+    const Lanes sums[8] = {sums0, sums1, sums2, sums3, sums4, sums5, sums6, sums7};
+    const std::size_t count = std::min(kBandLimitBlock, output.size() - start);
+    std::memcpy(output.data() + start, sums, count * sizeof(float));
   }
   return output;
 }

@@ -38,15 +38,28 @@ StreamMeasure measureStream(MonoStreamDecoder& decoder, std::vector<float>* reta
   std::vector<float> chunk;
   const std::size_t hop = RecognitionPreprocess::kHopLength;
   while (true) {
-    chunk.clear();
-    if (!decoder.next(chunk)) break;
-    if (retained != nullptr) retained->insert(retained->end(), chunk.begin(), chunk.end());
-    for (const float sample : chunk) {
-      const std::size_t block = result.sampleCount / hop;
-      if (block == result.blockEnergies.size()) result.blockEnergies.push_back(0.0);
-      result.blockEnergies[block] += static_cast<double>(sample) * sample;
-      result.peak = std::max(result.peak, std::fabs(sample));
-      ++result.sampleCount;
+    // A kept stream is decoded straight into its place; otherwise chunk by chunk.
+    std::vector<float>& into = retained != nullptr ? *retained : chunk;
+    if (retained == nullptr) chunk.clear();
+    const std::size_t from = into.size();
+    if (!decoder.next(into)) break;
+    // Block by block: each block's sum adds its samples' squares in order, as one running sum.
+    std::size_t at = from;
+    while (at < into.size()) {
+      const std::size_t inBlock = result.sampleCount % hop;
+      if (inBlock == 0) result.blockEnergies.push_back(0.0);
+      const std::size_t take = std::min(hop - inBlock, into.size() - at);
+      double energy = result.blockEnergies.back();
+      float peak = result.peak;
+      for (std::size_t i = at; i < at + take; ++i) {
+        const float sample = into[i];
+        energy += static_cast<double>(sample) * sample;
+        peak = std::max(peak, std::fabs(sample));
+      }
+      result.blockEnergies.back() = energy;
+      result.peak = peak;
+      result.sampleCount += take;
+      at += take;
     }
   }
   decoder.finishCheck();

@@ -1,6 +1,9 @@
 #include "Orvin2PanelDaemon/CoreDAW/BounceCompletion.h"
 
+#include <algorithm>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Text/Normalization.h"
@@ -14,10 +17,13 @@ bool BounceCompletion::belongsToBounce(std::string_view fileName, std::string_vi
 
 namespace {
 
-// What one look at the folder finds of a bounce: its regular files and their total size.
+// What one look at the folder finds of a bounce: each regular file with its size and modification
+// time (in name order), and their total size.
 struct BounceFilesLook {
-  std::size_t files = 0;
+  std::vector<std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>> files;
   std::uintmax_t size = 0;
+
+  bool sameFilesAs(const BounceFilesLook& other) const { return files == other.files; }
 };
 
 BounceFilesLook lookAtBounceFiles(const std::filesystem::path& folder, std::string_view prefix) {
@@ -26,13 +32,18 @@ BounceFilesLook lookAtBounceFiles(const std::filesystem::path& folder, std::stri
   std::filesystem::directory_iterator entries(folder, error);
   if (error) return look;
   for (const auto& entry : entries) {
-    if (!BounceCompletion::belongsToBounce(entry.path().filename().string(), prefix)) continue;
+    const std::string name = entry.path().filename().string();
+    if (!BounceCompletion::belongsToBounce(name, prefix)) continue;
     std::error_code entryError;
     if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) continue;
-    ++look.files;
-    const std::uintmax_t size = entry.file_size(entryError);
-    if (!entryError) look.size += size;
+    std::uintmax_t size = entry.file_size(entryError);
+    if (entryError) size = 0;
+    std::error_code timeError;
+    const std::filesystem::file_time_type written = entry.last_write_time(timeError);
+    look.size += size;
+    look.files.emplace_back(name, size, timeError ? std::filesystem::file_time_type{} : written);
   }
+  std::sort(look.files.begin(), look.files.end());
   return look;
 }
 
@@ -44,29 +55,31 @@ std::uintmax_t BounceCompletion::matchingSize(const std::filesystem::path& folde
 
 void BounceCompletion::waitUntilSettled(const std::filesystem::path& folder, const std::string& prefix,
                                         platform::Sleeper& sleeper, std::stop_token stop) {
-  constexpr int kQuietPauses = static_cast<int>(kQuietSpan / kPause);
+  const platform::Clock::TimePoint deadline = sleeper.now() + kLimit;
   BounceFilesLook look = lookAtBounceFiles(folder, prefix);
-  std::uintmax_t previous = look.size;
-  bool anyFile = look.files > 0;
-  int quietPauses = 0;  // pauses over which the size has not changed
-  for (int pauses = 0;;) {
-    sleeper.sleepFor(kPause, stop);
-    if (++pauses >= kMaxPauses) {
+  bool anyFile = !look.files.empty();
+  // Since when the files have looked as they do now, and whether they have changed since the first
+  // look (the workstation is then one that writes after its answer).
+  platform::Clock::TimePoint quietSince = sleeper.now();
+  bool seenChanging = false;
+  for (;;) {
+    const platform::Clock::TimePoint now = sleeper.now();
+    if (look.size > 0 && now - quietSince >= (seenChanging ? kGrowingQuietSpan : kQuietSpan)) return;
+    if (now >= deadline) {
       if (!anyFile) {
         throw CoreError::automationFailed(std::string(kNeverWrittenStart) + prefix + std::string(kNeverWrittenMiddle) +
                                           folder.string() + "'");
       }
       throw CoreError::automationFailed(std::string(kNeverSettled) + prefix);
     }
-    look = lookAtBounceFiles(folder, prefix);
-    anyFile = anyFile || look.files > 0;
-    const std::uintmax_t size = look.size;
-    if (size > 0 && size == previous) {
-      if (++quietPauses >= kQuietPauses) return;
-    } else {
-      quietPauses = 0;
+    sleeper.sleepFor(std::min<platform::Clock::Duration>(kLookInterval, deadline - now), stop);
+    BounceFilesLook next = lookAtBounceFiles(folder, prefix);
+    anyFile = anyFile || !next.files.empty();
+    if (!next.sameFilesAs(look)) {
+      quietSince = sleeper.now();
+      seenChanging = true;
     }
-    previous = size;
+    look = std::move(next);
   }
 }
 

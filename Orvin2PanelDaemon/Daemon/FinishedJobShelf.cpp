@@ -1,5 +1,6 @@
 #include "Orvin2PanelDaemon/Daemon/FinishedJobShelf.h"
 
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <system_error>
@@ -7,6 +8,7 @@
 
 #include "Orvin2PanelDaemon/CoreUtils/DaemonLog.h"
 #include "Platform/Defaults/AtomicFile.h"
+#include "Platform/Uuid/Uuid.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelCodec.h"
 
 namespace orvin2 {
@@ -25,6 +27,14 @@ FinishedJobShelf::FinishedJobShelf(std::filesystem::path file) : file_(std::move
     jobs_ = varda::panelkit::PanelCodec::decode<PanelFinishedJobsReply>(
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
                 .jobs;
+    // An older helper's jobs have no id; given one now and written, it stays the same for every claim.
+    bool named = false;
+    for (PanelFinishedJob& job : jobs_) {
+      if (job.id) continue;
+      job.id = platform::Uuid::random().text();
+      named = true;
+    }
+    if (named) write();
   } catch (const std::exception& error) {
     daemonLog().error("finished jobs: '{}' cannot be read, none are kept ({})", file_.string(), error.what());
   }
@@ -32,6 +42,7 @@ FinishedJobShelf::FinishedJobShelf(std::filesystem::path file) : file_(std::move
 
 void FinishedJobShelf::keep(PanelFinishedJob job) noexcept {
   try {
+    job.id = platform::Uuid::random().text();
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
     if (jobs_.size() > kMostKept) jobs_.erase(jobs_.begin(), jobs_.end() - static_cast<std::ptrdiff_t>(kMostKept));
@@ -41,12 +52,24 @@ void FinishedJobShelf::keep(PanelFinishedJob job) noexcept {
   }
 }
 
+std::vector<PanelFinishedJob> FinishedJobShelf::all() const {
+  std::lock_guard lock(mutex_);
+  return jobs_;
+}
+
+std::size_t FinishedJobShelf::forget(const std::vector<std::string>& ids) {
+  std::lock_guard lock(mutex_);
+  const std::size_t forgotten = std::erase_if(jobs_, [&](const PanelFinishedJob& job) {
+    return job.id && std::find(ids.begin(), ids.end(), *job.id) != ids.end();
+  });
+  if (forgotten > 0) write();
+  return forgotten;
+}
+
 std::vector<PanelFinishedJob> FinishedJobShelf::takeAll() {
   std::lock_guard lock(mutex_);
   std::vector<PanelFinishedJob> jobs = std::exchange(jobs_, {});
-  std::error_code error;
-  std::filesystem::remove(file_, error);
-  if (error) daemonLog().error("finished jobs: couldn't remove '{}' ({})", file_.string(), error.message());
+  write();
   return jobs;
 }
 
@@ -56,6 +79,12 @@ std::int64_t FinishedJobShelf::count() const {
 }
 
 void FinishedJobShelf::write() const {
+  if (jobs_.empty()) {
+    std::error_code error;
+    std::filesystem::remove(file_, error);
+    if (error) daemonLog().error("finished jobs: couldn't remove '{}' ({})", file_.string(), error.message());
+    return;
+  }
   try {
     const platform::Data bytes = varda::panelkit::PanelCodec::encode(PanelFinishedJobsReply{jobs_});
     std::filesystem::create_directories(file_.parent_path());

@@ -12,6 +12,7 @@
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
 #include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Orvin2Shared/PanelWire/PanelRoutesRequest.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Coding/Decoder.h"
@@ -149,11 +150,8 @@ platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t reque
       return PanelCodec::encode(state());
     case Orvin2Command::analytics:
       return analytics(payload);
-    case Orvin2Command::claimFinishedJobs: {
-      PanelFinishedJobsReply reply{services_.finishedJobs->takeAll()};
-      if (!reply.jobs.empty()) daemonLog().notice("{} finished job(s) handed to a panel", reply.jobs.size());
-      return PanelCodec::encode(reply);
-    }
+    case Orvin2Command::claimFinishedJobs:
+      return claimFinishedJobs(payload);
   }
   refuseUnknown(opcode);
 }
@@ -178,6 +176,28 @@ bool PanelCommandRouter::implements(Orvin2Command command) const {
       return services_.finishedJobs != nullptr;
   }
   return false;
+}
+
+platform::Data PanelCommandRouter::claimFinishedJobs(const platform::Data& payload) {
+  FinishedJobShelf& shelf = *services_.finishedJobs;
+  // An older panel cannot say it has the jobs: they are its at once.
+  if (payload.empty()) {
+    PanelFinishedJobsReply reply{shelf.takeAll()};
+    if (!reply.jobs.empty()) daemonLog().notice("{} finished job(s) handed to a panel", reply.jobs.size());
+    return PanelCodec::encode(reply);
+  }
+  const auto claim = decodeBody<PanelFinishedJobsClaim>(Orvin2Command::claimFinishedJobs, payload);
+  const std::size_t forgotten = claim.received.empty() ? 0 : shelf.forget(claim.received);
+  PanelFinishedJobsReply reply{shelf.all()};
+  if (forgotten > 0) {
+    daemonLog().notice("{} finished job(s) taken in by a panel", forgotten);
+    // The other panels read the count again: the jobs are had.
+    std::lock_guard order(publicationMutex_);
+    publishCurrentState();
+  } else if (!reply.jobs.empty()) {
+    daemonLog().notice("{} finished job(s) shown to a panel", reply.jobs.size());
+  }
+  return PanelCodec::encode(reply);
 }
 
 platform::Data PanelCommandRouter::runImportOrOrganize(Orvin2Command command, std::uint64_t requestId,

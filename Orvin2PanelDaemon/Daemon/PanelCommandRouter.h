@@ -19,8 +19,8 @@
 //   discoverRoutes           Accessibility (an undecodable body is served as scope `all`)
 //   retryRouting             Accessibility; decode
 //   classify, account        decode
-//   readState, analytics,    none
-//   claimFinishedJobs
+//   readState, analytics     none
+//   claimFinishedJobs        decode, when it has a body
 // A refused gate after the claim releases the slot again. The run slot is released when its
 // handler ends, whatever the outcome. A failed import, organize or export becomes "runFailed"
 // with the failure's user-facing text, which is also kept as the last error until the next claim.
@@ -28,8 +28,11 @@
 // Jobs nobody heard end. An import, organize or export whose panel closed runs on (see
 // outlivesItsConnection); when it ends, the server tells endedUnheard, and the router keeps the job's
 // request and ending on the finished-job shelf and publishes its state, whose finishedJobs count
-// tells the panels connected, and every panel that connects later, to claim them. claimFinishedJobs
-// hands the shelf over and empties it.
+// tells the panels connected, and every panel that connects later, to claim them. A claim with a
+// body (PanelFinishedJobsClaim) first forgets the jobs the panel says it received, publishing the
+// state when that changed the count, then answers every job still kept, with its id: a job stays
+// until a panel has said it holds it, so a panel that goes between its claims leaves the jobs for
+// the next. A claim without a body, an older panel's, hands the shelf over and empties it.
 //
 // State. The router publishes a PanelDaemonState (Accessibility trust asked at that moment, busy,
 // the running request's id, the last error, the finished jobs kept) on every claim and every
@@ -163,6 +166,7 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   using Job = std::function<platform::Data(const Progress&)>;
   platform::Data runJob(const Progress& progress, const Job& job);
   platform::Data analytics(const platform::Data& payload);
+  platform::Data claimFinishedJobs(const platform::Data& payload);
 
   // Whether the helper has what `command` needs: its handler, and for a service request a service
   // handler that serves it.

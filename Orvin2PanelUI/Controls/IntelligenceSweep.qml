@@ -29,15 +29,30 @@ GlowSweepItem {
     }
     colors: theme && theme.emberIntelligenceColors ? theme.emberIntelligenceColors : ["#ff4761", "#ff6b3d", "#ff8c73", "#ffa861", "#ffc26b", "#ffdb9e"]
 
-    Component.onCompleted: chooseLook()
+    Component.onCompleted: {
+        chooseLook()
+        follow()
+    }
 
-    NumberAnimation on phase {
+    // Started and stopped by hand once the item is complete: a `running` binding evaluated while the
+    // view is still being made can start it under a parent that then turns out hidden.
+    NumberAnimation {
         id: turning
+        target: sweep
+        property: "phase"
         from: 0
         to: 1
         duration: 2600
         loops: Animation.Infinite
-        running: sweep.visible && !sweep.reduceMotion
-        onRunningChanged: if (!running) sweep.phase = 0
     }
+    function follow() {
+        if (sweep.visible && !sweep.reduceMotion) {
+            if (!turning.running) turning.start()
+        } else {
+            turning.stop()
+            sweep.phase = 0
+        }
+    }
+    onVisibleChanged: follow()
+    onReduceMotionChanged: follow()
 }

@@ -26,6 +26,8 @@ Item {
     property var itemGlyph: function(item) { return -1 }
     // The panel's width class: "regular", "compact" or "narrow".
     property string layoutWidth: "regular"
+    // The choices are still being read: the pop-up shimmers (the caller disables the row meanwhile).
+    property bool loading: false
 
     implicitHeight: Math.max(label.implicitHeight, popUp.implicitHeight)
     implicitWidth: label.implicitWidth + 12 + popUp.implicitWidth
@@ -35,7 +37,7 @@ Item {
     MouseArea {
         objectName: row.objectName.length > 0 ? row.objectName + "Row" : ""
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
+        cursorShape: row.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: popUp.openMenu()
     }
     PanelLabel {
@@ -57,6 +59,7 @@ Item {
         itemTitle: row.itemTitle
         itemEnabled: row.itemEnabled
         itemGlyph: row.itemGlyph
+        loading: row.loading
         selection: row.selectedItem
         onPicked: (item) => {
             row.picked(item)

@@ -5,6 +5,8 @@ import Orvin2.Panel
 // The compact pop-up of the panel: a quiet chrome button with the current value's name and an
 // up-down chevron; a click opens a menu of `items` (named by `itemTitle`), the current one checked.
 // Picking an entry writes it into `selection`, which the caller owns, and reports it by `picked`.
+// While `loading` (the choices are still being read; the caller disables it meanwhile) the value
+// and the chevron shimmer as placeholders, and it is not announced.
 OrvinChromeButton {
     id: popUp
     property string title
@@ -18,7 +20,10 @@ OrvinChromeButton {
     // file, 1: individual files).
     property var itemEnabled: function(item) { return true }
     property var itemGlyph: function(item) { return -1 }
+    property bool loading: false
 
+    opacity: enabled || loading ? 1 : 0.5
+    Accessible.ignored: loading
     Accessible.name: title
     Accessible.role: Accessible.ButtonMenu
     onClicked: openMenu()
@@ -27,19 +32,32 @@ OrvinChromeButton {
     function openMenu() { if (enabled) menu.open() }
 
     PanelLabel {
+        id: valueLabel
         theme: popUp.theme
+        opacity: popUp.loading ? 0 : 1
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
         text: popUp.current.length > 0 ? popUp.current : popUp.itemTitle(popUp.selection)
         anchors.verticalCenter: parent.verticalCenter
     }
     PanelLabel {
+        id: chevronLabel
         theme: popUp.theme
+        opacity: popUp.loading ? 0 : 1
         secondary: true
         font.pixelSize: 9
         font.weight: Font.DemiBold
         text: "\u2195"
         anchors.verticalCenter: parent.verticalCenter
+    }
+
+    LoadingShimmer {
+        objectName: "popUpShimmer"
+        parent: popUp
+        anchors.fill: parent
+        theme: popUp.theme
+        active: popUp.loading
+        placeholders: [valueLabel, chevronLabel]
     }
 
     PanelMenu {

@@ -2,9 +2,10 @@ import QtQuick
 import Orvin2.Panel
 
 // The walkthrough's closing screen over the panel: the presenter's still circle, "bravo maestro.",
-// what the panel does in three chips, "Start working" (also Return), which ends the walkthrough,
-// and where to replay it. Clicks on the backdrop do nothing. `onboarding` is the panel's
-// PanelOnboardingRoot.
+// what the panel does in three chips, "Start working", which ends the walkthrough, and where to
+// replay it. Clicks on the backdrop do nothing. Return and Escape end it too, through the
+// walkthrough's input layer (PanelOnboardingInput), which hears them at the panel's window whether
+// or not that window is active. `onboarding` is the panel's PanelOnboardingRoot.
 Rectangle {
     id: finale
     objectName: "OnboardingFinaleView"
@@ -15,10 +16,6 @@ Rectangle {
 
     // Takes the pointer's presses and its hover, so no control below shows its help.
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true }
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        onActivated: finale.onboarding.skip()
-    }
 
     Column {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -212,9 +212,30 @@ void OnboardingHubModel::startIntro() {
   introTime_ = 0;
   simulatedTime_ = 0;
   introPlaying_ = true;
-  // No intro clip ships: the presenter shows its placeholder and this clock stands in for the
-  // clip's time.
-  if (OnboardingPresenting* presenter = link()->onboarding().presenter()) {
+  OnboardingPresenting* presenter = link()->onboarding().presenter();
+  using Playback = OnboardingPresenting::ClipPlayback;
+  const Playback playback = presenter != nullptr ? presenter->clipPlayback(kIntroClip) : Playback::missing;
+  if (playback == Playback::plays) {
+    // The narration speaks over the silent clip from its start; the clip's own time drives the
+    // cues, and its end ends the intro.
+    if (OnboardingNarrating* voice = walk->narration()) voice->startAt(kIntroNarration, 0);
+    const QPointer<OnboardingHubModel> self(this);
+    presenter->presentFollowed(
+        kIntroClip, "VIDEO", PresenterStyle::full,
+        [self] {
+          if (self && self->introPlaying_) self->stopIntro();
+        },
+        [self](double seconds) {
+          if (self && self->introPlaying_) self->publishIntroTime(seconds);
+        });
+    emit changed();
+    return;
+  }
+  // Otherwise this clock stands in for the clip's time, silent: beside the held clip's still card,
+  // or beside the presenter's lens when the clip is missing.
+  if (playback == Playback::held) {
+    presenter->presentFollowed(kIntroClip, "VIDEO", PresenterStyle::full, {}, {});
+  } else if (presenter != nullptr) {
     presenter->present(kIntroClip, "VIDEO", PresenterStyle::mini, {});
   }
   emit changed();
@@ -251,6 +272,10 @@ void OnboardingHubModel::stopIntro() {
   cancel(handOverTimer_);
   if (OnboardingPresenting* presenter = link() ? link()->onboarding().presenter() : nullptr) {
     presenter->hide(0.55);
+  }
+  if (OnboardingState* walk = state(); walk != nullptr && walk->narration() != nullptr &&
+                                       walk->narration()->speaking() == std::string(kIntroNarration)) {
+    walk->narration()->stop();
   }
   introPlaying_ = false;
   introTime_ = 0;

@@ -5,10 +5,14 @@
 // a 1.55 s dwell, or 0.28 s after a click (at once under reduce motion). The picker dims the home
 // screen, cuts a spotlight over each of its three workflow columns (measured by the panel's anchor
 // registry) and offers a column per flow whose click starts that flow, all three with their chips
-// from its first show. The first time it shows, the presenter's intro plays for 39 s beside them
-// (its mini look): no intro clip ships, so the model's own clock offers its time every 0.25 s on the
-// panel's clock, and until 39 s the demo cursor points at the column the intro talks about. The model keeps the hub's passing state (the welcome card, the intro's time, the
-// hovered column) and writes the phase and intro flags to the walkthrough's state.
+// from its first show. The first time it shows, the presenter's intro plays for 39 s beside them:
+// the intro clip in the presenter's full look with the narration voice speaking over it, the clip's
+// time driving the cues and its end ending the intro. A held clip (still, for a picture) shows in
+// the same look, silent, on the model's own clock, which offers the time every
+// 0.25 s on the panel's clock; where the clip is missing, the presenter's mini look (its lens)
+// shows, silent, on that clock. Until 39 s the demo cursor points at the column the intro talks about. The
+// model keeps the hub's passing state (the welcome card, the intro's time, the hovered column) and
+// writes the phase and intro flags to the walkthrough's state.
 //
 // Inputs are set by the view: the panel's PanelOnboardingRoot, its anchor registry, its clock and
 // the stage's scene rectangle. Dropping the model (the hub leaving the screen) stops its timers.
@@ -75,6 +79,8 @@ class OnboardingHubModel : public QObject {
   static constexpr double kHandOver = 0.28;
   static constexpr double kIntroTick = 0.25;
   static constexpr const char* kIntroClip = "onb-hub";
+  // The narration spoken over the intro clip (the clip itself is silent).
+  static constexpr const char* kIntroNarration = "voice-hub";
 
   explicit OnboardingHubModel(QObject* parent = nullptr);
   ~OnboardingHubModel() override;

@@ -1,18 +1,26 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Orvin2.Panel
 
-// The presenter in the panel's window while the walkthrough presents a clip: no clip ships, so the
-// full look shows its placeholder (a dark card with moving bars and the clip's label) in the panel's
-// lower right corner, and the mini look shows the lens there instead, in a smaller bubble. Each
-// fades in and out; neither takes clicks.
+// The presenter in the panel's window while the walkthrough presents a clip, in the panel's lower
+// right corner: a clip that is there plays in a rounded card (the full look) or a round bubble (the
+// mini look) and reports its time and end to the walkthrough (a held one shows its card, still);
+// for a missing clip the full look shows its placeholder (a dark card with moving bars and the
+// clip's label) and the mini look shows the lens, in a smaller bubble. Each fades in and out; none
+// takes clicks. Every presentation gets a new clip view, so a clip starts from its beginning.
 Item {
     id: presenter
     objectName: "OnboardingPresenterView"
     property QtObject theme
     property QtObject onboarding
     readonly property bool presenting: onboarding !== null && onboarding.presenterShown
-    readonly property bool shown: presenting && onboarding.presenterFull
-    readonly property bool lensShown: presenting && !onboarding.presenterFull
+    readonly property bool hasClip: presenting && onboarding.presenterSource.toString() !== ""
+    readonly property bool shown: presenting && onboarding.presenterFull && !hasClip
+    readonly property bool lensShown: presenting && !onboarding.presenterFull && !hasClip
+    readonly property bool masks: GraphicsInfo.api !== GraphicsInfo.Software
+    // The presentation whose clip plays; 0: none. A number, so that the clip view is made anew only
+    // when it changes, not whenever the walkthrough's state does.
+    readonly property int clipPresentation: hasClip ? onboarding.presenterPresentation : 0
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     width: 170
     height: 120
@@ -81,6 +89,62 @@ Item {
             font.letterSpacing: 1
             wrapMode: Text.NoWrap
             text: presenter.onboarding ? presenter.onboarding.presenterLabel : ""
+        }
+    }
+    // One clip view per presentation, made anew when the presentation changes.
+    Repeater {
+        model: presenter.clipPresentation > 0 ? [presenter.clipPresentation] : []
+        Item {
+            id: clipCard
+            objectName: "presenterClip"
+            required property int modelData
+            readonly property bool full: presenter.onboarding ? presenter.onboarding.presenterFull : false
+            readonly property real radius: full ? 14 : height / 2
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            // The full look's clip keeps its 368:248 frame, smaller than the placeholder's card so
+            // that it stays below a docked panel's last column.
+            width: full ? 136 : 76
+            height: full ? 92 : 76
+
+            Rectangle {
+                anchors.fill: parent
+                radius: clipCard.radius
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(0.16, 0.17, 0.21, 1) }
+                    GradientStop { position: 1; color: Qt.rgba(0.09, 0.10, 0.13, 1) }
+                }
+            }
+            Item {
+                id: clipInner
+                anchors.fill: parent
+                clip: !presenter.masks
+                layer.enabled: presenter.masks
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle { width: clipInner.width; height: clipInner.height; radius: clipCard.radius }
+                }
+                // A held clip is never opened: no player is made for it.
+                Loader {
+                    anchors.fill: parent
+                    active: presenter.onboarding !== null && !presenter.onboarding.presenterHeld
+                    sourceComponent: PresenterVideoView {
+                        objectName: "presenterClipVideo"
+                        // Read once, as the view is made.
+                        source: presenter.onboarding ? presenter.onboarding.presenterSource : ""
+                        onEnded: if (presenter.onboarding) presenter.onboarding.presenterClipEnded(clipCard.modelData)
+                        onTime: (seconds) => {
+                            if (presenter.onboarding) presenter.onboarding.presenterClipTime(clipCard.modelData, seconds);
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: clipCard.radius
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.14)
+            }
         }
     }
 }

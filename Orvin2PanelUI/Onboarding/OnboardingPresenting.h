@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Orvin2PanelUI/Onboarding/OnboardingStep.h"
 
@@ -21,6 +22,20 @@ class OnboardingPresenting {
   // moved on.
   virtual void present(const std::string& videoName, const std::string& label, PresenterStyle style,
                        std::function<void()> onEnded) = 0;
+  // What presenting the clip `videoName` shows: nothing of it (missing), its card, still (held, for
+  // a picture of the panel that must not depend on how far a clip has got: it reports neither time
+  // nor end, and ends at once as a missing one does), or the clip playing, which reports its end
+  // when it has played through, and its time to a presentFollowed() caller. A presenter that plays
+  // no clips answers missing.
+  enum class ClipPlayback { missing, held, plays };
+  virtual ClipPlayback clipPlayback(const std::string& /*videoName*/) const { return ClipPlayback::missing; }
+  // Presents as present() does a clip whose time the caller follows: while it plays, `onTime` gets
+  // its position in seconds every 0.25 s. A presenter that plays no clips presents as present()
+  // does.
+  virtual void presentFollowed(const std::string& videoName, const std::string& label, PresenterStyle style,
+                               std::function<void()> onEnded, std::function<void(double)> /*onTime*/) {
+    present(videoName, label, style, std::move(onEnded));
+  }
   // Hides the presenter, fading it out over `fadeOut` seconds when above 0, else at once. A present
   // made meanwhile wins over an unfinished fade.
   virtual void hide(double fadeOut) = 0;

@@ -26,10 +26,12 @@ namespace orvin2 {
 class PanelOnboarding {
  public:
   // `suite` is the product's defaults suite, kept for the onboarding's life. The panels draw the
-  // presenter; its clips end through `post`. `narration` (null: none) outlives the onboarding.
+  // presenter, with the clips `clips` finds (null: none); missing clips end through `post`.
+  // `narration` (null: none) outlives the onboarding.
   PanelOnboarding(std::shared_ptr<platform::Defaults> suite, OnboardingPresenterOverlay::Post post,
-                  OnboardingNarrating* narration = nullptr)
-      : PanelOnboarding(std::move(suite), std::make_unique<OnboardingPresenterOverlay>(std::move(post)), nullptr,
+                  OnboardingNarrating* narration = nullptr, OnboardingPresenterOverlay::ClipLookup clips = {})
+      : PanelOnboarding(std::move(suite),
+                        std::make_unique<OnboardingPresenterOverlay>(std::move(post), std::move(clips)), nullptr,
                         narration) {}
   // A walkthrough presenting through `presenter`, kept for the onboarding's life (the presenter's
   // own window); the panels draw no presenter.

@@ -40,6 +40,12 @@ void PanelOnboardingInput::setPanel(QQuickItem* panel) {
   emit panelChanged();
 }
 
+void PanelOnboardingInput::setReturnEnds(bool ends) {
+  if (ends == returnEnds_) return;
+  returnEnds_ = ends;
+  emit returnEndsChanged();
+}
+
 void PanelOnboardingInput::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemSceneChange) rewatch();
@@ -83,9 +89,11 @@ bool PanelOnboardingInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       const auto* press = static_cast<QKeyEvent*>(event);
-      if (press->key() != Qt::Key_Escape || !isThisWindow(watched) || !focusInPanel()) return false;
+      const bool ends = press->key() == Qt::Key_Escape ||
+                        (returnEnds_ && (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter));
+      if (!ends || !isThisWindow(watched) || !focusInPanel()) return false;
       if (event->type() == QEvent::ShortcutOverride) {
-        // Claimed, so no Escape shortcut of the panel fires first; the press itself follows.
+        // Claimed, so no shortcut of the panel for the key fires first; the press itself follows.
         event->accept();
         return true;
       }

@@ -1,8 +1,11 @@
 // PanelOnboardingInput: what the walkthrough hears of the user in its panel, an invisible item
 // behind the panel's content. While `active`, a left click inside it counts as a click of the
 // current step, and Escape pressed while the keyboard focus is in the panel ends the walkthrough
-// and goes no further: a text field with the focus never receives it. Clicks are only counted,
-// never taken; presses in another window, or while inactive, pass untouched.
+// and goes no further: a text field with the focus never receives it; while `returnEnds` (the
+// finale shows), Return and Enter end it the same way. The keys are heard as they reach the panel's
+// window, whether or not that window is the active one (the finale may come up after the window
+// the work went on in has closed, leaving none active). Clicks are only counted, never taken;
+// presses in another window, or while inactive, pass untouched.
 //
 // It watches the application's events through an event filter (installed while active and in a
 // window, ahead of the screens' own Escape monitors) and takes no input itself. `onboarding` is the
@@ -24,6 +27,7 @@ class PanelOnboardingInput : public QQuickItem {
   Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
   // The panel whose keyboard focus counts for Escape; none: this item's parent.
   Q_PROPERTY(QQuickItem* panel READ panel WRITE setPanel NOTIFY panelChanged)
+  Q_PROPERTY(bool returnEnds READ returnEnds WRITE setReturnEnds NOTIFY returnEndsChanged)
 
  public:
   explicit PanelOnboardingInput(QQuickItem* parent = nullptr);
@@ -35,11 +39,14 @@ class PanelOnboardingInput : public QQuickItem {
   void setActive(bool active);
   QQuickItem* panel() const { return panel_; }
   void setPanel(QQuickItem* panel);
+  bool returnEnds() const { return returnEnds_; }
+  void setReturnEnds(bool ends);
 
  signals:
   void onboardingChanged();
   void activeChanged();
   void panelChanged();
+  void returnEndsChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +65,7 @@ class PanelOnboardingInput : public QQuickItem {
   OnboardingPanelLink* link() const { return onboardingObject_ ? onboarding_ : nullptr; }
   QPointer<QQuickItem> panel_;
   bool active_ = false;
+  bool returnEnds_ = false;
   bool watching_ = false;
 };
 

@@ -35,6 +35,8 @@ Item {
         // The "Ready to try it out?" dialog keeps its own keys.
         active: overlay.engaged && !overlay.onboarding.showsContinueDialog
         panel: overlay.parent
+        // The finale's Return is "Start working".
+        returnEnds: overlay.showsFinale
     }
     Loader {
         objectName: "tourLayer"

@@ -63,7 +63,8 @@ std::shared_ptr<PanelOnboarding> PresenterPanel::walkthrough(std::shared_ptr<pla
                                                              Dependencies dependencies,
                                                              OnboardingNarrating* narration) {
   if (!windowsFollowThePointer()) {
-    return std::make_shared<PanelOnboarding>(std::move(suite), dependencies.post, narration);
+    return std::make_shared<PanelOnboarding>(std::move(suite), dependencies.post, narration,
+                                             std::move(dependencies.clips));
   }
   return std::make_shared<PanelOnboarding>(std::move(suite), std::make_unique<PresenterPanel>(std::move(dependencies)),
                                            narration);
@@ -106,6 +107,21 @@ void PresenterPanel::makeWindow() {
 
 void PresenterPanel::present(const std::string& videoName, const std::string& label, PresenterStyle style,
                              std::function<void()> onEnded) {
+  show(videoName, label, style, std::move(onEnded), {});
+}
+
+OnboardingPresenting::ClipPlayback PresenterPanel::clipPlayback(const std::string& videoName) const {
+  const bool there = dependencies_.clips && !videoName.empty() && dependencies_.clips(videoName).has_value();
+  return there ? ClipPlayback::plays : ClipPlayback::missing;
+}
+
+void PresenterPanel::presentFollowed(const std::string& videoName, const std::string& label, PresenterStyle style,
+                                     std::function<void()> onEnded, std::function<void(double)> onTime) {
+  show(videoName, label, style, std::move(onEnded), std::move(onTime));
+}
+
+void PresenterPanel::show(const std::string& videoName, const std::string& label, PresenterStyle style,
+                          std::function<void()> onEnded, std::function<void(double)> onTime) {
   if (!window_) makeWindow();
   visibility_.present();
   style_ = style;
@@ -113,6 +129,7 @@ void PresenterPanel::present(const std::string& videoName, const std::string& la
       dependencies_.clips && !videoName.empty() ? dependencies_.clips(videoName) : std::nullopt;
   showsLens_ = style == PresenterStyle::mini && !clip && !videoName.empty();
   onEnded_ = onEnded;
+  onTime_ = clip ? std::move(onTime) : nullptr;
 
   QObject* made = component_->createWithInitialProperties({
       {QStringLiteral("theme"), QVariant::fromValue<QObject*>(&theme_)},
@@ -152,6 +169,14 @@ void PresenterPanel::clipEnded() {
   dependencies_.post([alive = std::weak_ptr<bool>(alive_), onEnded = onEnded_] {
     const auto there = alive.lock();
     if (there && *there) onEnded();
+  });
+}
+
+void PresenterPanel::clipTime(double seconds) {
+  if (sender() != content_.data() || !onTime_) return;
+  dependencies_.post([alive = std::weak_ptr<bool>(alive_), onTime = onTime_, seconds] {
+    const auto there = alive.lock();
+    if (there && *there) onTime(seconds);
   });
 }
 
@@ -195,6 +220,7 @@ void PresenterPanel::replaceContent(QQuickItem* content) {
   if (!content) return;
   content->setParentItem(window_->contentItem());
   connect(content, SIGNAL(clipEnded()), this, SLOT(clipEnded()));
+  connect(content, SIGNAL(clipTime(double)), this, SLOT(clipTime(double)));
 }
 
 void PresenterPanel::syncVisibility() {

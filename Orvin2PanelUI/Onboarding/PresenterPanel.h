@@ -79,6 +79,9 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
 
   void present(const std::string& videoName, const std::string& label, PresenterStyle style,
                std::function<void()> onEnded) override;
+  ClipPlayback clipPlayback(const std::string& videoName) const override;
+  void presentFollowed(const std::string& videoName, const std::string& label, PresenterStyle style,
+                       std::function<void()> onEnded, std::function<void(double)> onTime) override;
   void hide(double fadeOut) override;
 
   // Whether the platform lets the presenter have a window of its own that follows the pointer.
@@ -102,8 +105,11 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
 
  private slots:
   void clipEnded();
+  void clipTime(double seconds);
 
  private:
+  void show(const std::string& videoName, const std::string& label, PresenterStyle style,
+            std::function<void()> onEnded, std::function<void(double)> onTime);
   void makeWindow();
   void replaceContent(QQuickItem* content);
   void finishHide();
@@ -129,6 +135,7 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
   PresenterStyle style_ = PresenterStyle::mini;
   bool showsLens_ = false;
   std::function<void()> onEnded_;
+  std::function<void(double)> onTime_;
   PresenterBubblePhysics physics_;
   std::optional<double> lastStep_;
   // The follow loop's next frame and a fade's end, on the clock's timers; 0: none.

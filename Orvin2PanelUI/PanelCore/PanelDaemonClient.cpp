@@ -25,6 +25,7 @@
 #include "Orvin2Shared/PanelWire/PanelClassifyRequest.h"
 #include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelExportProgressFrame.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelRetryRoutingRequest.h"
@@ -100,7 +101,7 @@ PanelRunFailure failureOf(const PanelDaemonClient::Frame& frame) {
 }
 
 // Turns a notifier off and lets the event loop delete it: it may be the one whose signal is being
-// delivered right now.
+// delivered right now. Its parent, the client's context, deletes it at the latest.
 void disarm(std::unique_ptr<QSocketNotifier>& notifier) {
   if (!notifier) return;
   notifier->setEnabled(false);
@@ -245,27 +246,52 @@ QCoro::Task<void> PanelDaemonClient::claimFinishedJobs() {
   const auto alive = alive_;
   if (claimingFinishedJobs_ || !finishedElsewhere_ || !isConnected()) co_return;
   claimingFinishedJobs_ = true;
-  const Frame frame = PanelCodec::frame(Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs), takeRequestId());
-  const Answer answer = co_await exchange(frame, kStateReadTimeout, std::string("claimFinishedJobs timed out"));
+  const PanelOpcode opcode = Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs);
+  // A helper that hands the jobs over only once reads no body and names no job.
+  const Answer answer = co_await exchange(PanelCodec::frame(opcode, takeRequestId(), PanelFinishedJobsClaim{}),
+                                          kStateReadTimeout, std::string("claimFinishedJobs timed out"));
   if (!*alive) co_return;
-  claimingFinishedJobs_ = false;
   finishedJobsAnnounced_ = false;
-  if (!answer || isErrorAnswer(*answer)) co_return;
-  std::vector<FinishedElsewhere> jobs;
-  try {
-    for (const PanelFinishedJob& job : PanelCodec::decode<PanelFinishedJobsReply>(answer->payload).jobs) {
-      if (std::optional<FinishedElsewhere> shown = finishedElsewhere(job)) {
-        jobs.push_back(std::move(*shown));
-      } else {
-        logger_.error("a finished job the helper kept does not read (command {})", int(job.command));
-      }
+  std::vector<PanelFinishedJob> kept;
+  if (answer && !isErrorAnswer(*answer)) {
+    try {
+      kept = PanelCodec::decode<PanelFinishedJobsReply>(answer->payload).jobs;
+    } catch (const std::exception& error) {
+      logger_.error("the helper's finished jobs do not read: {}", error.what());
     }
-  } catch (const std::exception& error) {
-    logger_.error("the helper's finished jobs do not read: {}", error.what());
+  }
+  // The helper offers a job until this panel says it has it, so a job already shown (its
+  // confirmation lost) is only confirmed again.
+  std::vector<FinishedElsewhere> jobs;
+  std::vector<std::string> received;
+  for (const PanelFinishedJob& job : kept) {
+    if (job.id) {
+      received.push_back(*job.id);
+      if (finishedJobsShown_.contains(*job.id)) continue;
+    }
+    if (std::optional<FinishedElsewhere> shown = finishedElsewhere(job)) {
+      jobs.push_back(std::move(*shown));
+    } else {
+      logger_.error("a finished job the helper kept does not read (command {})", int(job.command));
+    }
+  }
+  if (!finishedElsewhere_) {
+    // Nobody shows them now: they stay with the helper.
+    claimingFinishedJobs_ = false;
     co_return;
   }
   note(fmt::format("{} job(s) that ended after their panel closed", jobs.size()));
-  if (!jobs.empty() && finishedElsewhere_) finishedElsewhere_(std::move(jobs));
+  finishedJobsShown_.insert(received.begin(), received.end());
+  if (!jobs.empty()) finishedElsewhere_(std::move(jobs));
+  if (!received.empty() && isConnected()) {
+    // Said once the queue holds them; a panel that goes before this leaves them to the next.
+    (void)co_await exchange(PanelCodec::frame(opcode, takeRequestId(), PanelFinishedJobsClaim{std::move(received)}),
+                            kStateReadTimeout, std::string("confirming finished jobs timed out"));
+    if (!*alive) co_return;
+  }
+  claimingFinishedJobs_ = false;
+  // Jobs that ended while this claim was under way.
+  if (finishedJobsAnnounced_) claimFinishedJobs();
 }
 
 std::optional<PanelJobRunning::FinishedElsewhere> PanelDaemonClient::finishedElsewhere(const PanelFinishedJob& job) {
@@ -313,7 +339,7 @@ std::optional<std::string> PanelDaemonClient::unavailableMessage() const {
 // --- Starting the helper ---
 
 QCoro::Task<void> PanelDaemonClient::ensureRunning() {
-  if (isConnected()) co_return;
+  if (isConnected() || closed_) co_return;
   if (startupTask_) {
     const PanelClientPromise<bool> running = *startupTask_;
     co_await running.wait();
@@ -337,7 +363,7 @@ QCoro::Task<void> PanelDaemonClient::startup() {
   if (!status_.isUnavailable()) setStatus(PanelDaemonStatus::starting());
   helperFull_ = false;
   const bool connectedAtOnce = co_await connectAndHandshake();
-  if (!*alive || connectedAtOnce) co_return;
+  if (!*alive || connectedAtOnce || closed_) co_return;
   // The helper runs and answered, but serves as many panels as it can: starting it again would
   // not help, and the user is told why.
   if (helperFull_) {
@@ -346,7 +372,7 @@ QCoro::Task<void> PanelDaemonClient::startup() {
   }
 
   const HelperStartOutcome started = co_await startHelper();
-  if (!*alive) co_return;
+  if (!*alive || closed_) co_return;
   if (!started.processIdentifier) {
     logger_.error("the helper did not start: {}", started.failure);
     becomeUnavailable(std::string(kCouldNotStartText));
@@ -358,9 +384,9 @@ QCoro::Task<void> PanelDaemonClient::startup() {
   Duration waited = Duration::zero();
   for (;;) {
     co_await sleepFor(wait);
-    if (!*alive) co_return;
+    if (!*alive || closed_) co_return;
     const bool connected = co_await connectAndHandshake();
-    if (!*alive || connected) co_return;
+    if (!*alive || connected || closed_) co_return;
     if (helperFull_) {
       becomeUnavailable(Orvin2Wire::packaging().displayName() + std::string(kHelperFullSuffix));
       co_return;
@@ -401,6 +427,20 @@ QCoro::Task<PanelDaemonClient::HelperStartOutcome> PanelDaemonClient::startHelpe
   });
   if (!spawned) started.resolve(HelperStartOutcome{std::nullopt, "the panel is closing"});
   co_return co_await started.wait();
+}
+
+PanelDaemonClient::Connect PanelDaemonClient::connector() const {
+  if (configuration_.connect) return configuration_.connect;
+  return [connector = varda::panelkit::PanelUnixClientTransportFactory(
+              varda::panelkit::PanelUnixClientTransportFactory::kDefaultConnectTimeout,
+              configuration_.expectedPeerUser, configuration_.logSubsystem)](const std::filesystem::path& socket) {
+    try {
+      return connector.connectSocket(socket).descriptor;
+    } catch (const std::exception&) {
+      // Nobody answered, or the wrong user did: a failed attempt.
+      return -1;
+    }
+  };
 }
 
 PanelDaemonClient::HelperStart& PanelDaemonClient::launcher() {
@@ -455,6 +495,18 @@ void PanelDaemonClient::shutDownHelper() {
     // Nothing is sent; the connection still ends.
   }
   disconnect();
+}
+
+void PanelDaemonClient::close() {
+  if (closed_) return;
+  closed_ = true;
+  shutDownHelper();
+  // A start-up waiting between its attempts ends now rather than after its wait.
+  std::map<varda::panelkit::PanelClockTimers::Id, PanelClientPromise<bool>> sleeping = std::exchange(sleeps_, {});
+  for (auto& [id, sleep] : sleeping) {
+    timers_.cancel(id);
+    sleep.resolve(false);
+  }
 }
 
 QCoro::Task<bool> PanelDaemonClient::sleepFor(Duration duration) {
@@ -526,21 +578,13 @@ QCoro::Task<bool> PanelDaemonClient::connectSocket() {
   // The kit's connector makes a non-blocking socket and judges the peer (a helper running as
   // another user is refused, and the refusal logged); it runs off the GUI thread all the same.
   PanelClientPromise<int> connecting;
-  const bool spawned = workers_->spawn([connector = varda::panelkit::PanelUnixClientTransportFactory(
-                                           varda::panelkit::PanelUnixClientTransportFactory::kDefaultConnectTimeout,
-                                           configuration_.expectedPeerUser, configuration_.logSubsystem),
-                                       socket, connecting](std::stop_token) mutable {
-    int descriptor = -1;
-    try {
-      descriptor = connector.connectSocket(socket).descriptor;
-    } catch (const std::exception&) {
-      // Nobody answered, or the wrong user did: a failed attempt.
-    }
-    connecting.resolve(descriptor);
+  const bool spawned = workers_->spawn([connect = connector(), socket, connecting](std::stop_token) mutable {
+    connecting.resolve(connect(socket));
   });
   if (!spawned) co_return false;
   const int descriptor = co_await connecting.wait();
-  if (!*alive || fd_ >= 0) {
+  // Closed for good while connecting: the helper was told to stop and nothing may use it again.
+  if (!*alive || fd_ >= 0 || closed_) {
     if (descriptor >= 0) ::close(descriptor);
     co_return false;
   }
@@ -552,11 +596,13 @@ QCoro::Task<bool> PanelDaemonClient::connectSocket() {
 
 void PanelDaemonClient::startSources() {
   const std::uint64_t generation = generation_;
-  readSource_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  // Children of the client's context: one disarmed while no event loop runs any more (the host
+  // quitting) still goes with the client.
+  readSource_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read, context_.get());
   QObject::connect(readSource_.get(), &QSocketNotifier::activated, context_.get(), [this, generation] {
     if (generation_ == generation) readPending();
   });
-  writeSource_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
+  writeSource_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write, context_.get());
   writeSource_->setEnabled(false);
   QObject::connect(writeSource_.get(), &QSocketNotifier::activated, context_.get(), [this, generation] {
     if (generation_ == generation) flushPending();

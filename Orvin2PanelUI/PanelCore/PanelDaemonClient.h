@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -89,6 +90,10 @@ class PanelDaemonClient final : public PanelJobRunning {
   // Installs the helper as needed and starts it; returns its process id or throws (the error's text
   // is logged). Blocks its thread, which is never the GUI thread.
   using HelperStart = std::function<pid_t()>;
+  // Connects a non-blocking socket to the helper's socket and judges its peer; returns the
+  // descriptor, or -1 when nobody (or the wrong user) answered. Runs on a worker thread, never the
+  // GUI thread, and never throws.
+  using Connect = std::function<int(const std::filesystem::path& socket)>;
 
   static constexpr std::string_view kLogCategory = "daemon-client";
 
@@ -152,6 +157,9 @@ class PanelDaemonClient final : public PanelJobRunning {
     std::function<HelperStart(Shutdown)> makeLauncher;
     // The user the helper must run as (normally our own).
     uid_t expectedPeerUser = 0;
+    // Connects to the helper's socket; absent: the kit's connector, refusing a helper that does not
+    // run as expectedPeerUser.
+    Connect connect;
     // The pid the hello names.
     std::int32_t processIdentifier = 0;
   };
@@ -207,8 +215,14 @@ class PanelDaemonClient final : public PanelJobRunning {
   // Fails everything waiting, ends the run, closes the socket. Harmless when repeated.
   void disconnect();
   // Asks a connected helper to stop when idle (a non-forced shutdown) and disconnects; nothing
-  // while disconnected. The launcher's shutdown hook, and the graph's final close.
+  // while disconnected. The launcher's shutdown hook.
   void shutDownHelper();
+  // The graph's final close: shutDownHelper(), and the client never connects again. A start-up
+  // under way ends (it starts no helper), a connection that completes afterwards is closed unused
+  // (no hello, no notifiers), and later requests find the helper not running. Harmless when
+  // repeated.
+  void close();
+  bool isClosed() const { return closed_; }
 
   // --- Requests ---
   QCoro::Task<PanelClassifyReply> classify(std::string path, double timeoutSeconds);
@@ -233,8 +247,10 @@ class PanelDaemonClient final : public PanelJobRunning {
   // --- Jobs that ended after their panel closed ---
   // Whenever the helper's state counts finished jobs (on connecting, and when one ends while this
   // panel is connected), the client claims them and hands each that reads to the observer; one
-  // that does not read is logged and dropped. Without an observer nothing is claimed, so the jobs
-  // stay with the helper for a panel that shows them.
+  // that does not read is logged and dropped. Then it tells the helper which jobs it received, and
+  // only then does the helper forget them: a panel that goes before that leaves them to the next
+  // claim. A job this client has handed over is never handed over again. Without an observer
+  // nothing is claimed, so the jobs stay with the helper for a panel that shows them.
   void onFinishedElsewhere(FinishedElsewhereObserver observer) override;
   QCoro::Task<void> claimFinishedJobs();
 
@@ -258,6 +274,7 @@ class PanelDaemonClient final : public PanelJobRunning {
   };
   QCoro::Task<HelperStartOutcome> startHelper();
   HelperStart& launcher();
+  Connect connector() const;
   Shutdown makeShutdownHook();
   void becomeUnavailable(const std::string& message);
 
@@ -330,6 +347,8 @@ class PanelDaemonClient final : public PanelJobRunning {
 
   // Set once the helper answered the hello on the open socket; cleared when it closes.
   bool handshakeDone_ = false;
+  // Set by close(), for good.
+  bool closed_ = false;
   // The last hello was refused because the helper serves as many panels as it can.
   bool helperFull_ = false;
   // State reads sent and not yet answered or timed out.
@@ -338,6 +357,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   // A claim of finished jobs waits for its answer; the helper's count is read again after it.
   bool claimingFinishedJobs_ = false;
   bool finishedJobsAnnounced_ = false;
+  // The ids of the finished jobs handed to the observer (or dropped as unreadable).
+  std::set<std::string> finishedJobsShown_;
   // The handshake in progress, which later callers join.
   std::optional<varda::panelkit::PanelClientPromise<bool>> handshake_;
   std::optional<varda::panelkit::PanelClientPromise<bool>> startupTask_;

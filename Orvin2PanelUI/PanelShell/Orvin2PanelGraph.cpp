@@ -118,7 +118,7 @@ void Orvin2PanelGraph::closeForGood() {
     queueWatch_ = QObject::connect(&queue, &QueueManaging::changed, this, [this] { stopHelperWhenIdle(); });
   } else {
     Log::general().notice(kClosedText);
-    container_->daemonClient()->shutDownHelper();
+    container_->daemonClient()->close();
   }
   emit closedForGoodChanged();
 }
@@ -127,7 +127,7 @@ void Orvin2PanelGraph::stopHelperWhenIdle() {
   if (container_->queue().isProcessing() || lingering_ == nullptr) return;
   QObject::disconnect(queueWatch_);
   Log::general().notice(kClosedText);
-  container_->daemonClient()->shutDownHelper();
+  container_->daemonClient()->close();
   container_->process().finishedJobs()->leave(container_->queue().finishedAmong(unfinishedAtClose_));
   // Let go once this call has returned; the teardown then runs from the event loop.
   QMetaObject::invokeMethod(

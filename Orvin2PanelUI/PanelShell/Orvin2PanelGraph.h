@@ -10,7 +10,7 @@
 //
 // Closing for good ends a print shortcut's run (its name request answered with none), stops the
 // session watching and then, unless the queue's engine is running jobs,
-// tells a connected helper to stop when idle and disconnects (shutDownHelper). With a run in
+// tells a connected helper to stop when idle and disconnects for good (its client's close()). With a run in
 // flight the connection stays up: the graph keeps itself (client, queue and all) until the engine
 // stops, and only then tells the helper to stop and leaves the jobs that ended after its close to
 // the process's next graph (FinishedJobHandover), whose queue shows them; a closed graph is never

@@ -220,6 +220,34 @@ QString PanelOnboardingRoot::presenterLabel() const {
   return presenter != nullptr ? QString::fromStdString(presenter->label()) : QString();
 }
 
+QUrl PanelOnboardingRoot::presenterSource() const {
+  const auto* presenter = services_.onboarding->presenterOverlay();
+  if (presenter == nullptr || presenter->clip().empty()) return {};
+  return QUrl::fromLocalFile(QString::fromStdString(presenter->clip().string()));
+}
+
+bool PanelOnboardingRoot::presenterHeld() const {
+  const auto* presenter = services_.onboarding->presenterOverlay();
+  return presenter != nullptr && presenter->holdsClips();
+}
+
+int PanelOnboardingRoot::presenterPresentation() const {
+  const auto* presenter = services_.onboarding->presenterOverlay();
+  return presenter != nullptr ? static_cast<int>(presenter->presentation()) : 0;
+}
+
+void PanelOnboardingRoot::presenterClipEnded(int presentation) {
+  auto* presenter = services_.onboarding->presenterOverlay();
+  if (presenter != nullptr && owned() && presentation >= 0) presenter->clipEnded(static_cast<std::uint64_t>(presentation));
+}
+
+void PanelOnboardingRoot::presenterClipTime(int presentation, double seconds) {
+  auto* presenter = services_.onboarding->presenterOverlay();
+  if (presenter != nullptr && owned() && presentation >= 0) {
+    presenter->clipTime(static_cast<std::uint64_t>(presentation), seconds);
+  }
+}
+
 bool PanelOnboardingRoot::owned() const { return services_.onboarding->lifetime().owns(hostID_); }
 bool PanelOnboardingRoot::engaged() const { return owned() && services_.onboarding->state().onboardingEngaged(); }
 bool PanelOnboardingRoot::hubVisible() const { return owned() && services_.onboarding->state().hubVisible(); }

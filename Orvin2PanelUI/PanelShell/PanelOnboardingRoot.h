@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,11 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   Q_PROPERTY(bool presenterShown READ presenterShown NOTIFY changed)
   Q_PROPERTY(bool presenterFull READ presenterFull NOTIFY changed)
   Q_PROPERTY(QString presenterLabel READ presenterLabel NOTIFY changed)
+  // The presented clip's file (empty when it is missing), whether it holds its first frame, and
+  // which presentation it is (handed back with what the clip reports).
+  Q_PROPERTY(QUrl presenterSource READ presenterSource NOTIFY changed)
+  Q_PROPERTY(bool presenterHeld READ presenterHeld NOTIFY changed)
+  Q_PROPERTY(int presenterPresentation READ presenterPresentation NOTIFY changed)
   // The block the continue dialog offers to start ("Set up Import"); empty: none.
   Q_PROPERTY(QString offeredBlockTitle READ offeredBlockTitle NOTIFY changed)
   // The continue dialog's texts.
@@ -117,6 +123,9 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
 
   // The continue dialog's buttons: "Let's go" ends the walkthrough; "Back to onboarding" returns
   // to the flow picker. Both then go home.
+  // The clip of presentation `presentation` played to its end, or is `seconds` in.
+  Q_INVOKABLE void presenterClipEnded(int presentation);
+  Q_INVOKABLE void presenterClipTime(int presentation, double seconds);
   Q_INVOKABLE void letsGo();
   Q_INVOKABLE void backToOnboarding();
   // The continue dialog's offer: the offered block starts here, at its first step.
@@ -171,6 +180,9 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   bool presenterShown() const;
   bool presenterFull() const;
   QString presenterLabel() const;
+  QUrl presenterSource() const;
+  bool presenterHeld() const;
+  int presenterPresentation() const;
   static QString continueTitle() { return QString::fromUtf8(kContinueTitle.data(), kContinueTitle.size()); }
   static QString letsGoTitle() { return QString::fromUtf8(kLetsGoTitle.data(), kLetsGoTitle.size()); }
   static QString backToOnboardingTitle() {

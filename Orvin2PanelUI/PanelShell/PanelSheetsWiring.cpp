@@ -13,6 +13,7 @@
 #include "Orvin2PanelUI/PanelCore/DaemonTemplateReader.h"
 #include "Orvin2PanelUI/PanelCore/DiagnosticsCollector.h"
 #include "Orvin2PanelUI/PanelCore/EditorEngineControl.h"
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2PanelUI/PanelCore/PanelDiagnosticsExport.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
@@ -157,6 +158,7 @@ PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container
         .bugReportFormAddress = SystemAddresses::bugReportForm(),
         .featureRequestFormAddress = SystemAddresses::featureRequestForm(),
         .versionDetail = PanelVersion::detail(),
+        .helperVersion = container.daemonClient() ? container.daemonClient()->daemonBuild() : std::string(),
         .onDone = std::move(onDone),
         .openInBrowser = [&process = container.process()](const QString& address) {
           process.openPage(address.toStdString());

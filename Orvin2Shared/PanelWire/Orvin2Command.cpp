@@ -49,10 +49,11 @@ std::optional<std::string_view> undecodableBodyPhrase(Orvin2Command command) {
       return "undecodable account request: ";
     case Orvin2Command::readTemplate:
       return "undecodable template request: ";
+    case Orvin2Command::claimFinishedJobs:
+      return "undecodable finished-jobs claim: ";
     case Orvin2Command::discoverRoutes:
     case Orvin2Command::readState:
     case Orvin2Command::analytics:
-    case Orvin2Command::claimFinishedJobs:
       break;
   }
   return std::nullopt;

@@ -15,8 +15,10 @@
 //   readTemplate             template request (an empty path reads the open session); progress and
 //                            reply of the template read
 //   readState                no payload; reply PanelDaemonState
-//   claimFinishedJobs        no payload; reply PanelFinishedJobsReply: the jobs that ended after
-//                            their panel closed, handed over (and forgotten by the helper) at once
+//   claimFinishedJobs        PanelFinishedJobsClaim; reply PanelFinishedJobsReply: the jobs that
+//                            ended after their panel closed, kept until a claim names them as
+//                            received (no payload: an older panel's claim, which the helper
+//                            answers with every job, forgetting them at once)
 //   classify, retryRouting, account, analytics   their own request and reply bodies
 //
 // Constants and pure functions; safe from any thread.

@@ -7,6 +7,7 @@ namespace orvin2 {
 PanelFinishedJob PanelFinishedJob::decode(const platform::Decoder& decoder) {
   decoder.container();
   PanelFinishedJob job;
+  job.id = decoder.decodeIfPresent<std::string>("id");
   job.command = decoder.decode<std::uint8_t>("command");
   job.request = decoder.decode<platform::Data>("request");
   job.result = decoder.decodeIfPresent<platform::Data>("result");
@@ -18,6 +19,7 @@ PanelFinishedJob PanelFinishedJob::decode(const platform::Decoder& decoder) {
 
 platform::Value PanelFinishedJob::encode() const {
   return platform::KeyedEncoder()
+      .encodeIfPresent("id", id)
       .encode("command", command)
       .encode("request", request)
       .encodeIfPresent("result", result)

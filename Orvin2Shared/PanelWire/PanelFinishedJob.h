@@ -7,10 +7,12 @@
 // the panel would have read (a PanelOutcomeFrame or a PanelExportOutcomeFrame) or the refusal's
 // code and message. The panel reads both with the decoders it reads a live run's with.
 //
-// Keys: "command" (the opcode byte, required), "request" (data, required), "result" (data),
-// "errorCode" and "errorMessage" (texts; all three written only when present) and "endedAt" (a
-// date, required). PanelFinishedJobsReply, the claim's answer, is {"jobs": [record, ...]}, oldest
-// first. A value of the wrong kind fails the whole body.
+// Keys: "id" (text), "command" (the opcode byte, required), "request" (data, required), "result"
+// (data), "errorCode" and "errorMessage" (texts; "id" and these three written only when present)
+// and "endedAt" (a date, required). The id is the helper's name for the job, which a panel sends
+// back to say it has the job (PanelFinishedJobsClaim); helpers that hand a job over only once send
+// none. PanelFinishedJobsReply, the claim's answer, is {"jobs": [record, ...]}, oldest first. A
+// value of the wrong kind fails the whole body.
 //
 // Plain values; copy them between threads freely.
 #pragma once
@@ -26,6 +28,9 @@
 namespace orvin2 {
 
 struct PanelFinishedJob {
+  // The helper's name for the job, unique among the jobs it keeps; absent from helpers that forget
+  // a job as they hand it over.
+  std::optional<std::string> id;
   // The opcode byte of the run request (runImport, runOrganize or runExport).
   std::uint8_t command = 0;
   // The request body as the helper received it.

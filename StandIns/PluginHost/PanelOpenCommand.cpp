@@ -338,10 +338,18 @@ std::string PickStep(const std::string& argument, PanelHostWindow& host) {
   return {};
 }
 
+// The window keys go to: the focused one while it is on screen, else the panel's. The offscreen
+// platform leaves a window that hid the focused one, where a window manager would move the focus
+// on; keys typed then would reach no window the user sees.
+QWindow* KeyWindow(PanelHostWindow& host) {
+  QWindow* focused = QGuiApplication::focusWindow();
+  return focused != nullptr && focused->isVisible() ? focused : &host.Window();
+}
+
 std::string KeyStep(const std::string& argument, PanelHostWindow& host) {
   const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(argument), QKeySequence::PortableText);
   if (sequence.isEmpty()) return "no key sequence " + argument;
-  QWindow* focused = QGuiApplication::focusWindow() != nullptr ? QGuiApplication::focusWindow() : &host.Window();
+  QWindow* focused = KeyWindow(host);
   for (int index = 0; index < sequence.count(); ++index) {
     const QKeyCombination combination = sequence[index];
     QTest::keyClick(focused, combination.key(), combination.keyboardModifiers());
@@ -357,7 +365,7 @@ std::string TypeText(const std::string& text, PanelHostWindow& host) {
   if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
     return "only printable ASCII text can be typed: " + text;
   }
-  QWindow* focused = QGuiApplication::focusWindow() != nullptr ? QGuiApplication::focusWindow() : &host.Window();
+  QWindow* focused = KeyWindow(host);
   for (const char c : text) QTest::keyClick(focused, c);
   QCoreApplication::processEvents();
   return {};
@@ -429,7 +437,10 @@ const std::vector<StepRunner>& StepRunners() {
       {{"scroll-to-end", "<objectName>",
         "scrolls the list or flickable of that name (or the one that item lies in) to the end of its content"},
        ScrollToEndStep},
-      {{"key", "<keys>", "types a key sequence (\"Escape\", \"Ctrl+,\") into the focused window"}, KeyStep},
+      {{"key", "<keys>",
+        "types a key sequence (\"Escape\", \"Ctrl+,\") into the focused window (the panel's when no window on "
+        "screen has the focus)"},
+       KeyStep},
       {{"type", "<text>", "types the text into the focused window, one key press per character"}, TypeStep},
       {{"type-file", "<path>", "types the first line of that file, read as the step runs, into the focused window"},
        TypeFileStep},

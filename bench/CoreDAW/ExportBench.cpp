@@ -1,18 +1,41 @@
-// The helper's export job as the composition root builds it (ProToolsAutomation's export run, the
-// isolated bounce, Select All and the Bounce Mix dialog driver, the route discovery), against the
-// workstation stand-in in process: its scripting interface over real gRPC, its user interface
-// through the local endpoint client, everything on one VirtualClock, so the helper's fixed pauses
-// (settle reads, completion polls, dialog waits) cost no time. The session holds 24 mono tracks
-// playing ten minutes of a tone (ten seconds under CTest, ORVIN_BENCH_SMOKE set); each print is a
-// stem of six of them, soloed, bounced from "Out 1-2" in two formats (WAV 48 kHz 24-bit and AIFF
-// 44.1 kHz 16-bit). The arguments: the number of prints (1, 2, 4), whose growth should not make
-// each bounce dearer for the helper; whether the tracks are online, which makes the bounces run in
-// real time (on the virtual clock) instead of offline; and whether each stem's tracks reach the
-// main output through a routing folder of their own, as an import through a template routes them:
-// the helper then reads every track's input and output from the Edit window once per job and solos
-// each stem's folder with its tracks (the climbed print), which routed=1 against routed=0 prices.
+// The helper's export job, in two ways.
 //
-// The iteration's time is the whole job's wall time. Counters, per bounce unless said otherwise:
+// BM_ExportStemsOnTheRealClock: the helper's composition root (DaemonContainer, as the helper builds
+// it) exporting from the workstation stand-in program (from its assembled bundle, its scripting
+// interface over gRPC, its user interface over the real endpoint socket), both on the real clock,
+// so every wait of the helper's costs what it costs the user. The session: 8 mono tracks, online,
+// each playing a 220 Hz tone for 20 seconds (2 seconds under CTest, ORVIN_BENCH_SMOKE set); each
+// print is a stem of two of them, soloed, in two formats (WAV 48 kHz 24-bit, AIFF 44.1 kHz 16-bit),
+// 4 prints (1 under CTest). Online tracks make every bounce run in real time: the stand-in writes
+// its file over the mix's length times its real-time factor (0.05 here: one second for 20 seconds of
+// audio). The argument picks the road: through the export-mix command (0) or, effects bypassed,
+// through the Bounce Mix dialog (1), which the stand-in opens after its own delay. Counters:
+//   - per_bounce_s: wall time from the report before the first bounce to the report after the
+//     last, per bounce (what a long export costs per file);
+//   - anchor_s: the stand-in's own time for one bounce, read from its switches in the same run: the
+//     simulated bounce (the mix's length times the real-time factor, at least the progress window's
+//     minimum on the dialog road) and, on the dialog road, the dialog's opening delay and the
+//     interval at which the stand-in looks at its bounce to take the progress window down;
+//   - over_anchor_s: per_bounce_s - anchor_s, the helper's own time per bounce (its waits, its round
+//     trips and reads, the file checks and the move);
+//   - setup_s (per job): the rest of the job's wall time (registering, the session reads, planning).
+//
+// BM_ExportStems: the helper's export job as the composition root builds it (ProToolsAutomation's
+// export run, the isolated bounce, Select All and the Bounce Mix dialog driver, the route
+// discovery), against the workstation stand-in in process: its scripting interface over real gRPC,
+// its user interface through the local endpoint client, everything on one VirtualClock, so the
+// helper's pauses (settle looks, completion polls, dialog waits) cost no time. The session holds
+// 24 mono tracks playing ten minutes of a tone (ten seconds under CTest, ORVIN_BENCH_SMOKE set);
+// each print is a stem of six of them, soloed, bounced from "Out 1-2" in two formats (WAV 48 kHz
+// 24-bit and AIFF 44.1 kHz 16-bit). The arguments: the number of prints (1, 2, 4), whose growth
+// should not make each bounce dearer for the helper; whether the tracks are online, which makes the
+// bounces run in real time (on the virtual clock) instead of offline; and whether each stem's tracks
+// reach the main output through a routing folder of their own, as an import through a template
+// routes them: the helper then reads every track's input and output from the Edit window once per
+// job and solos each stem's folder with its tracks (the climbed print), which routed=1 against
+// routed=0 prices.
+//
+// Its iteration's time is the whole job's wall time. Counters, per bounce unless said otherwise:
 //   - render_ms: the stand-in's ExportMix calls, timed around the transport's round trip: the
 //     stand-in's rendering and file writing, plus one gRPC round trip;
 //   - helper_ms: the rest of the job's wall time, everything the helper does, spread over the
@@ -34,6 +57,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +65,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -53,9 +78,15 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouteDiscovery.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSelectAll.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTimelineBoundsReader.h"
+#include "Orvin2PanelDaemon/Daemon/DaemonContainer.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
+#include "StandIns/ProTools/UI/BounceProgressWindow.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Protocols/PTSLTransport.h"
 #include "tests/Orvin2PanelDaemon/Support/StandInDrivers.h"
+#include "tests/Support/PrivateUserFolders.h"
+#include "tests/Support/StandInProcess.h"
+#include "tests/Support/TemporaryFolder.h"
 
 namespace {
 
@@ -376,6 +407,171 @@ BENCHMARK(BM_ExportStems)
     ->ArgsProduct({{1, 2, 4}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// ---- On the real clock, against the stand-in program
+
+constexpr int kProcessTracks = 8;
+constexpr int kProcessTracksPerStem = 2;
+constexpr double kRealtimeFactor = 0.05;
+
+int processSessionSeconds() { return std::getenv("ORVIN_BENCH_SMOKE") ? 2 : 20; }
+int processPrints() { return std::getenv("ORVIN_BENCH_SMOKE") ? 1 : 4; }
+
+// The stand-in program with the session "Stems" open and the helper's composition root beside it,
+// in private user folders, made once.
+struct ProcessRig {
+  ProcessRig() {
+    testsupport::usePrivateUserFolders(root.path());
+    auto session = standin::SessionDocument::create("Stems", root.path() / "Stems", kRate, "Bit24");
+    const fs::path tone = session.audioFolder() / "tone.wav";
+    fs::create_directories(tone.parent_path());
+    writeTone(tone, processSessionSeconds());
+    const std::int64_t frames = std::int64_t{processSessionSeconds()} * kRate;
+    session.files = {standin::StandInAudioFile{"file-tone", tone, frames, 1, kRate}};
+    for (int t = 0; t < kProcessTracks; ++t) {
+      standin::StandInTrack track;
+      track.id = fmt::format("track-{}", t);
+      track.name = trackName(t);
+      track.format = "TF_Mono";
+      track.output = "Out 1-2";
+      track.online = true;  // every bounce of it runs in real time
+      session.tracks.push_back(track);
+      session.clips.push_back(standin::StandInClip{.id = fmt::format("clip-{}", t),
+                                                   .name = fmt::format("tone-{}", t),
+                                                   .fileId = "file-tone",
+                                                   .track = track.name,
+                                                   .start = 0,
+                                                   .sourceEnd = frames});
+    }
+    session.save();
+    bounceFolder = session.bounceFolder();
+    const nlohmann::json scenario{{"rendering", {{"realtimeFactor", kRealtimeFactor}}}};
+    standIn = std::make_unique<testsupport::StandInProcess>(PROTOOLS_STANDIN_BUNDLE, root.path() / "Stems", scenario,
+                                                            root.path() / "scenario.json", root.path() / "standin.err");
+    switches = standIn->state()["switches"];
+    ::setenv("PTSL_PORT", std::to_string(standIn->port()).c_str(), 1);
+    platform::AccessibilityTrust::grant(fs::read_symlink("/proc/self/exe"));
+    helper = std::make_unique<orvin2::DaemonContainer>(orvin2::DaemonWorkers{});
+    if (!helper->workers().automation || !helper->bounceDialog()) {
+      throw std::runtime_error("no export automation: the desktop is not reachable");
+    }
+  }
+
+  // The stand-in's own time for one bounce on either road, in seconds, from its switches.
+  double anchorSeconds(bool dialog) const {
+    const double simulated = processSessionSeconds() * switches["rendering"]["realtimeFactor"].get<double>();
+    if (!dialog) return simulated;
+    const nlohmann::json& bounce = switches["bounce"];
+    // The progress window goes at the stand-in's first look at its bounce after the file is complete:
+    // up to one look's interval later, counted whole.
+    return bounce["dialogOpenDelayMs"].get<double>() / 1000 + bounce["confirmCloseDelayMs"].get<double>() / 1000 +
+           bounce["progressDelayMs"].get<double>() / 1000 +
+           std::max(simulated, bounce["minimumProgressMs"].get<double>() / 1000) +
+           bounce["progressLingerMs"].get<double>() / 1000 +
+           static_cast<double>(standin::ui::BounceProgressWindow::kWatchIntervalMs) / 1000;
+  }
+
+  void clearFolders() {
+    std::error_code ignored;
+    for (const fs::path& folder : {bounceFolder, delivery()}) {
+      for (const auto& entry : fs::directory_iterator(folder, ignored)) fs::remove(entry.path(), ignored);
+    }
+  }
+
+  fs::path delivery() const { return root.path() / "Delivery"; }
+
+  ::testsupport::TemporaryFolder root{"export-bench"};
+  fs::path bounceFolder;
+  nlohmann::json switches;
+  std::unique_ptr<testsupport::StandInProcess> standIn;
+  std::unique_ptr<orvin2::DaemonContainer> helper;
+};
+
+ProcessRig& processRig() {
+  static ProcessRig instance;
+  return instance;
+}
+
+// `prints` stems of kProcessTracksPerStem tracks each, soloed, in two formats, from the main
+// output, into the rig's delivery folder; effects bypassed (the dialog road) when asked.
+ExportData processExportOf(int prints, bool bypassEffects, const fs::path& delivery) {
+  ExportData data;
+  data.location = orvin2::ExportLocation{.isSessionFolder = false, .customDirectory = delivery.string()};
+  data.includeMaster = false;
+  data.routeOutput = RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = std::nullopt};
+  data.multipleAudioFormats = {format(AudioFormat::wav, 48000, 24), format(AudioFormat::aiff, 44100, 16)};
+  for (auto& f : data.multipleAudioFormats) f.bypassEffects = bypassEffects;
+  for (int p = 0; p < prints; ++p) {
+    Print print;
+    print.index = p;
+    print.name = fmt::format("Stem {}", p + 1);
+    for (int t = p * kProcessTracksPerStem; t < (p + 1) * kProcessTracksPerStem; ++t) {
+      pt::Track track;
+      track.name = trackName(t % kProcessTracks);
+      track.type = pt::TrackType::audio;
+      print.tracks.push_back(track);
+    }
+    data.prints.push_back(std::move(print));
+  }
+  return data;
+}
+
+void BM_ExportStemsOnTheRealClock(benchmark::State& state) {
+  ProcessRig& r = processRig();
+  const bool dialog = state.range(0) != 0;
+  const ExportData data = processExportOf(processPrints(), dialog, r.delivery());
+  const auto bouncesPerJob = static_cast<std::int64_t>(data.prints.size() * data.multipleAudioFormats.size());
+  SteadyTime::duration bouncing{};
+  SteadyTime::duration wall{};
+  std::int64_t jobs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    r.clearFolders();
+    state.ResumeTiming();
+    std::optional<SteadyTime::time_point> firstReport;
+    SteadyTime::time_point lastReport{};
+    const auto start = SteadyTime::now();
+    const ExportOutcome outcome = r.helper->workers().automation->exportJob(
+        data,
+        [&](const orvin2::ExportProgress&) {
+          lastReport = SteadyTime::now();
+          if (!firstReport) firstReport = lastReport;
+        },
+        {});
+    const auto end = SteadyTime::now();
+    state.PauseTiming();
+    if (static_cast<std::int64_t>(outcome.results.size()) != bouncesPerJob) {
+      state.SkipWithError("the job did not make every bounce");
+      return;
+    }
+    for (const auto& result : outcome.results) {
+      if (result.error) {
+        state.SkipWithError(result.error->c_str());
+        return;
+      }
+    }
+    wall += end - start;
+    bouncing += lastReport - firstReport.value_or(lastReport);
+    ++jobs;
+    state.ResumeTiming();
+  }
+  if (jobs == 0) return;
+  const double perBounce = std::chrono::duration<double>(bouncing).count() / static_cast<double>(jobs * bouncesPerJob);
+  const double anchor = r.anchorSeconds(dialog);
+  state.counters["bounces"] = static_cast<double>(bouncesPerJob);
+  state.counters["per_bounce_s"] = perBounce;
+  state.counters["anchor_s"] = anchor;
+  state.counters["over_anchor_s"] = perBounce - anchor;
+  state.counters["setup_s"] = std::chrono::duration<double>(wall - bouncing).count() / static_cast<double>(jobs);
+  r.clearFolders();
+}
+BENCHMARK(BM_ExportStemsOnTheRealClock)
+    ->ArgName("dialog")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_TimelineBounds(benchmark::State& state) {
   Rig& r = rig();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
+#include "Orvin2PanelDaemon/CoreAutomation/InterfaceWait.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -50,15 +51,32 @@ constexpr std::string_view kOfflineMissingText = "Bounce dialog: Offline checkbo
 constexpr std::string_view kBypassMissingText =
     "Bounce dialog: Bounce dialog has no Bypass Effects control — dialog layout mismatch (pending live verification)";
 
-constexpr int kFileNameWriteSettleMs = 150;
-constexpr int kAfterFieldClickMs = 250;
-constexpr int kAfterSelectAllKeysMs = 100;
-constexpr int kAfterTypingMs = 300;
-constexpr int kMenuLooks = 10;
-constexpr int kMenuLookMs = 100;
-constexpr int kAfterMenuMs = 200;
-constexpr int kCheckboxSettleMs = 150;
+// Each step waits, at most this long, for the state the next one needs (InterfaceWait); a
+// workstation slower than that meets the pause these budgets once were.
+constexpr int kFileNameWriteSettleMs = 150;  // the field reads the name written
+constexpr int kAfterFieldClickMs = 250;      // the field holds the keyboard focus
+constexpr int kAfterSelectAllKeysMs = 100;   // its whole text selected
+constexpr int kAfterTypingMs = 300;          // it reads the name typed
+constexpr int kMenuWaitMs = 1000;            // a pressed pop-up shows its menu
+constexpr int kAfterMenuMs = 200;            // a chosen item shows in the pop-up, its menu gone
+constexpr int kCheckboxSettleMs = 150;       // a pressed check box shows its new state
 constexpr int kPopUpAttempts = 2;
+
+bool holdsKeyboardFocus(const AXUIElement& field) { return field.boolAttribute(kFocused).value_or(false); }
+
+// Whether the whole text of the field is selected (an empty field counts), as Command-A leaves it.
+bool wholeTextSelected(const AXUIElement& field) {
+  const std::optional<std::string> text = field.stringValue();
+  if (!text) return false;
+  return text->empty() || field.stringAttribute(kSelectedText) == *text;
+}
+
+std::optional<AXUIElement> menuOf(const AXUIElement& popUp) {
+  for (const AXUIElement& child : popUp.children()) {
+    if (child.role() == kMenuRole) return child;
+  }
+  return std::nullopt;
+}
 
 std::string tickedText(bool ticked) { return ticked ? "ticked" : "unticked"; }
 
@@ -236,11 +254,9 @@ void ProToolsBounceDialogDriver::turnOffAddMp3() {
     throw;
   }
   cancelBounceDialogIfPresent(app);
-  for (int look = 0; look < kCloseLooks; ++look) {
-    if (!dialogWindow(app)) return;
-    pause(kCloseLookMs);
+  if (!InterfaceWait::until(automator_.sleeper(), kCloseLooks * kCloseLookMs, [&] { return !dialogWindow(app); })) {
+    failBounce(kDidNotCloseText);
   }
-  if (dialogWindow(app)) failBounce(kDidNotCloseText);
 }
 
 // --- The dialog --------------------------------------------------------------------------------------
@@ -253,9 +269,10 @@ AXUIElement ProToolsBounceDialogDriver::openBounceDialog(const AXUIElement& app)
   for (const std::vector<std::string>& path : menuPaths()) {
     const std::optional<AXUIElement> item = automator_.query().menuItem(path, app);
     if (!item || !item->press()) continue;
-    for (int look = 0; look < kDialogLooks; ++look) {
-      if (std::optional<AXUIElement> dialog = dialogWindow(app)) return *dialog;
-      pause(kDialogLookMs);
+    std::optional<AXUIElement> dialog;
+    if (InterfaceWait::until(automator_.sleeper(), kDialogLooks * kDialogLookMs,
+                             [&] { return (dialog = dialogWindow(app)).has_value(); })) {
+      return *dialog;
     }
     std::vector<std::string> windows;
     for (const AXUIElement& window : automator_.query().windows(app)) {
@@ -277,12 +294,9 @@ void ProToolsBounceDialogDriver::confirmDialog(const AXUIElement& dialog, const 
       failBounce(kConfirmButtonText);
     }
   }
-  for (int look = 0; look < kCloseLooks; ++look) {
-    pause(kCloseLookMs);
-    if (!dialogWindow(app)) {
-      Log::automation().debug("bounceDialog: dialog confirmed and closed");
-      return;
-    }
+  if (InterfaceWait::until(automator_.sleeper(), kCloseLooks * kCloseLookMs, [&] { return !dialogWindow(app); })) {
+    Log::automation().debug("bounceDialog: dialog confirmed and closed");
+    return;
   }
   failBounce(kDidNotConfirmText);
 }
@@ -291,9 +305,12 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
                                                        const std::optional<FileSnapshot>& before,
                                                        std::stop_token stop) {
   std::optional<FileSnapshot> files = before;
+  // Whether the progress text has shown: the workstation then says itself when the bounce ends.
+  bool seenProgress = false;
   // A look is busy while the progress text shows, or while the bounce's files change.
   const auto busyLook = [&] {
     bool busy = hasVisibleBounceProgress(app);
+    seenProgress = seenProgress || busy;
     if (files) {
       std::optional<FileSnapshot> now = bounceFiles(plan);
       if (now != files) busy = true;
@@ -301,22 +318,25 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
     }
     return busy;
   };
-  const auto waitBeforeNextLook = [&] {
-    automator_.sleeper().sleepFor(std::chrono::milliseconds(kCompletionPollMs), stop);
+  platform::Sleeper& sleeper = automator_.sleeper();
+  const auto waitBeforeNextLook = [&] { sleeper.sleepFor(std::chrono::milliseconds(kCompletionPollMs), stop); };
+  // On the sleeper's clock, so the looks' own time counts too.
+  const platform::Clock::TimePoint begun = sleeper.now();
+  const auto waitedMs = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sleeper.now() - begun).count();
   };
 
-  std::int64_t waited = 0;
   platform::checkCancellation(stop);
   failOnAlert(app);
   bool busy = busyLook();
   // Quiet looks end the wait only once the bounce has been seen under way: a progress window
   // that comes up late must not pass for a bounce already finished.
   bool seenUnderWay = busy;
-  std::int64_t quietMs = 0;  // how long the looks have been quiet
+  std::int64_t quietSince = 0;  // when the looks turned quiet, on the counted wait
   waitBeforeNextLook();
   for (;;) {
+    const std::int64_t waited = waitedMs();
     if (waited >= kCompletionLimitMs) failBounce(kNeverFinishedText);
-    waited += kCompletionPollMs;
     platform::checkCancellation(stop);
     failOnAlert(app);
     busy = busyLook();
@@ -328,8 +348,9 @@ void ProToolsBounceDialogDriver::awaitBounceCompletion(const AXUIElement& app, c
                                "bounce's files", waited);
       return;
     }
-    quietMs = busy ? 0 : quietMs + kCompletionPollMs;
-    if (seenUnderWay && quietMs >= kCompletionQuietMs) {
+    if (busy) quietSince = waited;
+    const std::int64_t quietNeeded = seenProgress ? kCompletionQuietMs : kFilesOnlyQuietMs;
+    if (seenUnderWay && !busy && waited - quietSince >= quietNeeded) {
       Log::automation().debug("bounceDialog: bounce progress finished after {}ms", waited);
       return;
     }
@@ -474,9 +495,9 @@ void ProToolsBounceDialogDriver::setFileName(const std::string& name, const AXUI
     logInventory(dialog, "bounceDialog[file name]");
     failBounce(kFileNameFieldText);
   }
+  platform::Sleeper& sleeper = automator_.sleeper();
   (void)field->set(kValue, ax::Value::fromString(name));
-  pause(kFileNameWriteSettleMs);
-  if (field->stringValue() == name) {
+  if (InterfaceWait::until(sleeper, kFileNameWriteSettleMs, [&] { return field->stringValue() == name; })) {
     Log::automation().debug("bounceDialog: file name set via AXValue write");
     return;
   }
@@ -488,12 +509,12 @@ void ProToolsBounceDialogDriver::setFileName(const std::string& name, const AXUI
   } else {
     (void)field->set(kFocused, ax::Value::fromBool(true));
   }
-  pause(kAfterFieldClickMs);
+  (void)InterfaceWait::until(sleeper, kAfterFieldClickMs, [&] { return holdsKeyboardFocus(*field); });
   if (!automator_.focus().bringToFront(ProToolsFocus::kBounceDialog)) failBounce(kLostFocusText);
   automator_.keyboard().press(kAKey, platform::ModifierFlag::command);
-  pause(kAfterSelectAllKeysMs);
+  (void)InterfaceWait::until(sleeper, kAfterSelectAllKeysMs, [&] { return wholeTextSelected(*field); });
   automator_.keyboard().typeUsingLayout(name);
-  pause(kAfterTypingMs);
+  (void)InterfaceWait::until(sleeper, kAfterTypingMs, [&] { return field->stringValue() == name; });
 
   const std::optional<std::string> typed = field->stringValue();
   if (typed == name) {
@@ -513,16 +534,7 @@ void ProToolsBounceDialogDriver::select(const std::string& value, const AXUIElem
   for (int attempt = 1; attempt <= kPopUpAttempts; ++attempt) {
     (void)popUp.press();
     std::optional<AXUIElement> menu;
-    for (int look = 0; look < kMenuLooks; ++look) {
-      for (const AXUIElement& child : popUp.children()) {
-        if (child.role() == kMenuRole) {
-          menu = child;
-          break;
-        }
-      }
-      if (menu) break;
-      pause(kMenuLookMs);
-    }
+    (void)InterfaceWait::until(automator_.sleeper(), kMenuWaitMs, [&] { return (menu = menuOf(popUp)).has_value(); });
     if (!menu) {
       pause(kAfterMenuMs);
       continue;
@@ -540,7 +552,9 @@ void ProToolsBounceDialogDriver::select(const std::string& value, const AXUIElem
       continue;
     }
     (void)items[*chosen].press();
-    pause(kAfterMenuMs);
+    // The next step presses another control: the menu must be gone and the choice shown.
+    (void)InterfaceWait::until(automator_.sleeper(), kAfterMenuMs,
+                               [&] { return valueSatisfies(popUp.stringValue(), value) && !menuOf(popUp); });
     if (valueSatisfies(popUp.stringValue(), value)) {
       Log::automation().debug("bounceDialog: {} pop-up verified '{}' (attempt {})", field, value, attempt);
       return;
@@ -608,9 +622,13 @@ void ProToolsBounceDialogDriver::setCheckbox(const AXUIElement& box, bool ticked
     }
     if (press == 2) break;
     (void)box.press();
-    pause(kCheckboxSettleMs);
+    std::optional<bool> read;
+    (void)InterfaceWait::until(automator_.sleeper(), kCheckboxSettleMs, [&] {
+      read = checkboxValue(box);
+      return read == ticked;
+    });
     // An unreadable state after a press leaves the last known one standing.
-    if (const std::optional<bool> read = checkboxValue(box)) state = read;
+    if (read) state = read;
   }
   failBounce("Bounce dialog: " + std::string(field) + " checkbox did not verify as " + tickedText(ticked));
 }

@@ -14,12 +14,23 @@
 // case (ProToolsRouting::routeValueMatches): a value that merely contains the wanted one ("Mono"
 // for "Multiple mono") is not the wanted value.
 //
+// Every step waits for the state the next one needs (the dialog shown, a pop-up's menu open, the
+// chosen value shown and its menu gone, a check box showing its new state, the file name read
+// back, the dialog gone), looking every 20 ms (InterfaceWait), at most as long as the fixed pause
+// that step once took; only the failure roads (a menu that never opened, a value that would not
+// take) keep a fixed pause before their second attempt.
+//
 // The end of a bounce. The workstation shows a progress window ("Bouncing… Time Remaining 0:03")
 // while it bounces; it may come up late. The wait therefore ends after it has seen the bounce
 // under way at least once (the progress text, or, when the plan names the bounce folder, a file of
-// the bounce appearing or changing there) and then quiet looks, every 100 ms, for 500 ms (no
-// progress text and, when watched, no file change): a progress window that goes and comes back
-// within half a second still belongs to the one bounce. A bounce not seen under way within
+// the bounce appearing or changing there) and then quiet looks, 25 ms apart (no progress text and,
+// when watched, no file change since the look before): the first one once the progress text has
+// shown, as the window going is the workstation's own word that the bounce has ended; for 500 ms
+// when only the files told that it was under way, as a workstation that shows no progress may
+// write its file in steps that far apart. Whether the files have really stopped growing is the
+// settle wait's to tell (BounceCompletion), which the isolated bounce runs next: a workstation that
+// goes on writing after its window has gone, or whose window went for a moment while it still
+// bounced, is waited for there. A bounce not seen under way within
 // kStartLimitMs of the confirmation never started (or writes elsewhere): the wait ends then
 // without a failure, and the caller's check of the bounce's files names what went wrong. A modal
 // alert seen on any look stands in place of the bounce: bounce() fails with its text, after
@@ -35,7 +46,7 @@
 // bringing the workstation forward until the bounce has finished or the dialog is closed: a
 // routing retry's Escape in between would stop the bounce. The language check runs before the gate.
 // The driver keeps no state between calls; pauses go through the automator's Sleeper and, except
-// in the wait for the bounce, a stopped job only shortens them.
+// in the wait for the bounce, a stopped job does not cut them short.
 #pragma once
 
 #include <cstdint>
@@ -97,8 +108,9 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   static constexpr int kDialogLookMs = 100;
   static constexpr int kCloseLooks = 30;
   static constexpr int kCloseLookMs = 100;
-  static constexpr int kCompletionPollMs = 100;
-  static constexpr int kCompletionQuietMs = 500;
+  static constexpr int kCompletionPollMs = 25;
+  static constexpr int kCompletionQuietMs = kCompletionPollMs;
+  static constexpr int kFilesOnlyQuietMs = 500;
   static constexpr std::int64_t kCompletionLimitMs = 1'799'500;
   // How long a confirmed bounce may take to show itself under way.
   static constexpr std::int64_t kStartLimitMs = 10'000;

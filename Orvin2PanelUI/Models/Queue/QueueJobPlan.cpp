@@ -66,28 +66,26 @@ std::vector<QueueJobItem> exportItems(const ExportJobPayload& payload) {
   return items;
 }
 
-std::string importSummary(const ImportJobPayload& payload) {
-  SummaryLine line;
-  line.add(destinationLabel(payload.destination));
+std::vector<std::string> importSummaryParts(const ImportJobPayload& payload) {
+  std::vector<std::string> parts{destinationLabel(payload.destination)};
   if (!payload.isOrganize) {
-    line.add(platform::label(payload.data.importAt));
-    line.add(platform::label(payload.data.placeTracks));
+    parts.emplace_back(platform::label(payload.data.importAt));
+    parts.emplace_back(platform::label(payload.data.placeTracks));
   }
   const auto routed = std::ranges::count_if(payload.data.tracks, [](const Instrument& track) { return track.outputRoute.has_value(); });
-  if (routed > 0) line.add(std::to_string(routed) + " routed");
-  return line.text();
+  if (routed > 0) parts.push_back(std::to_string(routed) + " routed");
+  return parts;
 }
 
-std::string exportSummary(const ExportJobPayload& payload) {
-  SummaryLine line;
-  line.add(payload.sessionName);
+std::vector<std::string> exportSummaryParts(const ExportJobPayload& payload) {
+  std::vector<std::string> parts{payload.sessionName};
   std::string formats;
   for (const MultipleAudioFormat& format : payload.exportData.multipleAudioFormats) {
     if (!formats.empty()) formats += ", ";
     formats += platform::label(format.audioFormat);
   }
-  if (!formats.empty()) line.add(formats);
-  return line.text();
+  if (!formats.empty()) parts.push_back(std::move(formats));
+  return parts;
 }
 
 }  // namespace
@@ -97,9 +95,17 @@ std::vector<QueueJobItem> plannedItems(const QueueJob& job) {
   return importItems(*job.kind.importPayload());
 }
 
+std::vector<std::string> planSummaryParts(const QueueJob& job) {
+  const auto* payload = job.kind.exportPayload();
+  std::vector<std::string> parts = payload != nullptr ? exportSummaryParts(*payload) : importSummaryParts(*job.kind.importPayload());
+  std::erase_if(parts, [](const std::string& part) { return part.empty(); });
+  return parts;
+}
+
 std::string planSummary(const QueueJob& job) {
-  if (const auto* payload = job.kind.exportPayload()) return exportSummary(*payload);
-  return importSummary(*job.kind.importPayload());
+  SummaryLine line;
+  for (const std::string& part : planSummaryParts(job)) line.add(part);
+  return line.text();
 }
 
 std::optional<platform::FileUrl> outputDirectory(const QueueJob& job) {

@@ -41,6 +41,9 @@ std::vector<QueueJobItem> plannedItems(const QueueJob& job);
 //   Export: the session's name, then the formats' labels joined with ", " (repeats kept) when
 //   there are any.
 std::string planSummary(const QueueJob& job);
+// The same line's parts, in its order (most telling first; none empty), for a view that shows
+// only the parts it has room for.
+std::vector<std::string> planSummaryParts(const QueueJob& job);
 
 // The folder an export writes into: its custom folder when the export does not go to the session
 // folder and names a non-empty one; otherwise "Bounced Files" beside the session file when the

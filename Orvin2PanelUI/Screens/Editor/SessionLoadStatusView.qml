@@ -4,7 +4,7 @@ import Orvin2.Panel
 // The editor's session load status over the timeline (SessionLoadStatusModel): while a Pro Tools
 // session opens or its tracks are analysed, a capsule near the bottom with the running operation's
 // header (its bar, or a spinner without a share; the phase; the explanation once it lasts) and,
-// while the open runs, Cancel; after a failure, a card in the middle with the title, the message,
+// while the open runs, Cancel, the sweep running round its edge; after a failure, a card in the middle with the title, the message,
 // that the session was not modified, "Back to Home" and, when the failure can be retried, "Try Again". The card stops clicks to the
 // editor behind it; the capsule does not.
 Item {
@@ -33,7 +33,20 @@ Item {
         height: capsuleRow.implicitHeight + 20
         radius: Math.min(height / 2, 24)
         color: layer.theme ? layer.theme.settingsSurface : "#2a2a2a"
-        border.color: layer.theme ? layer.theme.divider : "#444444"
+        // The sweep draws the capsule's edge: its faint border and the arc travelling round it
+        // every 2.6 s (standing still with reduce motion), under the capsule's content.
+        IntelligenceSweep {
+            objectName: "loadStatusSweep"
+            anchors.fill: parent
+            theme: layer.theme
+            capsule: false
+            cornerRadius: parent.radius
+            borderColor: layer.theme ? layer.theme.primaryText : "#f2f2f5"
+            blurRadius: 18
+            lineWidth: 0.7
+            sweepSpan: 130
+            sweepOffset: 140
+        }
         Row {
             id: capsuleRow
             x: 16

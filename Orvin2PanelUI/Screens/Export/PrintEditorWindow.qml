@@ -226,7 +226,8 @@ Window {
                                     theme: sheet.theme
                                     title: "Mix source"
                                     enabled: sheet.editor !== null && !sheet.editor.mixSourceLoading
-                                    opacity: enabled ? 1 : 0.5
+                                    loading: sheet.editor !== null && sheet.editor.mixSourceLoading
+                                    opacity: enabled || loading ? 1 : 0.5
                                     items: sheet.editor ? [...Array(sheet.editor.mixSourceTitles.length).keys()] : []
                                     itemTitle: function(entry) { return sheet.editor ? sheet.editor.mixSourceTitles[entry] : "" }
                                     selectedItem: sheet.editor ? sheet.editor.mixSourceIndex : -1

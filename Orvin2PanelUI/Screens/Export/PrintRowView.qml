@@ -494,17 +494,28 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
                     }
-                    // Mix source.
+                    // Mix source: its glyph and title shimmer as placeholders while the routes are read.
                     Item {
+                        id: sourceCell
+                        readonly property bool loading: !!(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
                         visible: !row.isMini
                         width: row.wideSource ? 182 : 22
                         height: 22
                         anchors.verticalCenter: parent.verticalCenter
-                        opacity: row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading ? 0.5 : 1
+                        Accessible.ignored: loading
+                        LoadingShimmer {
+                            objectName: "printRowSourceShimmer"
+                            anchors.fill: parent
+                            theme: row.theme
+                            active: sourceCell.loading
+                            placeholders: row.wideSource ? [sourceGlyph, sourceTitle] : [sourceGlyph]
+                        }
                         Row {
                             spacing: 6
+                            opacity: sourceCell.loading ? 0 : 1
                             anchors.verticalCenter: parent.verticalCenter
                             Item {
+                                id: sourceGlyph
                                 objectName: "sourceGlyph"
                                 width: 16
                                 height: 16
@@ -526,6 +537,7 @@ Item {
                                 }
                             }
                             PanelLabel {
+                                id: sourceTitle
                                 visible: row.wideSource
                                 width: 160
                                 theme: row.theme
@@ -543,7 +555,7 @@ Item {
                             id: sourceArea
                             anchors.fill: parent
                             hoverEnabled: true
-                            enabled: !(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
+                            enabled: !sourceCell.loading
                             onClicked: {
                                 sourceMenuLoader.active = true
                                 sourceMenuLoader.item.menu = row.screen.sourceMenu(row.printId, !row.wideSource)

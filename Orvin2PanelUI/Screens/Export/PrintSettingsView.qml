@@ -100,7 +100,8 @@ Item {
                         theme: settings.theme
                         title: "Mix source"
                         enabled: settings.page ? !settings.page.routesLoading : false
-                        opacity: enabled ? 1 : 0.5
+                        loading: settings.page ? settings.page.routesLoading : false
+                        opacity: enabled || loading ? 1 : 0.5
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
                         items: settings.page ? settings.indexes(settings.page.mixSourceLabels.length) : []
                         itemTitle: (i) => settings.page ? (i >= 0 ? settings.page.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
@@ -311,6 +312,7 @@ Item {
                 title: "Bounce"
                 MiniRow { label: "Mix source"
                           MiniMenu { objectName: "mixSourceMenu"; enabled: settings.page ? !settings.page.routesLoading : false
+                                     loading: settings.page ? settings.page.routesLoading : false
                                      items: settings.page ? settings.indexes(settings.page.mixSourceLabels.length) : []
                                      titleOf: (i) => settings.page ? (i >= 0 ? settings.page.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
                                      current: settings.page ? settings.page.mixSourceIndex : 0
@@ -543,18 +545,29 @@ Item {
         property var titles: []
         property var titleOf: (v) => titles[v]
         property var current
+        // The choices are still being read: the title shimmers as a placeholder (disabled meanwhile).
+        property bool loading: false
         signal chosen(var value)
         implicitWidth: menuLabel.implicitWidth
         implicitHeight: menuLabel.implicitHeight
-        opacity: enabled ? 1 : 0.5
+        opacity: enabled || loading ? 1 : 0.5
+        Accessible.ignored: loading
         onClicked: menu.open()
         PanelLabel {
             id: menuLabel
             objectName: "menuTitle"
+            opacity: miniMenu.loading ? 0 : 1
             theme: settings.theme
             secondary: true
             wrapMode: Text.NoWrap
             text: miniMenu.titleOf(miniMenu.current) + "  \u2195"
+        }
+        LoadingShimmer {
+            objectName: "miniMenuShimmer"
+            anchors.fill: parent
+            theme: settings.theme
+            active: miniMenu.loading
+            placeholders: [menuLabel]
         }
         PanelMenu {
             theme: settings.theme

@@ -217,13 +217,26 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
     placements.push_back({std::move(intake.name), std::move(intake.category),
                           {{clip, std::move(intake.file), 0, 0, std::nullopt, std::nullopt}}});
   }
+  // A track whose verdict came before it landed takes it as it lands (after the engine's own
+  // change has been told, so the fill is never nested in it).
+  QMetaObject::Connection landed;
+  if (services_.editor && !landing->awaited.empty()) {
+    landed = connect(
+        services_.editor, &orvin::editor::MultiTrackEngineModel::tracksChanged, this,
+        [this, landing, stop] {
+          if (!stop.stop_requested()) fillVerdicts(*landing);
+        },
+        Qt::QueuedConnection);
+  }
   if (services_.editor) {
     QCoro::Task<orvin::editor::AdditionOutcome> adding = services_.editor->addTracks(std::move(placements), stop);
     co_await std::move(adding);
   }
   if (recognizing) co_await std::move(*recognizing);
-  // Verdicts that came before their tracks landed.
-  if (self && !stop.stop_requested()) fillVerdicts(*landing);
+  if (!self) co_return;
+  disconnect(landed);
+  // Verdicts that came before their tracks landed and no change of the tracks since.
+  if (!stop.stop_requested()) fillVerdicts(*landing);
 }
 
 QCoro::Task<void> HomeViewModel::recognition(

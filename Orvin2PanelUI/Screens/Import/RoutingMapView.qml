@@ -4,7 +4,8 @@ import QtQuick.Controls
 
 // One track's row in the import screen's routing list: the category dot, the name, a note on the
 // stereo conversion decided for its audio, and the destination control of the import mode (the
-// route button with its searchable list, or the template-track or track-preset picker). A click on
+// route button with its searchable list, or the template-track or track-preset picker), which
+// shimmers and takes no click while the session's routes are read. A click on
 // the row reports how it selects (`selectClicked`: 0 replace, 1 toggle with Ctrl, 2 range with
 // Shift); a secondary click offers "Change Category". The row keeps no import state: picks leave
 // through its signals and the host feeds the values back.
@@ -160,7 +161,8 @@ Item {
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         enabled: !row.isLoadingRoutes
-        opacity: row.isLoadingRoutes ? 0.45 : 1
+        // Not announced while it shimmers: it says nothing true until the routes are read.
+        Accessible.ignored: row.isLoadingRoutes
 
         Item {
             id: routeButton
@@ -187,7 +189,9 @@ Item {
                 color: Qt.rgba(row.primary.r, row.primary.g, row.primary.b, 0.09)
             }
             PanelLabel {
+                id: routeTitle
                 objectName: "routeButtonTitle"
+                opacity: row.isLoadingRoutes ? 0 : 1
                 theme: row.theme
                 secondary: !routeButton.chosen
                 anchors.left: parent.left
@@ -206,7 +210,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "chevron.up.chevron.down"
                 size: 9
-                opacity: 0.7
+                opacity: row.isLoadingRoutes ? 0 : 0.7
             }
             // A mouse area, so the row's own click handler never sees a press on the button.
             MouseArea {
@@ -217,7 +221,9 @@ Item {
         // Made only in the modes that pick template tracks or presets, so a long list of routed rows
         // stays light.
         Loader {
+            id: templateTracksPicker
             anchors.fill: parent
+            opacity: row.isLoadingRoutes ? 0 : 1
             active: row.templateKind === "templateTracks"
             sourceComponent: TemplateTrackPicker {
                 theme: row.theme
@@ -227,7 +233,9 @@ Item {
             }
         }
         Loader {
+            id: trackPresetsPicker
             anchors.fill: parent
+            opacity: row.isLoadingRoutes ? 0 : 1
             active: row.templateKind === "trackPresets"
             sourceComponent: TrackPresetPicker {
                 theme: row.theme
@@ -235,6 +243,15 @@ Item {
                 chosenName: row.templateSelection
                 onNamePicked: (name) => row.templateNamePicked(name)
             }
+        }
+        // While the routes are read: the control's title and symbol (or its picker) as placeholders.
+        LoadingShimmer {
+            objectName: "routingRowShimmer"
+            anchors.fill: parent
+            theme: row.theme
+            active: row.isLoadingRoutes
+            placeholders: row.templateKind === "templateTracks" ? [templateTracksPicker]
+                          : row.templateKind === "trackPresets" ? [trackPresetsPicker] : [routeTitle, chevron]
         }
     }
 

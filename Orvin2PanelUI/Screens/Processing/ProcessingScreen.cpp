@@ -1,5 +1,6 @@
 #include "Orvin2PanelUI/Screens/Processing/ProcessingScreen.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 #include "Orvin2PanelUI/Models/Queue/QueueJobPlan.h"
@@ -15,6 +16,12 @@ namespace P = QueueJobPresentation;
 namespace R = QueueScreenRules;
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+QStringList texts(const std::vector<std::string>& values) {
+  QStringList list;
+  for (const std::string& value : values) list.push_back(text(value));
+  return list;
+}
 
 QVariantList stepValues(const std::vector<QueueJobItem>& items) {
   QVariantList steps;
@@ -82,6 +89,7 @@ QueueJobListModel::Row row(const QueueJob& job, const QueueJobStatus& status, co
       {"steps", stepValues(steps)},
       {"fromPlan", fromPlan},
       {"planSummary", fromPlan ? text(QueueJobPlan::planSummary(job)) : QString()},
+      {"planSummaryParts", fromPlan ? texts(QueueJobPlan::planSummaryParts(job)) : QStringList()},
       {"canRemove", offered.remove},
       {"canResume", offered.resume},
       {"canCancel", offered.cancelRunning},

@@ -12,6 +12,7 @@ const QList<QByteArray>& QueueJobListModel::roleKeys() {
       "failedBadge",   "warningBadge",  "retryCount",   "retryHelp",       "steps",         "fromPlan",
       "planSummary",   "canRemove",     "canResume",    "canCancel",       "canMoveUp",     "canMoveDown",
       "canRemoveSelected", "isSelected", "selectionRemoveCount", "compactAction", "menu", "isActiveJob",
+      "planSummaryParts",
   };
   return keys;
 }

@@ -43,6 +43,20 @@ Item {
         }
         return row.secondaryColor
     }
+    // The leading parts of `parts` joined with " · " that fit `width` in `metrics`' font (at least
+    // the first).
+    function fittedParts(parts, width, metrics) {
+        if (parts.length === 0)
+            return ""
+        let shown = parts[0]
+        for (let index = 1; index < parts.length; ++index) {
+            const longer = shown + " \u00B7 " + parts[index]
+            if (metrics.advanceWidth(longer) > width)
+                break
+            shown = longer
+        }
+        return shown
+    }
     function toggleExpanded() {
         row.isExpanded = !row.isExpanded
     }
@@ -448,7 +462,11 @@ Item {
                 Item { width: 1; height: 4 }
                 Rectangle { width: parent.width; height: 1; color: row.theme ? row.theme.divider : "#1affffff" }
                 Item { width: 1; height: 4 }
+                // One line: the summary's parts that fit whole, from the first (a narrow card drops
+                // the last ones rather than cutting one); only a first part too long for the line is
+                // elided.
                 PanelLabel {
+                    id: planSummary
                     objectName: "planSummary"
                     visible: row.card ? row.card.fromPlan : false
                     width: parent.width
@@ -457,7 +475,8 @@ Item {
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
                     bottomPadding: 2
-                    text: row.card ? row.card.planSummary : ""
+                    text: row.card ? row.fittedParts(row.card.planSummaryParts || [], width, summaryMetrics) : ""
+                    FontMetrics { id: summaryMetrics; font: planSummary.font }
                 }
                 Repeater {
                     model: row.steps

@@ -42,6 +42,21 @@ Flickable {
                 font.pixelSize: 13
             }
         }
+        // The helper numbers its builds by the requests it understands, apart from the product's
+        // version: said on a row of its own, so the two numbers are not taken for one.
+        SettingsRow {
+            theme: generalPane.theme
+            title: "Helper version"
+            TextEdit {
+                objectName: "helperVersionText"
+                readOnly: true
+                selectByMouse: true
+                text: generalPane.settingsWindow && generalPane.settingsWindow.helperVersion.length > 0
+                      ? generalPane.settingsWindow.helperVersion : "Not connected"
+                color: generalPane.theme ? generalPane.theme.secondaryText : "#9a9ca0"
+                font.pixelSize: 13
+            }
+        }
 
         SettingsSectionHeader { theme: generalPane.theme; text: "Files" }
         SettingsRow {

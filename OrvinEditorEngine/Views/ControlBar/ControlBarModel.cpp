@@ -25,16 +25,20 @@ ControlBarModel::ControlBarModel(MultiTrackEngine& engine, double seekInterval, 
     : QObject(parent),
       engine_(engine),
       seekInterval_(cleanedSeekInterval(seekInterval)),
-      announcedSeeks_{backEnabled(), forwardEnabled()},
+      announcedSeeks_(playheadStates()),
       subscription_(engine.subscribe([this](EngineProperty) { announce(); })) {}
 
+std::array<bool, 4> ControlBarModel::playheadStates() const {
+  return {backEnabled(), forwardEnabled(), previousMarkerEnabled(), nextMarkerEnabled()};
+}
+
 void ControlBarModel::announce() {
-  announcedSeeks_ = {backEnabled(), forwardEnabled()};
+  announcedSeeks_ = playheadStates();
   emit changed();
 }
 
 void ControlBarModel::followPlayhead() {
-  if (std::pair(backEnabled(), forwardEnabled()) != announcedSeeks_) announce();
+  if (playheadStates() != announcedSeeks_) announce();
 }
 
 bool ControlBarModel::isCompact(double barWidth) { return barWidth > 0 && barWidth < kCompactBelow; }
@@ -248,6 +252,40 @@ bool ControlBarModel::commitTempo(const QString& text) {
 void ControlBarModel::detectTempo() {
   if (!tempoDetectEnabled()) return;
   engine_.detectTempo(true);
+}
+
+bool ControlBarModel::previousMarkerEnabled() const {
+  return engine_.previousMarkerTime(engine_.currentTime()).has_value();
+}
+
+bool ControlBarModel::nextMarkerEnabled() const { return engine_.nextMarkerTime(engine_.currentTime()).has_value(); }
+
+bool ControlBarModel::removeMarkerEnabled() const { return !engine_.markers().empty(); }
+
+bool ControlBarModel::hasSelectedClip() const { return engine_.selectedClipID().has_value(); }
+
+void ControlBarModel::addMarker() { engine_.addMarker(engine_.currentTime()); }
+
+void ControlBarModel::previousMarker() {
+  // Asked again at the click: the enabled state may be a frame old while playing.
+  if (const std::optional<double> time = engine_.previousMarkerTime(engine_.currentTime())) seekTo(*time);
+}
+
+void ControlBarModel::nextMarker() {
+  if (const std::optional<double> time = engine_.nextMarkerTime(engine_.currentTime())) seekTo(*time);
+}
+
+void ControlBarModel::seekTo(double time) {
+  engine_.seek(time);  // the engine's playing flag follows the player's
+  announce();          // the play position is not published
+}
+
+void ControlBarModel::removeNearestMarker() {
+  if (!engine_.markers().empty()) engine_.removeNearestMarker(engine_.currentTime());
+}
+
+void ControlBarModel::deleteSelectedClip() {
+  if (const std::optional<platform::Uuid> clip = engine_.selectedClipID()) engine_.deleteClip(*clip);
 }
 
 }  // namespace orvin::editor

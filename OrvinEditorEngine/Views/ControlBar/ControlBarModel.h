@@ -2,7 +2,8 @@
 // compact rule for the bar's measured width, the transport (stop, back, play or pause, forward)
 // with its enabled states and help texts, the loop switch, the LCD's readout and unit, snap, the
 // seconds grid or the musical tempo, signature and division menus, the tempo entry and the tempo
-// detection's help. The bar's QML views bind to it; the rules are static so tables test them.
+// detection's help; and for hosts that turn them on, the marker buttons and the deletion of the
+// selected clip. The bar's QML views bind to it; the rules are static so tables test them.
 //
 // GUI thread only: it reads and drives the engine there, and announces a change whenever the
 // engine publishes one. The engine publishes nothing as time passes while playing, so the bar's
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -59,6 +61,10 @@ class ControlBarModel final : public QObject {
   Q_PROPERTY(int signatureChoice READ signatureChoice NOTIFY changed)
   // The engine's time selection ("start", "end" in seconds), or empty.
   Q_PROPERTY(QVariantMap selection READ selection NOTIFY changed)
+  Q_PROPERTY(bool previousMarkerEnabled READ previousMarkerEnabled NOTIFY changed)
+  Q_PROPERTY(bool nextMarkerEnabled READ nextMarkerEnabled NOTIFY changed)
+  Q_PROPERTY(bool removeMarkerEnabled READ removeMarkerEnabled NOTIFY changed)
+  Q_PROPERTY(bool hasSelectedClip READ hasSelectedClip NOTIFY changed)
 
  public:
   // Below this measured width the bar takes its compact form.
@@ -130,14 +136,19 @@ class ControlBarModel final : public QObject {
   std::optional<Tempo> musicalTempo() const;
   MultiTrackEngine& engine() const { return engine_; }
   QVariantMap selection() const;
+  // Whether a marker lies strictly before (after) the play position; whether there is any.
+  bool previousMarkerEnabled() const;
+  bool nextMarkerEnabled() const;
+  bool removeMarkerEnabled() const;
+  bool hasSelectedClip() const;
   // shownSelectionLength() as the readout binds it, formatted as the clock readout is ("0:02.50"
   // in centiseconds); empty when nothing is shown. `reported` is a map with "start" and "end" (the
   // edit-session screen's selectionLength) or null; `selection` is selection() or empty.
   Q_INVOKABLE QString selectionLengthText(bool showsSelection, const QVariant& reported, const QVariantMap& selection,
                                           bool milliseconds) const;
 
-  // While playing, at the bar's frame rate: announces a change when the playhead's move turned back
-  // or forward on or off; reads the play position only.
+  // While playing, at the bar's frame rate: announces a change when the playhead's move turned back,
+  // forward or a marker jump on or off; reads the play position only.
   void followPlayhead();
 
   // ---- Actions --------------------------------------------------------------------------------
@@ -157,6 +168,16 @@ class ControlBarModel final : public QObject {
   Q_INVOKABLE void chooseGrid(int index);
   // An entry of signatureChoices(); out of range: nothing.
   Q_INVOKABLE void chooseSignature(int index);
+  // A marker at the play position.
+  Q_INVOKABLE void addMarker();
+  // Seeks to the nearest marker before (after) the play position as it is at the call, playing on
+  // when playing; none there: nothing.
+  Q_INVOKABLE void previousMarker();
+  Q_INVOKABLE void nextMarker();
+  // Removes the marker nearest the play position (the earlier of two equally near); none: nothing.
+  Q_INVOKABLE void removeNearestMarker();
+  // Deletes the selected clip (its track goes too when it was the last); none selected: nothing.
+  Q_INVOKABLE void deleteSelectedClip();
 
  signals:
   void changed();
@@ -164,14 +185,18 @@ class ControlBarModel final : public QObject {
 
  private:
   void seekBy(double delta);
+  void seekTo(double time);
   // Notes the seek buttons' states as announced, then announces.
   void announce();
 
   MultiTrackEngine& engine_;
   const double seekInterval_;
   double barWidth_ = 0;
-  // backEnabled() and forwardEnabled() as last announced.
-  std::pair<bool, bool> announcedSeeks_{false, false};
+  // The buttons that follow the play position: back, forward, previous and next marker.
+  std::array<bool, 4> playheadStates() const;
+
+  // playheadStates() as last announced.
+  std::array<bool, 4> announcedSeeks_{};
   EngineSubscription subscription_;
 };
 

@@ -8,8 +8,15 @@ import QtQuick.Layouts
 // compact form (below 760 points); narrower than its content, the row keeps every control at its
 // size and scrolls sideways.
 //
+// A host may turn on three more segments: the marker buttons at the leading end (`enableMarkers`),
+// the zoom and track height sliders after the grid (`showsZoomSliders`; the zoom is the host's: the
+// sliders show `pointsPerSecond` and `verticalZoom` and report a move through zoomEdited()), and
+// last an accessory of its own (`accessory`), with the button that deletes the selected clip before
+// it. Without an accessory neither shows.
+//
 // Each named control reports its frame in the window's coordinates through `controlFrames`
-// ("transport", "lcd", "trailing", "tempo", "grid"), refreshed as the row is laid out or scrolled.
+// ("transport", "lcd", "trailing", "tempo", "grid", "accessory"), refreshed as the row is laid out
+// or scrolled.
 Rectangle {
     id: bar
     objectName: "MultiTrackControlBar"
@@ -19,6 +26,17 @@ Rectangle {
     property color accent: "#ff6b3d"
     property color material: "#2b2b2d"
     property bool reduceMotion: false
+    property bool enableMarkers: false
+    property bool showsZoomSliders: false
+    property real pointsPerSecond: 25
+    property real minimumZoom: 2
+    property real maximumZoom: 750
+    property real verticalZoom: 1
+    property real minimumVerticalZoom: 0.5
+    property real maximumVerticalZoom: 4
+    // The host's accessory view, or null for none.
+    property Component accessory: null
+    signal zoomEdited(real pointsPerSecond, real verticalZoom)
     readonly property bool compact: model ? model.compact : false
     readonly property bool musical: model ? model.musical : false
     property var controlFrames: ({})
@@ -34,7 +52,7 @@ Rectangle {
     function measureFrames() {
         const frames = {}
         const named = { transport: transport, lcd: lcd, trailing: trailing, tempo: tempoSegment,
-                        grid: bar.musical ? divisionSegment : secondsGridSegment }
+                        grid: bar.musical ? divisionSegment : secondsGridSegment, accessory: accessorySegment }
         for (const name in named) {
             const frame = frameOf(named[name])
             if (frame) frames[name] = frame
@@ -65,6 +83,46 @@ Rectangle {
             spacing: 10
             onWidthChanged: frameTimer.restart()
 
+            Row {
+                objectName: "leadingControls"
+                spacing: 10
+                visible: bar.enableMarkers
+                BarSegment {
+                    objectName: "markerSegment"
+                    foreground: bar.foreground
+                    BarButton {
+                        objectName: "addMarker"
+                        symbol: "mappin"
+                        help: "Add marker"
+                        foreground: bar.foreground; accent: bar.accent; reduceMotion: bar.reduceMotion
+                        onClicked: bar.model.addMarker()
+                    }
+                    BarButton {
+                        objectName: "previousMarker"
+                        symbol: "chevron.backward.2"
+                        help: "Previous marker"
+                        enabled: bar.model ? bar.model.previousMarkerEnabled : false
+                        foreground: bar.foreground; accent: bar.accent; reduceMotion: bar.reduceMotion
+                        onClicked: bar.model.previousMarker()
+                    }
+                    BarButton {
+                        objectName: "nextMarker"
+                        symbol: "chevron.forward.2"
+                        help: "Next marker"
+                        enabled: bar.model ? bar.model.nextMarkerEnabled : false
+                        foreground: bar.foreground; accent: bar.accent; reduceMotion: bar.reduceMotion
+                        onClicked: bar.model.nextMarker()
+                    }
+                    BarButton {
+                        objectName: "removeNearestMarker"
+                        symbol: "mappin.slash"
+                        help: "Delete nearest marker"
+                        enabled: bar.model ? bar.model.removeMarkerEnabled : false
+                        foreground: bar.foreground; accent: bar.accent; reduceMotion: bar.reduceMotion
+                        onClicked: bar.model.removeNearestMarker()
+                    }
+                }
+            }
             Item { Layout.fillWidth: true }
             BarSegment {
                 id: transport
@@ -122,6 +180,7 @@ Rectangle {
                 id: trailing
                 objectName: "trailingControls"
                 spacing: 10
+                onWidthChanged: frameTimer.restart()
                 BarSegment {
                     foreground: bar.foreground
                     BarButton {
@@ -214,6 +273,72 @@ Rectangle {
                         onChosen: (index) => bar.model.chooseGrid(index)
                     }
                 }
+                BarSegment {
+                    objectName: "zoomSegment"
+                    visible: bar.showsZoomSliders
+                    foreground: bar.foreground
+                    Row {
+                        height: 24
+                        spacing: 8
+                        BarGlyph {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "arrow.left.and.right"
+                            color: bar.secondaryForeground
+                        }
+                        Slider {
+                            objectName: "zoomSlider"
+                            width: 150
+                            height: 24
+                            from: bar.minimumZoom
+                            to: bar.maximumZoom
+                            value: bar.pointsPerSecond
+                            palette.highlight: bar.accent
+                            Accessible.name: "Zoom"
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 800
+                            ToolTip.text: "Zoom"
+                            onMoved: bar.zoomEdited(value, bar.verticalZoom)
+                        }
+                        BarGlyph {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "arrow.up.and.down"
+                            color: bar.secondaryForeground
+                        }
+                        Slider {
+                            objectName: "trackHeightSlider"
+                            width: 90
+                            height: 24
+                            from: bar.minimumVerticalZoom
+                            to: bar.maximumVerticalZoom
+                            value: bar.verticalZoom
+                            palette.highlight: bar.accent
+                            Accessible.name: "Track Height"
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 800
+                            ToolTip.text: "Track Height"
+                            onMoved: bar.zoomEdited(bar.pointsPerSecond, value)
+                        }
+                    }
+                }
+                BarSegment {
+                    id: accessorySegment
+                    objectName: "accessorySegment"
+                    visible: bar.accessory !== null
+                    foreground: bar.foreground
+                    BarButton {
+                        objectName: "deleteClip"
+                        visible: bar.model !== null && bar.model.hasSelectedClip
+                        symbol: "trash"
+                        help: "Delete Clip"
+                        foreground: bar.foreground; accent: bar.accent; reduceMotion: bar.reduceMotion
+                        onClicked: bar.model.deleteSelectedClip()
+                    }
+                    Loader {
+                        objectName: "accessoryView"
+                        height: 24
+                        sourceComponent: bar.accessory
+                    }
+                }
             }
         }
     }
@@ -226,5 +351,8 @@ Rectangle {
     onWidthChanged: frameTimer.restart()
     onMusicalChanged: frameTimer.restart()
     onCompactChanged: frameTimer.restart()
+    onEnableMarkersChanged: frameTimer.restart()
+    onShowsZoomSlidersChanged: frameTimer.restart()
+    onAccessoryChanged: frameTimer.restart()
     Component.onCompleted: frameTimer.restart()
 }

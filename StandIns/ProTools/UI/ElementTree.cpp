@@ -7,6 +7,11 @@ const UiElement* ElementTree::find(std::string_view id) const {
   return it == elements_.end() ? nullptr : &it->second;
 }
 
+UiElement* ElementTree::edit(std::string_view id) {
+  const auto it = elements_.find(std::string(id));
+  return it == elements_.end() ? nullptr : &it->second;
+}
+
 const UiElement* ElementTree::hit(const std::vector<std::string>& windows, platform::ax::Point point) const {
   for (const auto& id : windows) {
     const UiElement* window = find(id);

@@ -3,7 +3,8 @@
 //
 // The interface model (UiModel) builds a tree from the session model and its own state with an
 // ElementTree::Builder, keeps it while nothing changes, and answers every accessibility request
-// from it. A tree is never edited after it is built.
+// from it. A tree is edited after it is built only to show a new value of an element in place
+// (UiModel::sessionChangedInPlace); every other change builds a new one.
 //
 // A plain value; not thread-safe on its own.
 #pragma once
@@ -25,6 +26,8 @@ class ElementTree {
   class Builder;
 
   const UiElement* find(std::string_view id) const;
+  // The same element, to show a new value in place; null when there is none.
+  UiElement* edit(std::string_view id);
 
   // The element a click at `point` lands on: the topmost of `windows` (front first, the ones that
   // take clicks) whose frame contains it, then the deepest element of that window whose frame

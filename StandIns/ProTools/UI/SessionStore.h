@@ -47,7 +47,7 @@ class SessionStore {
   virtual ~SessionStore() = default;
 
   // Runs `work` under the store's lock. When it returns true the store moves the session's
-  // revision on, and writes the session to its file when the work asked it to (`save`); any other
+  // revision on by one, and writes the session to its file when the work asked it to (`save`); any other
   // change stays unsaved, as a workstation's does until it is saved. A session the work opened or
   // created counts as saved. The events it added are then delivered. An exception from `work`
   // propagates, and the session is then kept as the work left it (the work changes it only once

@@ -42,7 +42,19 @@ AxError moveSlider(UiModel& model, std::size_t index, const std::function<double
   const double next = std::round(std::clamp(wanted(value), low, high) / spec.step) * spec.step;
   if (next != value) {
     value = next;
-    model.sessionChanged();
+    // Only the slider and its label show the value: the tree as it stands takes it, so that a run
+    // of steps does not build the whole interface again for each.
+    if (const auto* window = model.first<StripSilenceWindow>()) {
+      const std::string identifier(spec.identifier);
+      const std::string shown = StripSilenceWindow::describe(next, index);
+      model.sessionChangedInPlace(
+          {{window->elementKey("slider/" + identifier), "AXValue",
+            fault == "unreadable" ? std::nullopt : std::optional(Value::fromNumber(next))},
+           {window->elementKey("slider/" + identifier), "AXValueDescription", Value::fromString(shown)},
+           {window->elementKey("label/" + identifier), "AXValue", Value::fromString(shown)}});
+    } else {
+      model.sessionChanged();
+    }
   }
   return AxError::success;
 }

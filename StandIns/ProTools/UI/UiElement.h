@@ -70,6 +70,17 @@ struct UiElement {
     attributes.emplace_back(std::move(name), std::move(value));
     return *this;
   }
+  // Gives the attribute `name` the value `value`, replacing the one it had (appended when it had
+  // none).
+  void set(std::string_view name, std::optional<platform::ax::Value> value) {
+    for (auto& [key, current] : attributes) {
+      if (key == name) {
+        current = std::move(value);
+        return;
+      }
+    }
+    attributes.emplace_back(std::string(name), std::move(value));
+  }
   UiElement& action(std::string name, ActionHandler handler) {
     actions.emplace_back(std::move(name), std::move(handler));
     return *this;

@@ -23,6 +23,7 @@ UiModel::~UiModel() = default;
 void UiModel::begin(SessionAccess& access, Clock::TimePoint now) {
   access_ = &access;
   sessionChanged_ = false;
+  shownInPlace_ = false;
   runDue(now);
   now_ = std::max(now_, now);
   followSession();
@@ -33,12 +34,47 @@ void UiModel::begin(SessionAccess& access, Clock::TimePoint now) {
   }
 }
 
-bool UiModel::end() {
+bool UiModel::end(bool completed) {
+  const bool changed = sessionChanged_;
+  // The store moves the session's revision on by one for this transaction's change, which the tree
+  // shows already.
+  if (completed && changed && shownInPlace_ && treeIsCurrent()) treeSessionRevision_ = access_->revision + 1;
+  shownInPlace_ = false;
   access_ = nullptr;
   closedWindows_.clear();
-  const bool changed = sessionChanged_;
   sessionChanged_ = false;
   return changed;
+}
+
+bool UiModel::treeIsCurrent() const {
+  const std::uint64_t sessionRevision = access_ ? access_->revision : 0;
+  return tree_ && treeRevision_ == revision_ && treeSessionRevision_ == sessionRevision;
+}
+
+void UiModel::sessionChangedInPlace(const std::vector<ShownValue>& values) {
+  if (!treeIsCurrent()) {
+    sessionChanged();
+    return;
+  }
+  std::vector<UiElement*> elements;
+  for (const ShownValue& shown : values) {
+    UiElement* element = tree_->edit(ids_.idFor(shown.elementKey));
+    if (!element) {
+      sessionChanged();
+      return;
+    }
+    elements.push_back(element);
+  }
+  for (std::size_t index = 0; index < values.size(); ++index) {
+    elements[index]->set(values[index].attribute, values[index].value);
+  }
+  sessionChanged_ = true;
+  shownInPlace_ = true;
+}
+
+void UiModel::touchAfterGesture() {
+  if (shownInPlace_ && treeIsCurrent()) return;
+  touch();
 }
 
 std::int64_t UiModel::nowMs() const {
@@ -296,7 +332,7 @@ void UiModel::checkStrips() {
 
 const ElementTree& UiModel::tree() {
   const std::uint64_t sessionRevision = access_ ? access_->revision : 0;
-  if (tree_ && treeRevision_ == revision_ && treeSessionRevision_ == sessionRevision) return *tree_;
+  if (treeIsCurrent()) return *tree_;
   followSession();
   checkStrips();
   ElementTree::Builder builder(ids_);

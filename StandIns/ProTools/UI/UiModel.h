@@ -51,8 +51,9 @@ class UiModel {
   // Binds the session of one store transaction and brings the windows up to date with it (the Edit
   // window follows the open session) and with the delays due by `now`.
   void begin(SessionAccess& access, platform::Clock::TimePoint now);
-  // Unbinds it; whether the session changed.
-  bool end();
+  // Unbinds it; whether the session changed. `completed` is false when the transaction's work
+  // threw, so that the store does not move the revision on.
+  bool end(bool completed = true);
 
   // ---- time
 
@@ -114,6 +115,21 @@ class UiModel {
   Desktop& desktop() { return desktop_; }
   // Marks the interface changed, so the tree is rebuilt before it is read again.
   void touch() { ++revision_; }
+  // One attribute of an element the tree holds, by the element's key, and its new value.
+  struct ShownValue {
+    std::string elementKey;
+    std::string attribute;
+    std::optional<platform::ax::Value> value;
+  };
+  // Marks the session changed by a change that shows only as these values of elements the tree
+  // already holds and that nothing else in the interface depends on (a slider's value and the text
+  // beside it). The tree as it stands takes the values, rather than every window being built again
+  // for the next request: a run of slider steps then costs a step each, not a whole interface each.
+  // When anything else changed the interface earlier in this transaction, or one of the elements is
+  // not in the tree, this is sessionChanged().
+  void sessionChangedInPlace(const std::vector<ShownValue>& values);
+  // After a gesture's handler ran: touch(), unless all it changed it showed in place.
+  void touchAfterGesture();
   // The strip generation of the Edit window: it moves on whenever the strips must be rebuilt (a
   // view toggled, tracks added, deleted, renamed, moved or converted, a folder opened or closed).
   std::uint64_t stripGeneration() const { return stripGeneration_; }
@@ -177,8 +193,13 @@ class UiModel {
   std::vector<int> showDialogsFor(const std::string& trigger);
 
   platform::Clock::TimePoint now_{};
+  // Whether the tree built last still shows the interface and the session as they are.
+  bool treeIsCurrent() const;
+
   SessionAccess* access_ = nullptr;
   bool sessionChanged_ = false;
+  // This transaction's change of the session is shown in the tree as it stands.
+  bool shownInPlace_ = false;
 
   std::vector<std::unique_ptr<UiWindow>> windows_;
   // Windows closed during this transaction, kept until it ends: a window may close itself from its

@@ -311,7 +311,7 @@ class WorkstationUi::Dispatcher {
     // A copy: the handler may rebuild the tree its element lives in.
     const SetHandler handler = setter->second;
     const AxError result = handler(model_, value);
-    model_.touch();
+    model_.touchAfterGesture();
     return result;
   }
 
@@ -334,7 +334,7 @@ class WorkstationUi::Dispatcher {
     }();
     if (!enabled) return AxError::cannotComplete;
     const AxError result = handler(model_);
-    model_.touch();
+    model_.touchAfterGesture();
     return result;
   }
 
@@ -779,7 +779,7 @@ auto WorkstationUi::withModel(Work work) {
       out.emplace(work(dispatcher));
     } catch (...) {
       released = model_->takeReleasedReplies();
-      model_->end();
+      model_->end(false);
       throw;
     }
     released = model_->takeReleasedReplies();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 
 #include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
@@ -108,6 +109,35 @@ TEST(RecognitionPreprocessTests, BandLimitingPassesLowsStopsHighsAndKeepsTheLeng
   // At or above half the rate there is nothing to limit.
   EXPECT_EQ(RecognitionPreprocess::bandLimited(high, 32000, 16000), high);
   EXPECT_TRUE(RecognitionPreprocess::bandLimited({}, 32000, 7700).empty());
+}
+
+
+// What the model sees must not move with how the filter is computed: every output is exactly the
+// kernel's products summed in tap order from zero, at the edges (zeros beyond the signal) and in a
+// signal whose length is no multiple of any block the filter works in.
+TEST(RecognitionPreprocessTests, BandLimitingIsExactlyTheKernelsSumInTapOrder) {
+  std::vector<float> samples(1237);
+  std::uint32_t state = 12345;
+  for (auto& sample : samples) {
+    state = state * 1664525u + 1013904223u;
+    sample = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) - 0.5f;
+  }
+  const auto kernel = RecognitionPreprocess::lowpassKernel(321, 7700, 32000, 9);
+  std::vector<float> expected(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    float sum = 0;
+    for (std::size_t m = 0; m < kernel.size(); ++m) {
+      const auto at = static_cast<std::ptrdiff_t>(i + m) - 160;
+      const float sample = at >= 0 && at < static_cast<std::ptrdiff_t>(samples.size())
+                               ? samples[static_cast<std::size_t>(at)]
+                               : 0.0f;
+      sum += sample * kernel[m];
+    }
+    expected[i] = sum;
+  }
+  const auto limited = RecognitionPreprocess::bandLimited(samples, 32000, 7700);
+  ASSERT_EQ(limited.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(limited[i], expected[i]) << i;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "Platform/Coding/BinaryPropertyList.h"
 #include "Platform/Concurrency/CancellationError.h"
@@ -642,6 +643,57 @@ TEST_F(PanelCommandRouterTest, AJobThatEndsAfterItsPanelClosedIsKeptAnnouncedAnd
   EXPECT_FALSE(fs::exists(shelfFile()));
   watcher.send(PanelFrame(opcodeOf(Orvin2Command::claimFinishedJobs), 10, {}));
   EXPECT_TRUE(PanelCodec::decode<PanelFinishedJobsReply>(nextResult(watcher, 10)).jobs.empty());
+}
+
+// A panel that says when it has the jobs: its claim shows them with their ids and forgets nothing,
+// so a panel that goes before it says so leaves them to the next; the ids it names are forgotten,
+// and the other panels are told the new count.
+TEST_F(PanelCommandRouterTest, FinishedJobsStayUntilAPanelSaysItReceivedThem) {
+  shelf_->keep({.command = opcodeOf(Orvin2Command::runExport).rawValue, .request = {1}, .endedAt = platform::Date{1}});
+  shelf_->keep({.command = opcodeOf(Orvin2Command::runImport).rawValue, .request = {2}, .endedAt = platform::Date{2}});
+  start();
+  const auto claim = [](std::uint64_t id, std::vector<std::string> received) {
+    return PanelCodec::frame(opcodeOf(Orvin2Command::claimFinishedJobs), id, PanelFinishedJobsClaim{std::move(received)});
+  };
+  const auto idsOf = [](const std::vector<PanelFinishedJob>& jobs) {
+    std::vector<std::string> ids;
+    for (const PanelFinishedJob& job : jobs) ids.push_back(job.id.value_or("none"));
+    return ids;
+  };
+
+  std::vector<std::string> shown;
+  {
+    varda::panelkit::testing::PanelTestClient going(server_->socketPath(), [this] { server_->tick(); },
+                                                    kProductBundle);
+    going.handshake();
+    going.send(claim(2, {}));
+    const auto first = PanelCodec::decode<PanelFinishedJobsReply>(nextResult(going, 2));
+    ASSERT_EQ(first.jobs.size(), 2u);
+    EXPECT_EQ(first.jobs[0].request, platform::Data{1});
+    shown = idsOf(first.jobs);
+    EXPECT_NE(shown[0], shown[1]);
+  }
+  for (int pass = 0; pass < 10000 && server_->connectionCount() > 0; ++pass) server_->tick();
+  EXPECT_EQ(idsOf(FinishedJobShelf(shelfFile()).all()), shown) << "the next helper offers them under the same ids";
+
+  auto& next = panel();
+  auto& other = panel();
+  next.send(claim(2, {}));
+  EXPECT_EQ(idsOf(PanelCodec::decode<PanelFinishedJobsReply>(nextResult(next, 2)).jobs), shown);
+  next.send(claim(3, {shown[0], "not kept"}));
+  PanelDaemonState left = idle();
+  left.finishedJobs = 1;
+  EXPECT_EQ(nextState(next), left);
+  EXPECT_EQ(idsOf(PanelCodec::decode<PanelFinishedJobsReply>(nextResult(next, 3)).jobs),
+            std::vector<std::string>{shown[1]});
+  EXPECT_EQ(nextState(other), left) << "every panel reads the count again";
+  next.send(claim(4, {shown[1]}));
+  EXPECT_EQ(nextState(next), idle());
+  EXPECT_TRUE(PanelCodec::decode<PanelFinishedJobsReply>(nextResult(next, 4)).jobs.empty());
+  EXPECT_FALSE(fs::exists(shelfFile()));
+
+  next.send(PanelFrame(opcodeOf(Orvin2Command::claimFinishedJobs), 5, kGarbage));
+  EXPECT_EQ(next.expectError(5, "badPayload"), "undecodable finished-jobs claim: malformedPropertyList");
 }
 
 TEST_F(PanelCommandRouterTest, AnalyticsAlwaysAnswersTheEmptyAccountReply) {

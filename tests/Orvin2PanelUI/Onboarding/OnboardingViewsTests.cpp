@@ -25,6 +25,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
@@ -32,6 +35,7 @@
 #include "Orvin2PanelUI/Onboarding/GuidedTourModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingAppCursorModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingHubModel.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
@@ -446,6 +450,85 @@ TEST_F(OnboardingViewsTest, AStepsMiniPresenterShowsTheLensWhereTheFullLookShows
   EXPECT_EQ(item(panel, "presenterMiniLens"), nullptr);
 }
 
+// The narration voice as the hub uses it: what it was asked to speak, and what it speaks now.
+struct RecordingNarration final : OnboardingNarrating {
+  void stop() override { speakingNow.reset(); }
+  void startAt(const std::string& clip, double seconds) override {
+    started.emplace_back(clip, seconds);
+    speakingNow = clip;
+  }
+  std::optional<std::string> speaking() const override { return speakingNow; }
+  std::vector<std::pair<std::string, double>> started;
+  std::optional<std::string> speakingNow;
+};
+
+// The hub's intro with its clip there (the committed 1.5 s test clip in the intro's name): the panel
+// plays it in the presenter's full look with the narration speaking over it, and the clip's own end
+// ends the intro (and its narration), though the panel's clock never moves. Held (as the
+// screenshots hold it), the clip shows its card, still, reports nothing, and the intro keeps the
+// panel's clock, to its 39 s, silent.
+class HubIntroClipTest : public OnboardingViewsTest {
+ protected:
+  HubIntroClipTest() {
+    walk = std::make_shared<PanelOnboarding>(
+        suite,
+        [](std::function<void()> later) {
+          QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
+        },
+        &narration, [](const std::string& name) -> std::optional<std::filesystem::path> {
+          if (name != OnboardingHubModel::kIntroClip) return std::nullopt;
+          return std::filesystem::path(ORVIN_TEST_DATA_DIR) / "presenter-test.mp4";
+        });
+  }
+  // Opens the hub and lets its welcome hand over to the picker, whose intro then starts.
+  void toThePicker(TestPanel& panel) {
+    state().openHub();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubWelcome") != nullptr; }, kViewWait));
+    advance(2100ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubPicker") != nullptr; }, kViewWait));
+    ASSERT_TRUE(hub(panel)->property("introPlaying").toBool());
+  }
+  RecordingNarration narration;
+};
+
+TEST_F(HubIntroClipTest, TheClipPlaysInTheFullLookWithItsSoundAndItsEndEndsTheIntro) {
+  TestPanel& panel = show();
+  ASSERT_NO_FATAL_FAILURE(toThePicker(panel));
+  const OnboardingPresenterOverlay& presenter = *walk->presenterOverlay();
+  EXPECT_EQ(presenter.style(), PresenterStyle::full);
+  EXPECT_EQ(narration.started, (std::vector<std::pair<std::string, double>>{{"voice-hub", 0}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "presenterClipVideo") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "presenterMiniLens"), nullptr) << "the clip, not the lens";
+  EXPECT_EQ(item(panel, "presenterCard"), nullptr) << "the clip, not the placeholder";
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !hub(panel)->property("introPlaying").toBool(); }, 15000))
+      << "the clip never ended the intro";
+  EXPECT_TRUE(state().introSeen());
+  EXPECT_TRUE(state().introFinished());
+  EXPECT_FALSE(presenter.presented()) << "the intro's end takes the presenter away";
+  EXPECT_EQ(narration.speakingNow, std::nullopt) << "and ends its narration";
+  EXPECT_EQ(columns(panel).size(), 3);
+}
+
+TEST_F(HubIntroClipTest, AHeldClipReportsNothingAndThePanelsClockRunsTheIntroSilently) {
+  walk->presenterOverlay()->setHoldsClips(true);
+  TestPanel& panel = show();
+  ASSERT_NO_FATAL_FAILURE(toThePicker(panel));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "presenterClip") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "presenterClipVideo"), nullptr) << "no player is made for a held clip";
+  EXPECT_EQ(item(panel, "presenterMiniLens"), nullptr);
+  EXPECT_TRUE(narration.started.empty());
+  // Well past the clip's 1.5 s: the intro goes on, on the panel's clock only.
+  QTest::qWait(2500);
+  EXPECT_TRUE(hub(panel)->property("introPlaying").toBool());
+  advance(20s);
+  EXPECT_GE(hub(panel)->property("introTime").toDouble(), 18.4) << "the organize column's cue";
+  EXPECT_LT(hub(panel)->property("introTime").toDouble(), 22.1);
+  advance(19s);
+  EXPECT_FALSE(hub(panel)->property("introPlaying").toBool());
+  EXPECT_TRUE(state().introFinished());
+}
+
 // The tour's first card once the card has come to its place and the demo cursor has clicked:
 // nothing on screen moves, and the window draws no frame however long it stands. The presenter's
 // lens draws while it hears the voice and comes to rest again once the voice is silent; under
@@ -596,6 +679,33 @@ OnboardingPromptCard {
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(card->property("answers").toStringList(), (QStringList{"primary", "secondary"}))
       << "the backdrop's click does nothing";
+}
+
+// The finale can come up with the panel's window not the active one (the organize flow's work went
+// on in the workspace's window, which closed as the job ran): Return and Escape reaching the panel's
+// window still end it, as they do in the active window.
+TEST_F(OnboardingViewsTest, TheFinaleAnswersReturnAndEscapeInAPanelWindowThatIsNotActive) {
+  TestPanel& panel = show();
+  for (const auto& [key, name] : {std::pair{Qt::Key_Return, "Return"}, std::pair{Qt::Key_Enter, "Enter"},
+                                   std::pair{Qt::Key_Escape, "Escape"}}) {
+    SCOPED_TRACE(name);
+    suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,export,import-settings,export-settings"));
+    state().start(OnboardingCatalog::organizeFlow());
+    for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+    ASSERT_TRUE(state().finaleVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") != nullptr; }, kViewWait));
+    QQuickWindow elsewhere;
+    elsewhere.resize(200, 200);
+    elsewhere.show();
+    elsewhere.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.close();
+    ASSERT_NE(QGuiApplication::focusWindow(), &panel.window);
+    QTest::keyClick(&panel.window, key);
+    EXPECT_FALSE(state().finaleVisible());
+    EXPECT_FALSE(state().onboardingEngaged());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "OnboardingFinaleView") == nullptr; }, kViewWait));
+  }
 }
 
 // Besides its button, only Escape ends the finale: a click on its backdrop, over Home's drop zone,

@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -333,6 +334,24 @@ TEST_F(PresenterPanelXcbTest, AClipThatIsThereIsPlayedWithItsMuteAndReplayContro
   EXPECT_NE(shown("PresenterVideoView"), nullptr);
   EXPECT_EQ(shown("presenterMute"), nullptr);
   EXPECT_FALSE(presenter().showsLens());
+}
+
+// A clip whose time its presenter follows (the hub's intro): its position reaches the caller while
+// it plays, then its end, once.
+TEST_F(PresenterPanelXcbTest, AFollowedClipReportsItsTimeWhileItPlaysThenItsEnd) {
+  showPanel();
+  EXPECT_EQ(presenter().clipPlayback("onb-test"), OnboardingPresenting::ClipPlayback::plays);
+  EXPECT_EQ(presenter().clipPlayback("onb-missing"), OnboardingPresenting::ClipPlayback::missing);
+  int ends = 0;
+  std::vector<double> times;
+  presenter().presentFollowed(
+      "onb-test", "VIDEO", PresenterStyle::full, [&] { ++ends; }, [&](double seconds) { times.push_back(seconds); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 15000)) << "the clip's end reaches the caller";
+  ASSERT_GE(times.size(), 3u) << "1.5 s at a tick every 250 ms";
+  EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+  EXPECT_LE(times.back(), 1.6);
+  QTest::qWait(500);
+  EXPECT_EQ(ends, 1);
 }
 
 // On an OpenGL scene graph (the .gpu entry): the card's rounded corners are cut out of the window.

@@ -85,6 +85,30 @@ TEST_F(PresenterVideoViewGpuTest, TheClipTicksWhilePlayingEndsOnceAndPlaysAgainO
   EXPECT_EQ(ends(), 2);
 }
 
+// The clip the bundle ships for the hub's intro: it lasts the intro's 39 s and more, is silent (the
+// narration voice speaks over it; the media player's audio output crashes where there is no audio
+// device), and plays to its end (from near it), where the walk's intro takes its end from.
+TEST_F(PresenterVideoViewGpuTest, TheShippedIntroClipLastsTheIntroAndPlaysToItsEnd) {
+  play(PRESENTER_INTRO_CLIP);
+  // The view's media player: the one of its objects with a media status.
+  QObject* player = nullptr;
+  for (QObject* child : view->findChildren<QObject*>()) {
+    if (child->metaObject()->indexOfProperty("mediaStatus") >= 0) player = child;
+  }
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player->property("duration").toLongLong() > 0; }, kPlayWait));
+  const qint64 duration = player->property("duration").toLongLong();
+  EXPECT_GE(duration, 39000) << "the intro's cues run to 39 s";
+  EXPECT_LE(duration, 41000);
+  EXPECT_TRUE(player->property("hasVideo").toBool());
+  EXPECT_FALSE(player->property("hasAudio").toBool()) << "the narration voice speaks, not the clip";
+  player->setProperty("position", duration - 1500);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends() > 0; }, kPlayWait)) << "the clip never ended";
+  ASSERT_FALSE(times().isEmpty());
+  EXPECT_GT(times().back().toDouble(), 37.0) << "its time is reported from where it plays";
+  EXPECT_EQ(ends(), 1);
+}
+
 TEST_F(PresenterVideoViewGpuTest, AFileThatIsNoClipEndsAtOnce) {
   const testsupport::TemporaryFolder folder;
   const std::filesystem::path broken = folder.path() / "broken.mp4";

@@ -9,6 +9,8 @@
 
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelLingeringWorkers.h"
+#include "VardaAAXPanelKit/AAXPanel/PanelUnixClientTransportFactory.h"
+#include "tests/Support/OneShotGate.h"
 #include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2Shared/PanelWire/PanelClassifyReply.h"
 #include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
@@ -281,6 +283,61 @@ TEST_F(DaemonLinkTest, AClientDestroyedWhileConnectedClosesItsSocketAndAnswersIt
   ASSERT_EQ(stream->value->size(), 1u);
   EXPECT_EQ(std::get<PanelRunFailure>(stream->value->back()).code, "disconnected");
   settle();  // nothing armed fires against the released client
+}
+
+// The graph's final close while the socket is still connecting (a host quitting as its panel's
+// helper link starts): the connection that completes afterwards is closed unused, without a hello and
+// without notifiers that nobody would delete once the host's event loop has ended, and the client
+// starts no helper and connects no more.
+TEST_F(DaemonLinkTest, AConnectThatCompletesAfterTheFinalCloseIsClosedUnused) {
+  ScriptedHelper helper(socket(), "0.8.0");
+  auto held = std::make_shared<testsupport::OneShotGate>();
+  auto connecting = std::make_shared<std::atomic<int>>(0);
+  PanelDaemonClient::Configuration settings = configuration(failingLauncher());
+  settings.connect = [held, connecting](const std::filesystem::path& path) {
+    ++*connecting;
+    held->waitIgnoringStop();
+    return varda::panelkit::PanelUnixClientTransportFactory(
+               varda::panelkit::PanelUnixClientTransportFactory::kDefaultConnectTimeout, ::geteuid(), kLinkLogSubsystem)
+        .connectSocket(path)
+        .descriptor;
+  };
+  auto& client = makeClient(std::move(settings));
+  auto started = collect(client.ensureRunning());
+  drive([&] { return connecting->load() == 1; });
+
+  client.close();
+  held->open();
+  drive([&] { return *started && helper.connectionsEnded() == 1; });
+  EXPECT_FALSE(client.isConnected());
+  EXPECT_TRUE(client.isClosed());
+  EXPECT_TRUE(helper.received().empty()) << "no hello on the connection that came too late";
+  EXPECT_EQ(starts_, 0);
+
+  auto reply = collect(client.classify("/a.wav", 5));
+  drive([&] { return reply->done; });
+  EXPECT_EQ(reply->value->failure, std::string(PanelDaemonClient::kClassifyNotRunningText));
+  EXPECT_EQ(connecting->load(), 1) << "closed for good: no further connection";
+}
+
+// The same close while the start-up waits between its attempts for a helper just started: it ends
+// at once and tries no more.
+TEST_F(DaemonLinkTest, TheFinalCloseEndsAStartUpBetweenItsAttempts) {
+  auto connecting = std::make_shared<std::atomic<int>>(0);
+  PanelDaemonClient::Configuration settings = configuration(launcher([] { return pid_t{4242}; }));
+  settings.connect = [connecting](const std::filesystem::path&) {
+    ++*connecting;
+    return -1;
+  };
+  auto& client = makeClient(std::move(settings));
+  auto started = collect(client.ensureRunning());
+  drive([&] { return starts_ == 1 && connecting->load() == 1; });
+  settle();
+  client.close();
+  drive([&] { return *started; });
+  settle();
+  EXPECT_EQ(connecting->load(), 1);
+  EXPECT_FALSE(client.status().isUnavailable()) << "a closed panel tells nobody the helper is missing";
 }
 
 TEST_F(DaemonLinkTest, ShuttingTheHelperDownAsksItToStopWhenIdleAndDisconnects) {

@@ -5,6 +5,7 @@
 #include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelExportProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
 #include "Orvin2Shared/PanelWire/PanelProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelRunRequest.h"
@@ -263,6 +264,56 @@ TEST_F(DaemonLinkTest, JobsThatEndedAfterTheirPanelClosedJoinTheNextPanelsQueueF
   helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{})});
   settle();
   EXPECT_EQ(helper.receivedWith(claim).size(), 1u);
+  EXPECT_EQ(queue.jobs().size(), 2u);
+}
+
+// A helper that keeps each job until a panel says it has it: the client says so with the jobs' ids
+// once its queue holds them, and a job offered again (the helper never heard the confirmation) is
+// confirmed again but never shown twice.
+TEST_F(DaemonLinkTest, FinishedJobsAreConfirmedOnceTheQueueHoldsThemAndNeverShownTwice) {
+  PanelRunRequest request;
+  request.title = "Drums";
+  const auto job = [&](std::string id) {
+    return PanelFinishedJob{.id = std::move(id),
+                            .command = Orvin2Wire::opcode(Orvin2Command::runImport).rawValue,
+                            .request = PanelCodec::encode(request),
+                            .errorCode = "runFailed",
+                            .errorMessage = "Pro Tools quit during the import",
+                            .endedAt = platform::Date{1}};
+  };
+  const PanelOpcode claim = Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs);
+  std::mutex offeredMutex;
+  std::vector<PanelFinishedJob> offered{job("A")};
+  ScriptedHelper helper(socket(), "0.8.0", [&](const PanelFrame& frame) -> std::vector<PanelFrame> {
+    if (frame.opcode != claim) return {};
+    std::lock_guard lock(offeredMutex);
+    return {PanelCodec::frame(PanelOpcode::result, frame.requestId, PanelFinishedJobsReply{offered})};
+  });
+  makeClient();
+  ::testsupport::TemporaryFolder folder;
+  PanelQueue queue(*client_, clock_, platform::Workspace(folder.path() / "workspace"));
+  connect();
+  const auto claims = [&] {
+    std::vector<PanelFinishedJobsClaim> bodies;
+    for (const PanelFrame& frame : helper.receivedWith(claim)) {
+      bodies.push_back(PanelCodec::decode<PanelFinishedJobsClaim>(frame.payload));
+    }
+    return bodies;
+  };
+  helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{.finishedJobs = 1})});
+  drive([&] { return claims().size() == 2; });
+  EXPECT_EQ(claims(), (std::vector<PanelFinishedJobsClaim>{{}, {{"A"}}})) << "shown first, then confirmed";
+  EXPECT_EQ(queue.jobs().size(), 1u);
+
+  // Offered again beside a new one: only the new one joins the queue, and both are confirmed.
+  {
+    std::lock_guard lock(offeredMutex);
+    offered = {job("A"), job("B")};
+  }
+  helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{.finishedJobs = 2})});
+  drive([&] { return claims().size() == 4; });
+  EXPECT_EQ(claims().back(), (PanelFinishedJobsClaim{{"A", "B"}}));
+  settle();
   EXPECT_EQ(queue.jobs().size(), 2u);
 }
 

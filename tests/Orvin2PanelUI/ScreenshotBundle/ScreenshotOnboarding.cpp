@@ -62,6 +62,7 @@ void RunHubAhead(double seconds) {
   WhenShown("OnboardingHubView", [seconds](QQuickItem& hub) {
     QPointer<QObject> model = HubModel(hub);
     if (!model) return;
+    const QPointer<QQuickItem> view(&hub);
     // The intro starts once the welcome has handed over to the picker, on the clock too.
     bool started = false;
     ScreenshotClock::shared().runAheadUntil(
@@ -71,7 +72,10 @@ void RunHubAhead(double seconds) {
           started = started || playing;
           return started && (!playing || model->property("introTime").toDouble() >= seconds);
         },
-        [] {});
+        // The hub's view says so, for the shot to wait on (however fast the machine ran it).
+        [view] {
+          if (view) view->setProperty("text", QString::fromLatin1(ScreenshotOnboarding::kHubAhead));
+        });
   });
 }
 

@@ -1,6 +1,8 @@
 // The panel library of the screenshot bundle: the product's panel (its identity, helper, views and
 // graph) with the states its screenshots need set up on each new graph from outside the product,
-// before the views read it. Three settings of the harness, read here only:
+// before the views read it. The walkthrough's presenter holds its clips (their card shows, still),
+// so that no picture depends on how far a clip has got (the hub's intro then keeps its own clock).
+// Three settings of the harness, read here only:
 //   ScreenshotQueueJobs::kVariable         the queue holds a job in every state (or, set to
 //                                          "after-cancel", what a stopped run leaves) and the panel
 //                                          starts on the processing screen;
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
@@ -36,6 +39,9 @@ constexpr const char* kWorkspaceWidthVariable = "ORVIN2_PANEL_SCREENSHOT_WORKSPA
 
 // Sets up what the shot asks for on a graph the views have not read yet.
 void prepareForTheShot(AppContainer& container) {
+  if (PanelOnboarding* onboarding = container.onboarding()) {
+    if (OnboardingPresenterOverlay* presenter = onboarding->presenterOverlay()) presenter->setHoldsClips(true);
+  }
   ScreenshotQueueJobs::queueWaiting(container.queue());
   if (ScreenshotQueueJobs::hold(container.queue())) {
     QTimer::singleShot(0, &container.navigation(), [navigator = &container.navigator()] {

@@ -40,7 +40,7 @@ TEST(Orvin2CommandTest, CatalogueOfMinimumBuildsAndRefusalPhrases) {
       {Orvin2Command::account, "0.7.0", "undecodable account request: "},
       {Orvin2Command::analytics, "0.8.0", std::nullopt},
       // Only asked of a helper whose state counts finished jobs.
-      {Orvin2Command::claimFinishedJobs, std::nullopt, std::nullopt},
+      {Orvin2Command::claimFinishedJobs, std::nullopt, "undecodable finished-jobs claim: "},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(minimumHelperBuild(row.command), row.minimumBuild) << platform::rawValue(row.command);

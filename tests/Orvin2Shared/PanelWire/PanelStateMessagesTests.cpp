@@ -7,6 +7,7 @@
 
 #include "Orvin2Shared/PanelWire/PanelDaemonState.h"
 #include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Orvin2Shared/PanelWire/PanelShutdownRequest.h"
 #include "tests/Orvin2Shared/PanelWire/BodyCodingSupport.h"
 
@@ -53,6 +54,33 @@ TEST(PanelFinishedJobTest, RoundTripsAResultAndARefusalAndNeedsItsRequest) {
   EXPECT_EQ(failureOf<PanelFinishedJob>(Dictionary{{"command", std::int64_t{9}}, {"endedAt", platform::Date{1}}}).kind(),
             DecodingError::Kind::keyNotFound);
   EXPECT_EQ(fromRecord<PanelFinishedJobsReply>(Dictionary{{"jobs", platform::Array{}}}), PanelFinishedJobsReply{});
+}
+
+// A helper that keeps a job until a panel says it has it names the job; an older helper's records,
+// without a name, still read.
+TEST(PanelFinishedJobTest, TheIdIsWrittenFirstWhenPresentAndAbsentFromOlderRecords) {
+  const PanelFinishedJob named{.id = "7E57", .command = 0x09, .request = {1}, .endedAt = platform::Date{2}};
+  EXPECT_EQ(throughBytes(named), named);
+  EXPECT_EQ(keysOf(named), (std::vector<std::string>{"id", "command", "request", "endedAt"}));
+  EXPECT_EQ(fromRecord<PanelFinishedJob>(Dictionary{{"command", std::int64_t{9}},
+                                                     {"request", platform::Data{1}},
+                                                     {"endedAt", platform::Date{2}}})
+                .id,
+            std::nullopt);
+  EXPECT_EQ(failureOf<PanelFinishedJob>(Dictionary{{"id", std::int64_t{1}},
+                                                   {"command", std::int64_t{9}},
+                                                   {"request", platform::Data{1}},
+                                                   {"endedAt", platform::Date{2}}})
+                .kind(),
+            DecodingError::Kind::typeMismatch);
+}
+
+TEST(PanelFinishedJobsClaimTest, AlwaysWritesWhatWasReceivedWhichIsRequired) {
+  const PanelFinishedJobsClaim claim{{"A", "B"}};
+  EXPECT_EQ(throughBytes(claim), claim);
+  EXPECT_EQ(keysOf(PanelFinishedJobsClaim{}), (std::vector<std::string>{"received"}));
+  EXPECT_EQ(failureOf<PanelFinishedJobsClaim>(Dictionary{}).kind(), DecodingError::Kind::keyNotFound);
+  EXPECT_EQ(failureOf<PanelFinishedJobsClaim>(Dictionary{{"received", "A"}}).kind(), DecodingError::Kind::typeMismatch);
 }
 
 TEST(PanelDaemonStateTest, MissingKeysTakeTheirDefaultsAndWrongKindsFail) {

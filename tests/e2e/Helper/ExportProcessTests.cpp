@@ -22,6 +22,7 @@
 #include "Orvin2Shared/Models/Export/ExportCategory.h"
 #include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
 #include "Orvin2Shared/PanelWire/PanelFinishedJob.h"
+#include "Orvin2Shared/PanelWire/PanelFinishedJobsClaim.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Coding/JsonCoding.h"
@@ -497,6 +498,47 @@ TEST_F(ExportProcessTest, APrintWithEffectsBypassedIsBouncedThroughTheBounceMixD
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 
+// A workstation that answers a bounce with half of each file written and writes the rest over the
+// next 600 ms, in steps 100 ms apart: each print, through the export-mix command and through the
+// Bounce Mix dialog, counts as bounced only once its file is whole (read at the moment the helper
+// reports the bounce done, every frame is there), each track's tone is where it belongs, and
+// nothing of the bounce is left growing behind the helper.
+TEST_F(ExportProcessTest, AFileTheWorkstationGoesOnWritingAfterItsAnswerIsDeliveredOnlyOnceWhole) {
+  start({{"rendering", {{"keepsGrowingMs", 600}}}}, SongSetup{.toned = true});
+  Print bass = print(0, "Bass", {"Bass"});
+  Print keys = print(1, "Keys", {"Keys"});
+  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
+  bypassed.bypassEffects = true;
+  keys.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
+  ExportData data = exportInto({bass, keys});
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+
+  send(3, data);
+  // The delivered file's frames as each report of one more bounce done arrives (a file moved while
+  // the workstation still writes it goes on growing where it went).
+  std::vector<sf_count_t> framesWhenDone;
+  const ExportRun run = until(3, [&](const PanelExportProgressFrame& report) {
+    if (report.completedBounces <= static_cast<std::int64_t>(framesWhenDone.size())) return;
+    framesWhenDone.push_back(readWav(delivery() / (framesWhenDone.empty() ? "Bass.wav" : "Keys.wav")).info.frames);
+  });
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  ASSERT_EQ(run.outcome->results.size(), 2u);
+  for (const auto& result : run.outcome->results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
+  EXPECT_THAT(framesWhenDone, ::testing::ElementsAre(kClipFrames, kClipFrames)) << exportLog();
+  // "Add MP3" turned off after the first bounce's copy, then Keys bounced through the dialog.
+  EXPECT_THAT(dialogEvents(), ::testing::ElementsAre("opened ", "closed 'Cancel' pressed", "opened ",
+                                                     "closed 'Bounce' pressed"));
+
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Bass.wav", "Keys.wav"})) << exportLog();
+  expectTones(delivery() / "Bass.wav", {"Bass"});
+  expectTones(delivery() / "Keys.wav", {"Keys"});
+  const nlohmann::json bounces = standIn_->state()["bounces"];
+  EXPECT_THAT(bounces["growing"], IsEmpty());
+  for (const auto& record : bounces["bounced"]) EXPECT_EQ(record["complete"], true) << record["path"];
+  EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
 TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughItsAuxAndOneWhoseBusReachesNothingIsNamedAndLeavesTheJobIncomplete) {
   // "Lost" feeds a bus that no aux input takes anywhere.
   start(nlohmann::json::object(), {{.name = "Lost", .level = 0.25f, .output = "Lost Bus"}});
@@ -632,16 +674,27 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
   EXPECT_EQ(isolation(), isolationBefore_);
 
   // The next panel, served by the next helper, is told how the job ended: the state it reads on
-  // connecting counts one finished job, and its claim hands over the request and the outcome,
-  // once.
+  // connecting counts one finished job, and its claim hands over the request and the outcome. That
+  // panel is killed before it says it has the job, so the job waits for the one after it.
   startHelper();
   ASSERT_NE(panel_, nullptr) << stderrOf("helper.err");
   EXPECT_EQ(readState(*panel_, 5).finishedJobs, 1);
-  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, platform::Data{}));
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, PanelFinishedJobsClaim{}));
+  ASSERT_THAT(untilAnswered(*panel_, 6), ::testing::Contains("result"));
+  const auto offered = PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload);
+  ASSERT_EQ(offered.jobs.size(), 1u);
+  ASSERT_TRUE(offered.jobs.front().id.has_value());
+  std::unique_ptr<PanelConnection> next = connect(*helper_, "helper.err");
+  ASSERT_NE(next, nullptr);
+  panel_.reset();
+  panel_ = std::move(next);
+  EXPECT_EQ(readState(*panel_, 5).finishedJobs, 1);
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, PanelFinishedJobsClaim{}));
   ASSERT_THAT(untilAnswered(*panel_, 6), ::testing::Contains("result"));
   const auto claimed = PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload);
   ASSERT_EQ(claimed.jobs.size(), 1u);
   const PanelFinishedJob& job = claimed.jobs.front();
+  EXPECT_EQ(job.id, offered.jobs.front().id);
   EXPECT_EQ(job.command, Orvin2Wire::opcode(Orvin2Command::runExport).rawValue);
   EXPECT_EQ(job.errorCode, std::nullopt);
   EXPECT_EQ(PanelCodec::decode<PanelExportRequest>(job.request).title, "Song");
@@ -655,10 +708,12 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
   }
   EXPECT_THAT(printed, UnorderedElementsAreArray({"Keys", "Bass"}));
   EXPECT_EQ(outcome.completedBounces(), 2);
-  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 7, platform::Data{}));
+  // Said to be had, it is gone, from the next helper's file too.
+  panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 7, PanelFinishedJobsClaim{{*job.id}}));
   (void)untilAnswered(*panel_, 7);
   EXPECT_THAT(PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload).jobs, IsEmpty());
   EXPECT_EQ(readState(*panel_, 8).finishedJobs, 0);
+  EXPECT_FALSE(fs::exists(base_ / "data" / "com.varda-co.orvin2" / "Finished Jobs.plist"));
 }
 
 // A helper killed (SIGKILL) half-way through a solo bounce, as a crash or a forced quit would end

@@ -203,11 +203,13 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   const fs::path audio = demoFolder() / "Audio";
 
   std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000", "click:welcomeStart",
-                                 "wait-for:OnboardingHubView", "wait-for:hubColumn:import", "wait:500",
-                                 "click:hubColumn:import", "wait-for:tourCard"};
+                                 "wait-for:OnboardingHubView", "wait-for:hubColumn:import", "wait:500"};
+  append(steps, shot("hub"));
+  append(steps, {"click:hubColumn:import", "wait-for:tourCard"});
   // import-1: the import column spotlit, the card offering the demo files; the file manager shows
   // them and the user drops them on the drop zone.
   append(steps, card("Add some audio", "Drop audio here, or use the demo files below.", "importSection", "organizeSection"));
+  append(steps, shot("import-1-add-some-audio"));
   append(steps, {"wait-for:tourDemoMaterial", "click:tourDemoMaterial", "wait:500",
                  "drop:dropZoneCard=" + audio.string(), "wait-for:editorStep", "wait:3000"});
   // The editor's four steps, each ended by Continue.
@@ -374,8 +376,11 @@ TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheF
   std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000", "click:welcomeStart",
                                  "wait-for:hubColumn:organize", "wait:500", "click:hubColumn:organize",
                                  "wait-for:tourCard"};
+  append(steps, {"wait-for-text:tourTitle=Choose a session", kSettled});
+  append(steps, shot("organize-1-choose-a-session"));
   append(steps, spotlit("Choose a session", "Use the open session or select a .ptx file.", "chooseOrganize", false));
-  append(steps, {"wait-for:editorStep", "wait:3000"});
+  append(steps, {"wait-for:editorStep", "wait:3000", "wait-for-text:tourTitle=Track controls", kSettled});
+  append(steps, shot("organize-2a-track-controls"));
   append(steps, spotlit("Track controls", "Solo, mute, reorder, set volume, or change a track category.",
                         "trackHeadersAnchor", "tourTitle", true));
   append(steps, spotlit("Waveform navigation", "Zoom the timeline and click anywhere to move the cursor.",
@@ -395,7 +400,8 @@ TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheF
   append(steps, {"wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView", "wait-for-text:statusBadge=Completed", "wait-for:OnboardingFinaleView",
                  "wait-for:finaleStartWorking", "wait:1000"});
   append(steps, shot("finale"));
-  append(steps, {"click:finaleStartWorking", "wait:500", "absent:OnboardingFinaleView"});
+  // Return ends it as "Start working" does, though the work went on in the workspace's window.
+  append(steps, {"key:Return", "wait:500", "absent:OnboardingFinaleView"});
   const testsupport::PluginHostRun run = open(steps, "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;

@@ -6,6 +6,8 @@
 // re-import, the solo and mute the user had, cancellation, and the names a bounce refuses.
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBounce.h"
 
+#include "Orvin2PanelDaemon/CoreDAW/BounceCompletion.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -939,15 +941,16 @@ TEST_F(IsolatedBounceTest, AFileStillGrowingIsWaitedForUntilItStops) {
     return std::vector<std::string>{};
   };
   int pauses = 0;
-  // The file grows over the first three pauses, then settles once it has stayed the same for
-  // three more (300 ms).
+  // The file grows over the first three looks, then settles once it has stayed the same for the
+  // span a file seen growing is given.
   EXPECT_THAT(run(r, {},
                   [&](int pause) {
                     pauses = pause + 1;
                     if (pause < 3) writeAudio(file, 48000, 2, 4800 * (pause + 2), 0.25f);
                   }),
               IsEmpty());
-  EXPECT_EQ(pauses, 6);
+  EXPECT_EQ(pauses, (3 * BounceCompletion::kLookInterval + BounceCompletion::kGrowingQuietSpan) /
+                        BounceCompletion::kLookInterval);
   EXPECT_EQ(readWav(finalDir / "Mix.wav").info.frames, 4800 * 4);
 }
 

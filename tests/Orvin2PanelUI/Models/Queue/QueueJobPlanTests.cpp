@@ -104,7 +104,14 @@ TEST(QueueJobPlanTest, ThePlanSummaryNamesWhereAndHowTheJobActs) {
       {{planExport({"Mix"}, {AudioFormat::wav, AudioFormat::wav})}, "Film Cue \u00B7 WAV, WAV"},
       {{planExport({"Mix"}, {})}, "Film Cue"},
   };
-  for (const Case& row : table) EXPECT_EQ(QueueJobPlan::planSummary(planJob(row.kind)), row.expected);
+  for (const Case& row : table) {
+    const QueueJob job = planJob(row.kind);
+    EXPECT_EQ(QueueJobPlan::planSummary(job), row.expected);
+    // Its parts are the line's, in its order.
+    std::string joined;
+    for (const std::string& part : QueueJobPlan::planSummaryParts(job)) joined += (joined.empty() ? "" : " \u00B7 ") + part;
+    EXPECT_EQ(joined, row.expected);
+  }
 }
 
 TEST(QueueJobPlanTest, TheOutputFolderIsTheCustomFolderOrBouncedFilesBesideTheSession) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
@@ -47,11 +48,11 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/LogCapture.h"
-#include "StandIns/PluginHost/ScreenshotComparison.h"
 #include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
 #include "tests/OrvinEditorEngine/Support/ClickTrack.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
 #include "tests/Support/QtEventLoopDriver.h"
+#include "tests/Support/ReferenceGrab.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
@@ -225,20 +226,7 @@ class EditorStepViewTest : public ::testing::Test {
   void expectLooksLikeItsReference(const char* name, const std::string& shot) {
     QQuickItem* target = item(name);
     ASSERT_NE(target, nullptr) << name;
-    // A first grab lays the scene out (positioners settle their sizes then); the second is measured.
-    (void)window->grabWindow();
-    const QRect area = target->mapRectToScene(QRectF(0, 0, target->width(), target->height())).toAlignedRect();
-    const QImage taken = window->grabWindow().copy(area);
-    const std::filesystem::path takenFile = std::filesystem::path(ORVIN_SCREENSHOTS_TAKEN) / (shot + ".png");
-    std::filesystem::create_directories(takenFile.parent_path());
-    ASSERT_TRUE(taken.save(QString::fromStdString(takenFile.string()), "PNG")) << takenFile;
-    const std::filesystem::path referenceFile = std::filesystem::path(ORVIN_SCREENSHOT_REFERENCES) / (shot + ".png");
-    const QImage reference(QString::fromStdString(referenceFile.string()));
-    ASSERT_FALSE(reference.isNull()) << "no reference " << referenceFile << "; this grab is " << takenFile;
-    const standin::ScreenshotComparison compared = standin::CompareScreenshots(taken, reference);
-    EXPECT_TRUE(compared.matches()) << shot << ": " << taken.width() << "x" << taken.height() << " against "
-                                    << reference.width() << "x" << reference.height() << ", " << compared.differing
-                                    << " pixels differ (" << compared.allowed << " allowed); this grab is " << takenFile;
+    testsupport::expectGrabLooksLikeReference(*window, *target, shot, ORVIN_SCREENSHOT_REFERENCES, ORVIN_SCREENSHOTS_TAKEN);
   }
   QString text(const char* name) const { return item(name)->property("text").toString(); }
 
@@ -298,6 +286,7 @@ class EditorStepViewTest : public ::testing::Test {
   std::unique_ptr<SessionLoadStatusModel> loadStatus;
   PanelNavigation navigation;
   std::unique_ptr<PanelWorkflowSheet> workflow;
+  PanelTheme theme;
   QQmlEngine qml;
   std::unique_ptr<QQuickWindow> window;
   std::vector<std::vector<std::filesystem::path>> added;
@@ -555,6 +544,152 @@ TEST_F(EditorStepViewTest, TheTourFindsTheTrackHeadersAndTheLanesAndTheyFollowTh
   }
 }
 
+// A host that turns on the bar's optional segments: the marker buttons, the zoom and track height
+// sliders over the host's zoom, and an accessory with the delete-clip button before it.
+const char* kBarWithSegments = R"(
+import QtQuick
+import QtQuick.Window
+import OrvinEditor.ControlBar
+Window {
+    id: host
+    width: 1180; height: 60
+    property QtObject model
+    property real zoom: 25
+    property real trackHeight: 1
+    MultiTrackControlBar {
+        objectName: "hostedBar"
+        width: parent.width
+        model: host.model
+        enableMarkers: true
+        showsZoomSliders: true
+        pointsPerSecond: host.zoom
+        verticalZoom: host.trackHeight
+        accessory: Component { Text { objectName: "accessoryText"; text: "Stems"; color: "white"; height: 24; verticalAlignment: Text.AlignVCenter } }
+        onZoomEdited: (pointsPerSecond, verticalZoom) => { host.zoom = pointsPerSecond; host.trackHeight = verticalZoom }
+    }
+}
+)";
+
+class EditorBarSegmentsTest : public EditorStepViewTest {
+ protected:
+  void openBar() {
+    engine().addTracks({stem("Kick", "Drums", "kick.wav"), stem("Bass", "Bass", "bass.wav")});
+    DRIVE_UNTIL(engine().tracks().size() == 2 && engine().timelineDuration() > 1.9);
+    QQmlComponent component(&qml);
+    component.setData(kBarWithSegments, QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    window.reset(qobject_cast<QQuickWindow*>(
+        component.createWithInitialProperties({{"model", QVariant::fromValue<QObject*>(bar.get())}})));
+    ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  bool enabled(const char* name) const { return item(name)->isEnabled(); }
+  std::vector<double> markerTimes() const {
+    std::vector<double> times;
+    for (const auto& marker : engine().markers()) times.push_back(marker.time);
+    return times;
+  }
+  // Seeks the playhead, as the timeline would, and lets the bar follow.
+  void seek(double time) {
+    engine().seek(time);
+    bar->followPlayhead();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(EditorBarSegmentsTest, TheMarkerButtonsAddJumpAndDeleteFromThePlayhead) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  EXPECT_TRUE(enabled("addMarker"));
+  EXPECT_FALSE(enabled("previousMarker"));
+  EXPECT_FALSE(enabled("nextMarker"));
+  EXPECT_FALSE(enabled("removeNearestMarker")) << "no markers";
+
+  seek(1.0);
+  click("addMarker");
+  EXPECT_THAT(markerTimes(), ::testing::ElementsAre(1.0));
+  EXPECT_FALSE(enabled("previousMarker")) << "on the only marker";
+  EXPECT_FALSE(enabled("nextMarker")) << "on the only marker";
+  EXPECT_TRUE(enabled("removeNearestMarker"));
+  seek(0.5);
+  click("addMarker");
+  seek(1.5);
+  click("addMarker");
+  EXPECT_THAT(markerTimes(), ::testing::ElementsAre(0.5, 1.0, 1.5));
+
+  seek(1.0);
+  click("previousMarker");
+  EXPECT_EQ(engine().currentTime(), 0.5) << "the earlier neighbour";
+  EXPECT_FALSE(enabled("previousMarker"));
+  click("nextMarker");
+  click("nextMarker");
+  EXPECT_EQ(engine().currentTime(), 1.5) << "the later neighbours, one by one";
+  EXPECT_FALSE(enabled("nextMarker"));
+
+  // Jumping while playing plays on from the marker.
+  engine().play();
+  click("previousMarker");
+  EXPECT_TRUE(engine().isPlaying());
+  EXPECT_NEAR(engine().currentTime(), 1.0, 0.05);
+  engine().stop();
+
+  // Equally near two markers: the earlier goes.
+  seek(0.75);
+  click("removeNearestMarker");
+  EXPECT_THAT(markerTimes(), ::testing::ElementsAre(1.0, 1.5));
+  seek(1.5);
+  click("removeNearestMarker");
+  click("removeNearestMarker");
+  EXPECT_TRUE(markerTimes().empty());
+  EXPECT_FALSE(enabled("removeNearestMarker"));
+}
+
+TEST_F(EditorBarSegmentsTest, TheAccessoryShowsDeleteClipOnlyForASelectedClipAndTheSlidersZoom) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  EXPECT_TRUE(item("accessorySegment")->isVisible());
+  EXPECT_TRUE(item("accessoryText")->isVisible());
+  EXPECT_FALSE(item("deleteClip")->isVisible()) << "no clip selected: the accessory alone";
+  EXPECT_TRUE(item("hostedBar")->property("controlFrames").toMap().contains("accessory"));
+
+  const platform::Uuid bass = engine().tracks()[1].clips[0].id;
+  engine().selectClip(bass);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(item("deleteClip")->isVisible());
+  click("deleteClip");
+  ASSERT_EQ(engine().tracks().size(), 1u) << "the clip's track goes with its only clip";
+  EXPECT_EQ(engine().tracks()[0].name, "Kick");
+  EXPECT_FALSE(item("deleteClip")->isVisible());
+
+  // A click along a slider moves it there and the host's zoom follows, shown by the slider again.
+  const auto clickAlong = [&](const char* name, double share) {
+    QQuickItem* slider = item(name);
+    (void)window->grabWindow();
+    const QPointF at = slider->mapToScene(QPointF(slider->width() * share, slider->height() / 2));
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+  };
+  clickAlong("zoomSlider", 0.8);
+  const double zoom = window->property("zoom").toDouble();
+  EXPECT_GT(zoom, 400) << "toward the top of 2 to 750";
+  EXPECT_EQ(item("zoomSlider")->property("value").toDouble(), zoom);
+  clickAlong("trackHeightSlider", 0.1);
+  const double trackHeight = window->property("trackHeight").toDouble();
+  EXPECT_LT(trackHeight, 1) << "toward the bottom of 0.5 to 4";
+  EXPECT_EQ(window->property("zoom").toDouble(), zoom) << "the zoom stays";
+  window->setProperty("zoom", 100.0);
+  EXPECT_EQ(item("zoomSlider")->property("value").toDouble(), 100.0) << "the host's zoom reaches the slider";
+}
+
+// The bar with every segment on, a marker on the playhead and a clip selected.
+TEST_F(EditorBarSegmentsTest, TheBarWithItsSegmentsLooksAsItsReference) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  seek(0.5);
+  engine().addMarker(1.0);
+  engine().selectClip(engine().tracks()[0].clips[0].id);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(item("deleteClip")->isVisible());
+  expectLooksLikeItsReference("hostedBar", "editor-bar-segments");
+}
+
 TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFailureCardWithoutTryAgainForAaf) {
   ASSERT_NO_FATAL_FAILURE(open(false));
   EXPECT_FALSE(item("SessionLoadStatusView")->isVisible());
@@ -582,10 +717,43 @@ TEST_F(EditorStepViewTest, TheLoadStatusShowsTheOpeningCapsuleWithCancelAndTheFa
   EXPECT_EQ(leaves, 2);
 }
 
-// The analysing capsule (a determinate bar: nothing moves while it is grabbed), the AAF card without
-// Try Again and the card of a failure that can be retried, each against its reference.
+// The capsule's sweep turns round its edge while the capsule shows and stands at its rest phase with
+// reduce motion; hidden, it stops.
+TEST_F(EditorStepViewTest, TheLoadStatusSweepTurnsRoundTheCapsuleUnlessMotionIsReduced) {
+  ASSERT_NO_FATAL_FAILURE(open(false));
+  window->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+  QQuickItem* sweep = item("loadStatusSweep");
+  ASSERT_NE(sweep, nullptr);
+  EXPECT_FALSE(sweep->property("moving").toBool()) << "nothing turns while no capsule shows";
+  recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
+  loadStatus->refresh();
+  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
+  EXPECT_TRUE(sweep->property("moving").toBool());
+  EXPECT_EQ(sweep->property("cornerRadius").toDouble(), item("loadStatusCapsule")->property("radius").toDouble());
+  const QSizeF capsule = item("loadStatusCapsule")->size();
+  EXPECT_EQ(sweep->size(), capsule) << "the sweep runs round the capsule's own edge";
+  const double before = sweep->property("phase").toDouble();
+  QTest::qWait(120);
+  EXPECT_NE(sweep->property("phase").toDouble(), before) << "the arc travels";
+
+  theme.setReduceMotion(true);
+  EXPECT_FALSE(sweep->property("moving").toBool());
+  EXPECT_EQ(sweep->property("phase").toDouble(), 0) << "reduce motion holds the arc at its start";
+
+  theme.setReduceMotion(false);
+  recognition = {};
+  loadStatus->refresh();
+  DRIVE_UNTIL(!item("loadStatusCapsule")->isVisible());
+  EXPECT_FALSE(sweep->property("moving").toBool());
+}
+
+// The analysing capsule (a determinate bar, its sweep held at its rest phase by reduce motion:
+// nothing moves while it is grabbed), the AAF card without Try Again and the card of a failure that
+// can be retried, each in the panel's theme against its reference.
 TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
   ASSERT_NO_FATAL_FAILURE(open(false));
+  theme.setReduceMotion(true);
+  window->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
   recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
   loadStatus->refresh();
   DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());

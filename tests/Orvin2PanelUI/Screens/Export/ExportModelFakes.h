@@ -155,6 +155,7 @@ class FakePrintLibrary : public orvin2::PrintLibraryManaging {
 };
 
 // Route discovery answering from the test's catalogue and counting reads.
+// Answers at once with its routes; while held, a catalogue read waits until it is let go or stopped.
 class FakeRouteDiscovery : public orvin2::DAWRouteDiscovery {
  public:
   std::vector<orvin2::RouteOutput> routes;
@@ -163,14 +164,30 @@ class FakeRouteDiscovery : public orvin2::DAWRouteDiscovery {
   std::atomic<int> catalogueReads = 0;
 
   std::vector<orvin2::RouteOutput> discoverRoutes(std::stop_token) override { return routes; }
-  orvin2::RouteDiscoveryReading<std::vector<orvin2::RouteOutput>> discoverAllRoutes(std::stop_token) override {
+  orvin2::RouteDiscoveryReading<std::vector<orvin2::RouteOutput>> discoverAllRoutes(std::stop_token stop) override {
     ++catalogueReads;
+    {
+      std::unique_lock lock(mutex_);
+      letGo_.wait(lock, stop, [this] { return !held_; });
+    }
     return {routes, {}, {}};
+  }
+  void hold(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    letGo_.notify_all();
   }
   orvin2::RouteDiscoveryReading<orvin2::FolderInputs> routingFolderInputsReading(std::stop_token) override {
     return {inputs, {}, {}};
   }
   orvin2::RouteDiscoveryReading<orvin2::TrackIOByName> trackIOReading(std::stop_token) override { return {io, {}, {}}; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any letGo_;
+  bool held_ = false;
 };
 
 }  // namespace exporttest

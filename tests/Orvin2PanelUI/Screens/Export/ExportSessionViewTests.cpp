@@ -233,6 +233,28 @@ TEST_F(ExportSessionViewTest, TheBarSaysPrintWaitsWhileTheSessionIsRead) {
       << bar->property("statusText").toString().toStdString();
 }
 
+// Another session's routes are read anew: meanwhile each row's mix source shimmers (its glyph and
+// title as placeholders) and opens no menu; the read done, the shimmer goes.
+TEST_F(ExportSessionViewTest, TheRowsMixSourceShimmersWhileTheRoutesAreRead) {
+  rig.discovery->hold(true);
+  rig.sessions->publish(session("Other"));
+  bool loaded = false;
+  rig.start(loaded);
+  exporttest::driveUntil([&] { return rig.model.routesLoading(); });
+  QQuickItem* shimmer = inRow("Accappella", "printRowSourceShimmer");
+  ASSERT_NE(shimmer, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shimmer->isVisible() && shimmer->property("bars").toList().size() == 2; }, kWait))
+      << "the glyph and the title stand as placeholders";
+  click(inRow("Accappella", "sourceGlyph"));
+  EXPECT_EQ(inRow("Accappella", "sourceMenu"), nullptr) << "the menu waits for the routes";
+
+  rig.discovery->hold(false);
+  exporttest::driveUntil([&] { return loaded && !rig.model.routesLoading(); });
+  shimmer = inRow("Accappella", "printRowSourceShimmer");
+  ASSERT_NE(shimmer, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shimmer->isVisible(); }, kWait)) << "the shimmer goes with the read";
+}
+
 // A long list makes only the rows in and near sight; scrolling makes the others as they come.
 TEST_F(ExportSessionViewTest, ALongListMakesOnlyTheRowsInAndNearSight) {
   ExportData data;
@@ -912,6 +934,14 @@ TEST_F(PrintEditorViewTest, TheColumnsCountFilterAndSayWhenNothingShows) {
   clickInEditor(inEditor("trackFilterClear"));
   EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") != nullptr; }, kWait));
   EXPECT_FALSE(inEditor("trackEmpty")->isVisible());
+  // A name typed in another case finds its track: one letter too many hides it, and taking that
+  // letter back finds "Kick" from "kICK".
+  clickInEditor(inEditor("trackFilter"));
+  typeInEditor("kICKz");
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackEmpty")->isVisible(); }, kWait));
+  QTest::keyClick(editorWindow(), Qt::Key_Backspace);
+  EXPECT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") != nullptr && !inEditor("trackEmpty")->isVisible(); },
+                              kWait));
 }
 
 // Escape with nothing to lose closes the editor at once; once something changed it asks first.

@@ -30,10 +30,13 @@ using exporttest::Rig;
 
 class PrintSettingsPageTest : public ::testing::Test {
  protected:
-  PrintSettingsPageTest() {
+  PrintSettingsPageTest() : PrintSettingsPageTest(true) {}
+  // `loadNow`: the session and its routes are read before the test starts.
+  explicit PrintSettingsPageTest(bool loadNow) {
     rig.sessions->publish(exporttest::session("Song"));
     rig.discovery->routes = {exporttest::route("Out 1-2", RouteOutputType::output, "Out 1-2"),
                              exporttest::route("Stem  Bus", RouteOutputType::bus, "")};
+    if (!loadNow) return;
     rig.attachAndLoad();
     exporttest::driveUntil([&] { return !rig.model.routesLoading(); });
   }
@@ -89,6 +92,8 @@ TEST_F(PrintSettingsPageTest, TheMixSourceIsChosenThroughTheModelAndTheFolderIsR
 
 class PrintSettingsViewTest : public PrintSettingsPageTest {
  protected:
+  PrintSettingsViewTest() = default;
+  explicit PrintSettingsViewTest(bool loadNow) : PrintSettingsPageTest(loadNow) {}
   // The view's deferred deletions (delegates, popups) run now, while their engine lives: left
   // queued, they ran in the next test's event loop after the engine had gone, and an animation of
   // theirs still ticking wrote through freed memory.
@@ -224,6 +229,50 @@ TEST_F(PrintSettingsViewTest, TheCompactLayoutSummarisesExpandsAndForgetsARemove
   EXPECT_EQ(page.formatCount(), 1);
   EXPECT_FALSE(page.isExpanded(0)) << "the removed position is forgotten";
   EXPECT_TRUE(page.isExpanded(1)) << "later positions are not renumbered";
+}
+
+// While the session's routes are read, the mix source's menu shimmers in both layouts and opens
+// nothing; once they are read it shows the source and opens.
+class PrintSettingsWhileRoutesLoadTest : public PrintSettingsViewTest {
+ protected:
+  PrintSettingsWhileRoutesLoadTest() : PrintSettingsViewTest(false) {}
+  ~PrintSettingsWhileRoutesLoadTest() override { rig.discovery->hold(false); }
+};
+
+TEST_F(PrintSettingsWhileRoutesLoadTest, TheMixSourceShimmersUntilTheRoutesAreRead) {
+  rig.discovery->hold(true);
+  rig.model.attach(rig.dependencies());
+  bool loaded = false;
+  rig.start(loaded);
+  exporttest::driveUntil([&] { return rig.model.routesLoading(); });
+  const struct {
+    int layoutWidth;
+    const char* control;
+    const char* shimmer;
+    int bars;
+  } layouts[] = {{0, "mixSourcePicker", "popUpShimmer", 2}, {2, "mixSourceMenu", "miniMenuShimmer", 1}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.control);
+    ASSERT_NO_FATAL_FAILURE(show(layout.layoutWidth == 0 ? 1250 : 650, layout.layoutWidth));
+    QQuickItem* control = item(layout.control);
+    ASSERT_TRUE(shown(control));
+    QQuickItem* shimmer = item(layout.shimmer, control);
+    ASSERT_TRUE(shown(shimmer)) << "the menu shimmers while the routes are read";
+    (void)window.grabWindow();  // lays the placeholders out
+    EXPECT_EQ(shimmer->property("bars").toList().size(), layout.bars) << "its value (and chevron) as placeholders";
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_EQ(control->opacity(), 1) << "the shimmer, not a dimmed control";
+  }
+
+  rig.discovery->hold(false);
+  exporttest::driveUntil([&] { return loaded && !rig.model.routesLoading(); });
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.control);
+    ASSERT_NO_FATAL_FAILURE(show(layout.layoutWidth == 0 ? 1250 : 650, layout.layoutWidth));
+    QQuickItem* control = item(layout.control);
+    EXPECT_FALSE(shown(item(layout.shimmer, control))) << "the shimmer goes with the read";
+    EXPECT_TRUE(control->isEnabled());
+  }
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(HomeViewModelTest, DroppedFolderLandsOneTrackPerAudioFileInCategoryOrder)
 }
 
 // Stems whose names say nothing land before the sound verdicts come; each verdict fills in its
-// track's category when it arrives, one that came before its track landed at the end, and a
-// category the user chose meanwhile stays. The verdicts are no undo steps of their own.
+// track's category when it arrives, one that came before its track landed as the track lands, and
+// a category the user chose meanwhile stays. The verdicts are no undo steps of their own.
 TEST_F(HomeViewModelTest, TracksLandBeforeTheirSoundVerdictsWhichFillInCategoriesTheUserLeftAlone) {
   const fs::path a = audio("drop/Stem 01.wav");
   const fs::path b = audio("drop/Stem 02.wav");
@@ -67,9 +67,13 @@ TEST_F(HomeViewModelTest, TracksLandBeforeTheirSoundVerdictsWhichFillInCategorie
   EXPECT_EQ(engine.tracks()[0].category.name, "Vocals") << "the guess arrives";
   EXPECT_EQ(engine.tracks()[1].category, chosen) << "the user's choice stays";
 
+  // Its verdict came before it landed: it takes it as it lands, while the other files are still
+  // being recognised.
   loader->finish(c);
-  testsupport::driveQtEventLoop(clock, [&] { return engine.tracks().size() == 3; }, 50ms);
-  EXPECT_EQ(engine.tracks()[2].category, given) << "its verdict came before it landed";
+  testsupport::driveQtEventLoop(
+      clock, [&] { return engine.tracks().size() == 3 && engine.tracks()[2].category != given; }, 50ms);
+  EXPECT_EQ(engine.tracks()[2].category.name, "Drums");
+  EXPECT_TRUE(model->isLoading());
   recognitionHeld.resolve(true);
   settle();
   ASSERT_EQ(trackNames(), (std::vector<std::string>{"Named Stem 01", "Named Stem 02", "Named Stem 03"}));

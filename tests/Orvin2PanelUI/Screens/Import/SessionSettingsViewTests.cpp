@@ -24,6 +24,7 @@
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Screens/Import/ImportViewFixture.h"
+#include "tests/Support/ReferenceGrab.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
@@ -346,6 +347,60 @@ TEST_F(SessionSettingsViewTest, ASilentHelpersEmptyRoutesAreReadAgainOnRefresh) 
   EXPECT_EQ(model->availableRoutes().size(), 2u);
   clickOn(item("routeButton"), Qt::NoModifier);
   EXPECT_EQ(item("line:empty"), nullptr);
+  EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);
+}
+
+// While the session's routes are read, every row's route button shimmers: its title and chevron
+// stand as placeholder bars that a band of light crosses left to right (none with reduce motion),
+// and a click opens nothing. The read ending takes the shimmer away and the button works.
+TEST_F(SessionSettingsViewTest, TheRouteButtonsShimmerWhileTheRoutesAreReadAndWorkOnceTheyCome) {
+  const auto waitUntil = [this](const std::function<bool()>& done) {
+    for (int turn = 0; turn < 400 && !done(); ++turn) QTest::qWait(5);
+    settle();
+    return done();
+  };
+  routes->hold(true);
+  start(true);
+  window.setColor(theme.screenSurface());  // the workspace's backdrop, which the step lies on
+  ASSERT_TRUE(waitUntil([&] { return routes->reads == 1; }));
+  QQuickItem* shimmer = item("routingRowShimmer");
+  ASSERT_NE(shimmer, nullptr) << "a row shimmers while its routes are read";
+  const QVariantList bars = shimmer->property("bars").toList();
+  ASSERT_EQ(bars.size(), 2) << "the title and the chevron";
+  EXPECT_EQ(item("routeButtonTitle")->opacity(), 0) << "the bars stand in for the title";
+  EXPECT_TRUE(shimmer->property("moving").toBool());
+  const double before = shimmer->property("phase").toDouble();
+  QTest::qWait(120);
+  EXPECT_NE(shimmer->property("phase").toDouble(), before) << "the band travels";
+
+  // With the band over the leading third, the title's bar is lit and the chevron's is not.
+  const QRectF title = bars[0].toRectF();
+  const QRectF chevron = bars[1].toRectF();
+  ASSERT_LT(title.center().x(), shimmer->width() / 3);
+  ASSERT_GT(chevron.left(), shimmer->width() / 3);
+  shimmer->setProperty("phase", 0.0);
+  const QImage lit = window.grabWindow();
+  const auto red = [&](const QImage& image, QPointF at) { return qRed(image.pixel(shimmer->mapToScene(at).toPoint())); };
+  EXPECT_GT(red(lit, title.center()), red(lit, chevron.center()) + 30);
+
+  clickOn(item("routeButton"), Qt::NoModifier);
+  EXPECT_EQ(item("line:empty"), nullptr);
+  EXPECT_EQ(item("popoverSearchField"), nullptr) << "the shimmering button opens nothing";
+
+  // Reduce motion: the placeholders alone, still; as the reference shows them.
+  theme.setReduceMotion(true);
+  EXPECT_FALSE(shimmer->property("moving").toBool());
+  EXPECT_FALSE(shimmer->property("bandVisible").toBool());
+  testsupport::expectGrabLooksLikeReference(window, *shimmer->parentItem()->parentItem(), "import-routing-loading",
+                                            ORVIN_SCREENSHOT_REFERENCES, ORVIN_SCREENSHOTS_TAKEN);
+  theme.setReduceMotion(false);
+
+  routes->hold(false);
+  ASSERT_TRUE(waitUntil([&] { return !model->isDiscoveringRoutes() && model->availableRoutes().size() == 2u; }));
+  EXPECT_EQ(item("routingRowShimmer"), nullptr) << "the shimmer goes when the read ends";
+  EXPECT_FALSE(shimmer->property("moving").toBool());
+  EXPECT_EQ(item("routeButtonTitle")->opacity(), 1);
+  clickOn(item("routeButton"), Qt::NoModifier);
   EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);
 }
 

@@ -317,6 +317,38 @@ TEST_F(ProcessingViewTest, TheDockedQueueShowsItsStatusWholeAndFinishedStepsDone
   EXPECT_THAT(steps("Band Demo"), ElementsAre("Preparing session done", "Importing tracks pending"));
 }
 
+// The plan's line over an expanded card's steps stays one line: docked, it keeps the parts that fit
+// whole and drops the rest (no part cut short); wide, it reads whole.
+TEST_F(ProcessingViewTest, ThePlanLineKeepsWholePartsInADockedCard) {
+  QueueJob job = importJob("Stems", {"Kick", "Snare"});
+  ImportJobPayload payload = *job.kind.importPayload();
+  payload.data.placeTracks = PlaceTracksType::inRoutingFolder;
+  for (Instrument& track : payload.data.tracks) track.outputRoute = RouteOutput{"Drums", std::nullopt, std::nullopt};
+  job.kind = QueueJobKind{payload};
+  add(job);
+  for (const int width : {342, 1300}) {
+    open(width);
+    ASSERT_TRUE(waitForCard("Stems"));
+    click(inCard("Stems", width == 342 ? "compactStatusLine" : "cardTitle"));
+    QQuickItem* line = inCard("Stems", "planSummary");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, kWait));
+    const QString shown = line->property("text").toString();
+    if (width == 342) {
+      EXPECT_TRUE(QString::fromUtf8("Current session \u00B7 Session Start \u00B7 In Routing Folder \u00B7 2 routed")
+                      .startsWith(shown))
+          << shown.toStdString();
+      EXPECT_TRUE(shown.startsWith("Current session")) << shown.toStdString();
+      EXPECT_FALSE(shown.endsWith(QString::fromUtf8(" \u00B7"))) << shown.toStdString();
+      EXPECT_LT(shown.size(), QString::fromUtf8("Current session \u00B7 Session Start \u00B7 In Routing Folder \u00B7 2 routed").size())
+          << "the docked card has no room for every part";
+    } else {
+      EXPECT_EQ(shown, QString::fromUtf8("Current session \u00B7 Session Start \u00B7 In Routing Folder \u00B7 2 routed"));
+    }
+    EXPECT_FALSE(line->property("truncated").toBool()) << shown.toStdString();
+  }
+}
+
 TEST_F(ProcessingViewTest, ARunningCardExpandsOncePerRunAndNeverCollapsesItself) {
   add(importJob("Drums", {"Kick", "Snare"}));
   open();

@@ -117,10 +117,11 @@ class SettingsPanesViewTest : public testing::Test {
 
   std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
 
-  void openWindow() {
+  // `helperVersion`: the build the helper answered with; empty: none answered yet.
+  void openWindow(std::string helperVersion = {}) {
     SettingsWindowModel::Dependencies dependencies{
         .settings = settings, .suite = suite, .clock = clock, .factoryDefaults = [] { return ImportDefaults{}; },
-        .onDone = [] {}};
+        .versionDetail = "2.1.0 (214)", .helperVersion = std::move(helperVersion), .onDone = [] {}};
     model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     host->attach(*model);
     model->open();
@@ -626,6 +627,22 @@ TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesThe
 
 namespace orvin2 {
 namespace {
+
+// The General pane names both numbers: the product's version, and the helper's own build on a row of
+// its own (or that no helper has answered yet).
+TEST_F(SettingsPanesViewTest, TheGeneralPaneSaysWhichVersionIsTheProductsAndWhichTheHelpers) {
+  for (const auto& [helper, shownHelper] : {std::pair{"0.8.0", "0.8.0"}, std::pair{"", "Not connected"}}) {
+    openWindow(helper);
+    model->selectSection("general");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("helperVersionText"); }, kPaneWait));
+    EXPECT_EQ(text("versionText"), "2.1.0 (214)");
+    EXPECT_EQ(text("helperVersionText"), shownHelper);
+    for (const char* name : {"versionText", "helperVersionText"}) {
+      EXPECT_TRUE(item(name)->property("selectByMouse").toBool()) << name << " can be copied";
+    }
+    closeWindow();
+  }
+}
 
 // The category tables keep a row's delegate while its category lives: what is typed into a name and
 // a popover open on a row outlive every store change they cause.

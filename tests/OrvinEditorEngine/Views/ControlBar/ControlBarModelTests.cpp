@@ -1,6 +1,6 @@
 // The control bar's model: the compact rule, the cleaned seek interval, the help texts and the
 // tempo entry as tables; the transport, loop and tempo actions on a real engine whose player
-// records what it is told.
+// records what it is told, and the marker buttons' states while playing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,6 +188,34 @@ TEST_F(ControlBarModelTest, ARefusedTempoLeavesTheEnginesAndTheBarFollowsTheWidt
   EXPECT_TRUE(bar.isCompact());
   bar.setBarWidth(760);
   EXPECT_FALSE(bar.isCompact());
+}
+
+// While playing the engine publishes nothing, so the marker buttons' states follow the playhead
+// through followPlayhead(), which announces only when one of them turns.
+TEST_F(ControlBarModelTest, TheMarkerStatesFollowThePlayheadWhilePlaying) {
+  landTracks();
+  ControlBarModel bar(editor.engine, 10);
+  editor.engine.addMarker(5);
+  int announced = 0;
+  QObject::connect(&bar, &ControlBarModel::changed, [&] { ++announced; });
+  bar.playPause();
+  editor.player->time = 3;
+  bar.followPlayhead();  // back turns on
+  EXPECT_FALSE(bar.previousMarkerEnabled());
+  EXPECT_TRUE(bar.nextMarkerEnabled());
+  const int before = announced;
+  editor.player->time = 4;
+  bar.followPlayhead();
+  EXPECT_EQ(announced, before) << "nothing turned";
+  editor.player->time = 6;
+  bar.followPlayhead();
+  EXPECT_EQ(announced, before + 1) << "past the marker";
+  EXPECT_TRUE(bar.previousMarkerEnabled());
+  EXPECT_FALSE(bar.nextMarkerEnabled());
+
+  bar.previousMarker();
+  EXPECT_EQ(editor.engine.currentTime(), 5);
+  EXPECT_TRUE(bar.isPlaying()) << "the jump plays on";
 }
 
 }  // namespace

@@ -124,6 +124,40 @@ TEST_F(StripSilenceTest, SlidersStepWritesClampAndTheSettingsStayWithTheSession)
   EXPECT_EQ(saved.endPadMs, 0);
 }
 
+// A step shows in the tree as it stands (the slider, its text and the label beside it) instead of
+// the whole interface being built again; a change of the session from elsewhere in between still
+// shows at the next read, as does a change of the interface in the same request.
+TEST_F(StripSilenceTest, StepsShowAtOnceAndAChangeFromElsewhereStillShows) {
+  startWithClips();
+  const auto w = openWindow();
+  ASSERT_TRUE(w);
+  auto list = sliders(*w);
+  // The label beside the minimum duration, the first of the window's texts in milliseconds.
+  const auto label = [&]() -> std::string {
+    int shown = 0;
+    for (const auto& child : children(*w)) {
+      const std::string value = text(child, "AXValue").value_or("");
+      if (role(child) == "AXStaticText" && value.ends_with(" ms") && ++shown == 1) return value;
+    }
+    return "none";
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(ax->perform(list[1], "AXDecrement"), AxError::success);
+  EXPECT_EQ(number(list[1], "AXValue"), 997);
+  EXPECT_EQ(text(list[1], "AXValueDescription"), "997 ms");
+  EXPECT_EQ(label(), "997 ms");
+  EXPECT_EQ(standIn->session()->view.stripSilence.minDurationMs, 997);
+
+  standIn->editSession([](SessionDocument& s) { s.view.stripSilence.minDurationMs = 250; });
+  EXPECT_EQ(number(list[1], "AXValue"), 250);
+  ASSERT_EQ(ax->perform(list[1], "AXIncrement"), AxError::success);
+  EXPECT_EQ(number(list[1], "AXValue"), 251);
+  EXPECT_EQ(label(), "251 ms");
+  ASSERT_EQ(pressMenu({"Edit", "Strip Silence"}), AxError::success);
+  clock.advance(100ms);
+  EXPECT_FALSE(window("Strip Silence")) << "the window still closes after steps shown in place";
+  EXPECT_EQ(standIn->session()->view.stripSilence.minDurationMs, 251);
+}
+
 TEST_F(StripSilenceTest, StripCutsTheSelectedClipsAtTheirSilencesAndTheClipListGrows) {
   startWithClips();
   // The helper's way: one track and all its clips selected through the scripting interface.

@@ -1,0 +1,268 @@
+// DropRecognitionBench: a drop of 40 three-minute stems whose names say nothing ("Stem 01"), from
+// the moment the home screen's loader starts on it to its first track in the editor (its waveform
+// drawn from the decoded pyramid), to its last track and to the last sound verdict, against the
+// anchor of the same run: a plain libsndfile decode of the same files on three threads.
+//
+// The panel's own pieces do the work: the home screen's loader (HomeViewModel), the recognition
+// manager asking three files at a time, and the editor's engine with the panel's decoder (65,536-
+// frame chunks, 256-sample bins, three decodes at a time) and a player that plays nothing. The
+// helper's side is its sound engine on a pool of three threads in this process (the helper answers
+// each request on a thread of its own), with a small generated model of the generic kind (the
+// steepest rate conversion, the band limit and the low-band evidence: the most decoding work of the
+// three kinds). The gesture wait before a drop loads (400 ms) is left out of every row.
+//
+// Rows: `DropToWaveform/names_unknown` the drop as it comes, every file asked of the sound model;
+// `DropToWaveform/names_told` the same drop in a panel that does not use the sound model, as a drop
+// whose names tell the instruments lands; `DropToWaveform/sndfile_decode_3_threads` the anchor.
+// The time of a row is to its first track (the anchor's: the whole decode); `all_tracks_s` and
+// `all_verdicts_s` tell the rest, and CPU is the whole process's (the helper's engine included).
+// The files are written once per run (16-bit 44.1 kHz stereo WAV, a tone each, a pause every
+// minute) and stay in the page cache for every row.
+//
+// Under CTest (ORVIN_BENCH_SMOKE set) the drop is four stems of five seconds.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
+#include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
+#include "OrvinEditorEngine/Core/ExtAudioFileLoader.h"
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
+#include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
+#include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/Concurrency/SteadyClock.h"
+#include "bench/OrvinEditorEngine/SilentPlayer.h"
+#include "tests/Support/OnnxTestModels.h"
+#include "tests/Support/TemporaryFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRate = 44100;
+constexpr std::int64_t kDecodeChunkFrames = 65536;
+constexpr std::int64_t kBaseBinSize = 256;
+constexpr std::int64_t kConcurrentDecodes = 3;
+constexpr int kHelperThreads = 3;
+
+struct Drop {
+  int stems = 0;
+  int seconds = 0;
+};
+
+Drop dropSize() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr ? Drop{4, 5} : Drop{40, 180}; }
+
+testsupport::TemporaryFolder& folder() {
+  static testsupport::TemporaryFolder instance("orvin-drop-recognition-bench");
+  return instance;
+}
+
+// `seconds` of stereo audio: a tone of its own with a slow tremolo, silent every 60th second.
+fs::path writeStem(int index, int seconds) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "Stem %02d.wav", index + 1);
+  const fs::path file = folder().path() / "drop" / name;
+  fs::create_directories(file.parent_path());
+  platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+  // A rotating phasor (one complex multiply a sample) in place of a sine call per sample.
+  const double step = 2 * std::numbers::pi * (110.0 + 7.0 * index) / kRate;
+  const double stepCos = std::cos(step);
+  const double stepSin = std::sin(step);
+  double re = 1;
+  double im = 0;
+  std::vector<float> chunk(static_cast<std::size_t>(kRate) * 2);
+  for (int second = 0; second < seconds; ++second) {
+    const bool pause = second % 60 == 59;
+    const double tremolo = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 0.5 * second);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i) {
+      const double nextRe = re * stepCos - im * stepSin;
+      im = re * stepSin + im * stepCos;
+      re = nextRe;
+      const float value = pause ? 0.0f : static_cast<float>(0.5 * tremolo * im);
+      chunk[2 * i] = value;
+      chunk[2 * i + 1] = value * 0.8f;
+    }
+    writer.write(chunk.data(), static_cast<std::size_t>(kRate));
+  }
+  writer.close();
+  return file;
+}
+
+const std::vector<fs::path>& dropFiles() {
+  static const std::vector<fs::path> files = [] {
+    const Drop drop = dropSize();
+    std::vector<fs::path> made;
+    for (int i = 0; i < drop.stems; ++i) made.push_back(writeStem(i, drop.seconds));
+    // Written out before anything is timed, so no row shares the disk with the write-back.
+    ::sync();
+    return made;
+  }();
+  return files;
+}
+
+const fs::path& modelFile() {
+  static const fs::path file = [] {
+    testsupport::TestModelSpec spec;
+    spec.outputs.push_back(testsupport::rampOutput("logits", 10));
+    return testsupport::writeTestModel(folder().path() / "logits.onnx", spec);
+  }();
+  return file;
+}
+
+// The helper's sound engine, its model loaded (as a helper that has answered once has it).
+const orvin2::CoreMLAudioAnalysis& helperAnalysis() {
+  static const auto* analysis = [] {
+    auto* made = new orvin2::CoreMLAudioAnalysis(orvin2::AudioMetadataReader{}, 0.6, orvin2::RecognitionLabels::all(),
+                                                 platform::ComputeUnits::cpuAndNeuralEngine, modelFile());
+    made->engine().loadedModel();
+    return made;
+  }();
+  return *analysis;
+}
+
+QThreadPool& helperThreads() {
+  static QThreadPool* pool = [] {
+    auto* made = new QThreadPool;
+    made->setMaxThreadCount(kHelperThreads);
+    return made;
+  }();
+  return *pool;
+}
+
+QCoro::Task<orvin2::AudioClassification> askHelper(platform::FileUrl file) {
+  QFuture<orvin2::AudioClassification> answer =
+      QtConcurrent::run(&helperThreads(), [path = file.path()] { return helperAnalysis().classify(path); });
+  co_return co_await answer;
+}
+
+// The program's one Qt application object, never destroyed (Qt's own globals go first at exit).
+void application() {
+  if (QCoreApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "DropRecognitionBench";
+  static char* argv[] = {name, nullptr};
+  new QCoreApplication(argc, argv);
+}
+
+struct Timeline {
+  std::optional<double> firstTrack;
+  std::optional<double> allTracks;
+  std::optional<double> allVerdicts;
+  bool ended = false;
+};
+
+// One drop on a fresh editor, loader and recognition manager; answers when its load has ended.
+Timeline dropOnce(bool usesSoundModel) {
+  application();
+  const auto& files = dropFiles();
+  orvin::editor::MultiTrackEngineModel editor(
+      std::make_shared<orvin::editor::ExtAudioFileLoader>(kDecodeChunkFrames, true),
+      std::make_shared<benchsupport::SilentPlayer>(), platform::SteadyClock::shared(), kBaseBinSize,
+      kConcurrentDecodes);
+  orvin2::RecognitionManager recognition(askHelper, nullptr, [usesSoundModel] { return usesSoundModel; });
+  orvin2::HomeLoadServices services;
+  services.editor = &editor;
+  services.recognize = [&recognition](std::vector<fs::path> dropped, orvin2::RecognitionProgress progress) {
+    return recognition.recognize(std::move(dropped), std::move(progress));
+  };
+  services.classification = [&recognition](const fs::path& file) { return recognition.classification(file); };
+  orvin2::HomeViewModel loader(std::move(services));
+
+  Timeline timeline;
+  const auto start = Clock::now();
+  const auto since = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  QObject::connect(&editor, &orvin::editor::MultiTrackEngineModel::tracksChanged, [&] {
+    const std::size_t landed = editor.engine().tracks().size();
+    if (landed > 0 && !timeline.firstTrack) timeline.firstTrack = since();
+    if (landed == files.size() && !timeline.allTracks) timeline.allTracks = since();
+  });
+  QObject::connect(&recognition, &orvin2::RecognitionManager::progressChanged, [&] {
+    if (!timeline.allVerdicts && recognition.batchTotal() > 0 && recognition.batchCompleted() == recognition.batchTotal()) {
+      timeline.allVerdicts = since();
+    }
+  });
+  QObject::connect(&loader, &orvin2::HomeViewModel::loadEnded, [&] { timeline.ended = true; });
+  loader.loadFiles(files);
+  while (!timeline.ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!timeline.allVerdicts) timeline.allVerdicts = since();
+  return timeline;
+}
+
+void dropToWaveform(benchmark::State& state, bool usesSoundModel) {
+  dropFiles();
+  if (usesSoundModel) helperAnalysis();
+  double allTracks = 0;
+  double allVerdicts = 0;
+  for (auto _ : state) {
+    const Timeline timeline = dropOnce(usesSoundModel);
+    if (!timeline.firstTrack || !timeline.allTracks) {
+      state.SkipWithError("the drop did not land every track");
+      return;
+    }
+    state.SetIterationTime(*timeline.firstTrack);
+    allTracks += *timeline.allTracks;
+    allVerdicts += *timeline.allVerdicts;
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["all_tracks_s"] = allTracks / iterations;
+  state.counters["all_verdicts_s"] = allVerdicts / iterations;
+  state.counters["stems"] = static_cast<double>(dropFiles().size());
+}
+
+void plainDecode(benchmark::State& state) {
+  const auto& files = dropFiles();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t) {
+      workers.emplace_back([&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+          SF_INFO info{};
+          SNDFILE* handle = sf_open(files[i].c_str(), SFM_READ, &info);
+          if (handle == nullptr) continue;
+          std::vector<float> block(static_cast<std::size_t>(65536) * static_cast<std::size_t>(info.channels));
+          while (sf_readf_float(handle, block.data(), 65536) > 0) benchmark::DoNotOptimize(block.data());
+          sf_close(handle);
+        }
+      });
+    }
+    for (auto& worker : workers) worker.join();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["stems"] = static_cast<double>(files.size());
+}
+
+BENCHMARK(plainDecode)->Name("DropToWaveform/sndfile_decode_3_threads")->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(dropToWaveform, names_told, false)
+    ->Name("DropToWaveform/names_told")
+    ->UseManualTime()->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
+    ->Name("DropToWaveform/names_unknown")
+    ->UseManualTime()->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
