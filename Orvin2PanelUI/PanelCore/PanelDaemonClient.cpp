@@ -248,8 +248,10 @@ QCoro::Task<void> PanelDaemonClient::claimFinishedJobs() {
   claimingFinishedJobs_ = true;
   const PanelOpcode opcode = Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs);
   // A helper that hands the jobs over only once reads no body and names no job.
-  const Answer answer = co_await exchange(PanelCodec::frame(opcode, takeRequestId(), PanelFinishedJobsClaim{}),
-                                          kStateReadTimeout, std::string("claimFinishedJobs timed out"));
+  const PanelFinishedJobsClaim everyJob;
+  Frame claim = PanelCodec::frame(opcode, takeRequestId(), everyJob);
+  const Answer answer =
+      co_await exchange(std::move(claim), kStateReadTimeout, std::string("claimFinishedJobs timed out"));
   if (!*alive) co_return;
   finishedJobsAnnounced_ = false;
   std::vector<PanelFinishedJob> kept;
@@ -285,8 +287,10 @@ QCoro::Task<void> PanelDaemonClient::claimFinishedJobs() {
   if (!jobs.empty()) finishedElsewhere_(std::move(jobs));
   if (!received.empty() && isConnected()) {
     // Said once the queue holds them; a panel that goes before this leaves them to the next.
-    (void)co_await exchange(PanelCodec::frame(opcode, takeRequestId(), PanelFinishedJobsClaim{std::move(received)}),
-                            kStateReadTimeout, std::string("confirming finished jobs timed out"));
+    PanelFinishedJobsClaim confirmation;
+    confirmation.received = std::move(received);
+    Frame confirm = PanelCodec::frame(opcode, takeRequestId(), confirmation);
+    (void)co_await exchange(std::move(confirm), kStateReadTimeout, std::string("confirming finished jobs timed out"));
     if (!*alive) co_return;
   }
   claimingFinishedJobs_ = false;

@@ -2,7 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 #ifdef ORVIN_PLUGIN_HOST_WEB_ENGINE
@@ -514,11 +517,33 @@ std::filesystem::path OtherWindowShot(const std::filesystem::path& screenshot, c
   return screenshot.parent_path() / (screenshot.stem().string() + "-" + name + ".png");
 }
 
+// How long a closing host turns its loop at most for what its plug-ins' last work left in it, and
+// how long a turn must find nothing to do before it stops.
+constexpr int kLetGoLimitMs = 1000;
+constexpr int kLetGoQuietMs = 100;
+
 // A host's event loop keeps turning after a plug-in let go of its view, so what the panel handed
-// to the loop for deletion (its windows, their scenes and QML engines) goes before the host does.
+// to the loop for deletion (its windows, their scenes and QML engines) goes before the host does,
+// and so do the coroutines its last requests resume on the loop (an answer arriving from the
+// helper, or a request ended by the view's going, resumes its caller through the loop, which may
+// hand the loop more): it turns until nothing has come for a while, within a bound.
 void LetGoOfTheViews(std::map<std::uint32_t, PluginInstance>& shown) {
   for (auto& [id, instance] : shown) instance.gui->ClearViewContainer();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  QElapsedTimer turning;
+  turning.start();
+  QElapsedTimer quiet;
+  quiet.start();
+  while (dispatcher != nullptr && turning.elapsed() < kLetGoLimitMs && quiet.elapsed() < kLetGoQuietMs) {
+    const bool worked = dispatcher->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (worked) {
+      quiet.restart();
+    } else {
+      QThread::msleep(2);
+    }
+  }
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

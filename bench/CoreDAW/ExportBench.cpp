@@ -262,8 +262,9 @@ MultipleAudioFormat format(AudioFormat kind, std::int64_t rate, std::int64_t dep
   return result;
 }
 
-// `prints` stems of kTracksPerStem tracks each, soloed, in two formats, from the main output.
-ExportData exportOf(int prints) {
+// `prints` stems of `tracksPerStem` tracks each (of a session of `tracks`), soloed, in two
+// formats, from the main output.
+ExportData stemsExport(int prints, int tracksPerStem, int tracks) {
   ExportData data;
   data.includeMaster = false;
   data.routeOutput = RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = std::nullopt};
@@ -272,9 +273,9 @@ ExportData exportOf(int prints) {
     Print print;
     print.index = p;
     print.name = fmt::format("Stem {}", p + 1);
-    for (int t = p * kTracksPerStem; t < (p + 1) * kTracksPerStem; ++t) {
+    for (int t = p * tracksPerStem; t < (p + 1) * tracksPerStem; ++t) {
       pt::Track track;
-      track.name = trackName(t % kTracks);
+      track.name = trackName(t % tracks);
       track.type = pt::TrackType::audio;
       print.tracks.push_back(track);
     }
@@ -282,6 +283,8 @@ ExportData exportOf(int prints) {
   }
   return data;
 }
+
+ExportData exportOf(int prints) { return stemsExport(prints, kTracksPerStem, kTracks); }
 
 // The stand-in with the session and the helper's export objects over it, made once.
 struct Rig {
@@ -495,24 +498,9 @@ ProcessRig& processRig() {
 // `prints` stems of kProcessTracksPerStem tracks each, soloed, in two formats, from the main
 // output, into the rig's delivery folder; effects bypassed (the dialog road) when asked.
 ExportData processExportOf(int prints, bool bypassEffects, const fs::path& delivery) {
-  ExportData data;
+  ExportData data = stemsExport(prints, kProcessTracksPerStem, kProcessTracks);
   data.location = orvin2::ExportLocation{.isSessionFolder = false, .customDirectory = delivery.string()};
-  data.includeMaster = false;
-  data.routeOutput = RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = std::nullopt};
-  data.multipleAudioFormats = {format(AudioFormat::wav, 48000, 24), format(AudioFormat::aiff, 44100, 16)};
   for (auto& f : data.multipleAudioFormats) f.bypassEffects = bypassEffects;
-  for (int p = 0; p < prints; ++p) {
-    Print print;
-    print.index = p;
-    print.name = fmt::format("Stem {}", p + 1);
-    for (int t = p * kProcessTracksPerStem; t < (p + 1) * kProcessTracksPerStem; ++t) {
-      pt::Track track;
-      track.name = trackName(t % kProcessTracks);
-      track.type = pt::TrackType::audio;
-      print.tracks.push_back(track);
-    }
-    data.prints.push_back(std::move(print));
-  }
   return data;
 }
 

@@ -100,6 +100,13 @@ Item {
 
 class SessionSettingsViewTest : public ImportViewFixture {
  protected:
+  // Lets the event loop run (bounded) until `done`, then lets the view settle; answers `done`.
+  bool waitUntil(const std::function<bool()>& done) {
+    for (int turn = 0; turn < 400 && !done(); ++turn) QTest::qWait(5);
+    settle();
+    return done();
+  }
+
   void start(bool withSession) {
     defaults = std::make_shared<platform::Defaults>("com.varda.tests.import", folder.path());
     model = std::make_unique<ProToolsImportSessionViewModel>(defaults);
@@ -354,11 +361,6 @@ TEST_F(SessionSettingsViewTest, ASilentHelpersEmptyRoutesAreReadAgainOnRefresh) 
 // stand as placeholder bars that a band of light crosses left to right (none with reduce motion),
 // and a click opens nothing. The read ending takes the shimmer away and the button works.
 TEST_F(SessionSettingsViewTest, TheRouteButtonsShimmerWhileTheRoutesAreReadAndWorkOnceTheyCome) {
-  const auto waitUntil = [this](const std::function<bool()>& done) {
-    for (int turn = 0; turn < 400 && !done(); ++turn) QTest::qWait(5);
-    settle();
-    return done();
-  };
   routes->hold(true);
   start(true);
   window.setColor(theme.screenSurface());  // the workspace's backdrop, which the step lies on
@@ -408,11 +410,6 @@ TEST_F(SessionSettingsViewTest, TheRouteButtonsShimmerWhileTheRoutesAreReadAndWo
 // the read stops (hiding a window changes no item's `visible`) and the step, shown again inside the
 // hidden window, reads nothing; the window shown again reads the routes anew, and they come.
 TEST_F(SessionSettingsViewTest, HidingTheWindowStopsItsReadsAndShowingItReadsAgain) {
-  const auto waitUntil = [this](const std::function<bool()>& done) {
-    for (int turn = 0; turn < 400 && !done(); ++turn) QTest::qWait(5);
-    settle();
-    return done();
-  };
   routes->hold(true);
   start(true);
   ASSERT_TRUE(waitUntil([&] { return routes->reads == 1; }));
