@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "Orvin2Shared/PanelWire/PanelTemplateReply.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
@@ -278,13 +280,17 @@ TEST_F(TemplateReadingProcessTest, BadNamesReadNothingOutsideTheProductsFoldersA
   EXPECT_TRUE(fs::exists(base_ / "Song" / "Song.ptx"));
 }
 
-// The scripting requests the stand-in was asked, past the helper's own registrations (which it
-// makes on its start-up whatever the panel asks).
+// The scripting requests the stand-in was asked, past what the helper asks on its own whatever the
+// panel asks: its registrations and its watch of the open session (which its start-up begins, and
+// which may still be under way as the test looks). A template read asks for more than these: it
+// saves, closes and opens sessions.
 std::size_t workstationRequests(testsupport::StandInProcess& standIn) {
+  static const std::set<std::string> helpersOwn{"RegisterConnection", "GetSessionName", "GetSessionPath",
+                                                "SubscribeToEvents", "PollEvents"};
   std::size_t count = 0;
   const nlohmann::json log = standIn.log("scripting");
   for (const auto& request : log["requests"]) {
-    if (request.value("command", "") != "RegisterConnection") ++count;
+    if (!helpersOwn.contains(request.value("command", ""))) ++count;
   }
   return count;
 }
