@@ -404,8 +404,18 @@ std::string ProToolsExportRun::freeFileName(const std::string& name) const {
       ExportFileNaming::freeFileName(name, {sessionBounceFolder_}) != plain) {
     return free;
   }
-  if (collaborators_.journal->setAsideDeadDeliveries(plain, finalFolder_).empty()) return free;
-  return ExportFileNaming::freeFileName(name, folders);
+  if (!collaborators_.journal->setAsideDeadDeliveries(plain, finalFolder_).empty()) {
+    return ExportFileNaming::freeFileName(name, folders);
+  }
+  // The plain name is the user's, yet the number this export would take may be held only by a dead
+  // run's copy: it goes aside the same way, so that one export's files share one number.
+  for (std::size_t number = 1;; ++number) {
+    const std::string candidate = plain + "_" + std::to_string(number);
+    if (candidate == free) return free;
+    if (!collaborators_.journal->setAsideDeadDeliveries(candidate, finalFolder_).empty()) {
+      return ExportFileNaming::freeFileName(name, folders);
+    }
+  }
 }
 
 void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest& format, const BounceUnit& unit) {

@@ -109,6 +109,8 @@ std::set<std::string> namesIn(const fs::path& folder) {
 
 class ExportProcessTest : public HelperBesideStandInTest {
  protected:
+  void deadRunStemsAreSetAside(bool earlierDelivery);
+
   // How an export request went: its progress reports in order, its answer and, for a result, the
   // outcome.
   struct ExportRun {
@@ -789,11 +791,22 @@ TEST_F(ExportProcessTest, AHelperKilledMidBounceLeavesTheNextExportAsRightAsTheF
 // delivery folder: started again, the same export sets the dead run's stems aside (they would
 // have made every stem a "_1" copy) and delivers its own under the plain names, each holding its
 // own tone; the log says what was set aside and why.
-TEST_F(ExportProcessTest, StemsADeadRunDeliveredAreSetAsideSoTheNextExportTakesTheirNames) {
+// With the user's own files of those names there from an earlier export, the dead run's stems are
+// "_1" copies, and the next export takes "_1" for every file of its own the same way.
+void ExportProcessTest::deadRunStemsAreSetAside(bool earlierDelivery) {
   start({{"rendering", {{"held", true}}}}, SongSetup{.toned = true});
   ExportData data = exportInto({print(0, "Drums", {"Kick", "Snare"}), print(1, "Bass", {"Bass"}), print(2, "Vox", {"Vox"})});
   data.includeMaster = true;
-  const std::set<std::string> stems{"Drums.wav", "Bass.wav", "Vox.wav"};
+  const std::string suffix = earlierDelivery ? "_1" : "";
+  const std::set<std::string> users = earlierDelivery ? std::set<std::string>{"Drums.wav", "Bass.wav", "Vox.wav", "Master.wav"}
+                                                      : std::set<std::string>{};
+  if (earlierDelivery) fs::create_directories(delivery());
+  for (const std::string& file : users) standin::testing::writeWav(delivery() / file, kRate, 2, 100, 0.5f);
+  const std::set<std::string> stems{"Drums" + suffix + ".wav", "Bass" + suffix + ".wav", "Vox" + suffix + ".wav"};
+  const auto withUsers = [&](std::set<std::string> names) {
+    names.insert(users.begin(), users.end());
+    return names;
+  };
   send(3, data);
   // Every bounce is held half-way; each stem is let go in turn, until the Master is held with the
   // stems delivered.
@@ -834,7 +847,7 @@ TEST_F(ExportProcessTest, StemsADeadRunDeliveredAreSetAsideSoTheNextExportTakesT
   helper_.reset();  // reaped
   standIn_->set({{"rendering", {{"held", false}}}});
   ASSERT_TRUE(waitFor([&] { return growing().empty(); }));
-  ASSERT_EQ(namesIn(delivery()), stems);
+  ASSERT_EQ(namesIn(delivery()), withUsers(stems));
 
   startHelper();
   ASSERT_NE(panel_, nullptr);
@@ -845,14 +858,15 @@ TEST_F(ExportProcessTest, StemsADeadRunDeliveredAreSetAsideSoTheNextExportTakesT
   ASSERT_EQ(run.answer, "result") << exportLog();
   for (const auto& result : run.outcome->results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
   const std::string aside(".Orvin Set Aside");
-  EXPECT_EQ(namesIn(delivery()), (std::set<std::string>{aside, "Drums.wav", "Bass.wav", "Vox.wav", "Master.wav"}))
+  EXPECT_EQ(namesIn(delivery()), withUsers({aside, "Drums" + suffix + ".wav", "Bass" + suffix + ".wav",
+                                            "Vox" + suffix + ".wav", "Master" + suffix + ".wav"}))
       << exportLog();
   EXPECT_EQ(namesIn(delivery() / aside), stems);
   const std::vector<std::pair<std::string, std::set<std::string>>> files{
-      {"Drums.wav", {"Kick", "Snare"}},
-      {"Bass.wav", {"Bass"}},
-      {"Vox.wav", {"Vox"}},
-      {"Master.wav", {"Kick", "Snare", "Bass", "Keys", "Vox"}}};
+      {"Drums" + suffix + ".wav", {"Kick", "Snare"}},
+      {"Bass" + suffix + ".wav", {"Bass"}},
+      {"Vox" + suffix + ".wav", {"Vox"}},
+      {"Master" + suffix + ".wav", {"Kick", "Snare", "Bass", "Keys", "Vox"}}};
   for (const auto& [file, heard] : files) expectTones(delivery() / file, heard);
   // The dead run's stems, whole, beside each other in the set-aside folder.
   for (const auto& [file, heard] : files) {
@@ -863,6 +877,14 @@ TEST_F(ExportProcessTest, StemsADeadRunDeliveredAreSetAsideSoTheNextExportTakesT
     EXPECT_NE(log.find("set aside '" + (delivery() / stem).string() + "'"), std::string::npos) << stem << "\n" << log;
   }
   EXPECT_NE(log.find("delivered by a run that did not end"), std::string::npos) << log;
+}
+
+TEST_F(ExportProcessTest, StemsADeadRunDeliveredAreSetAsideSoTheNextExportTakesTheirNames) {
+  deadRunStemsAreSetAside(false);
+}
+
+TEST_F(ExportProcessTest, ADeadRunsNumberedCopiesBesideTheUsersFilesAreSetAsideSoTheNextExportTakesTheirNumber) {
+  deadRunStemsAreSetAside(true);
 }
 
 // A solo print of "Rim", whose way to the main output passes a hidden aux input ("Rim Aux", from
