@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,17 +39,23 @@ using benchsession::kTopLevel;
 using benchsession::memberName;
 using benchsession::topName;
 
+// Under CTest (ORVIN_BENCH_SMOKE set) the reorder only proves the program runs: two top-level
+// tracks and one folder's first two members change places.
+bool smoke() { return std::getenv("ORVIN_BENCH_SMOKE") != nullptr; }
+
 // The whole session's order with 20 tracks moved: the first ten top-level tracks reversed, and the
 // first two members of five folders swapped.
 std::vector<std::string> wantedOrder() {
+  const int reversed = smoke() ? 2 : 10;
+  const int swappedFolders = smoke() ? 1 : 5;
   std::vector<std::string> wanted;
-  for (int t = 9; t >= 0; --t) wanted.push_back(topName(t));
-  for (int t = 10; t < kTopLevel; ++t) wanted.push_back(topName(t));
+  for (int t = reversed - 1; t >= 0; --t) wanted.push_back(topName(t));
+  for (int t = reversed; t < kTopLevel; ++t) wanted.push_back(topName(t));
   for (int f = 0; f < kFolders; ++f) {
     wanted.push_back(folderName(f));
     std::vector<std::string> members;
     for (int m = 0; m < kPerFolder; ++m) members.push_back(memberName(f, m));
-    if (f < 5) std::swap(members[0], members[1]);
+    if (f < swappedFolders) std::swap(members[0], members[1]);
     wanted.insert(wanted.end(), members.begin(), members.end());
   }
   return wanted;
