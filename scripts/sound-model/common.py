@@ -5,7 +5,9 @@ The helper feeds the model 10 s windows of 32 kHz mono audio after removing sile
 so that what the network learns from is what it will be shown.
 """
 
+import json
 import math
+import os
 
 import numpy as np
 
@@ -169,3 +171,12 @@ def dft_kernels():
     cos = (w[None, :] * np.cos(ang) * scale).astype(np.float32)
     sin = (-w[None, :] * np.sin(ang) * scale).astype(np.float32)
     return cos, sin
+
+
+def save_source(out, source, clips, meta):
+    """Writes one source's clips as `<out>/<source>.npz` (audio, offsets, labels, meta); returns the
+    offsets, whose last is the number of samples."""
+    offsets = np.cumsum([0] + [len(c) for c in clips])
+    np.savez(os.path.join(out, source + ".npz"), audio=np.concatenate(clips), offsets=offsets,
+             labels=np.array([m["label"] for m in meta]), meta=json.dumps(meta))
+    return offsets

@@ -22,7 +22,6 @@ Usage: real.py --out DIR [--table real.tsv]
 
 import argparse
 import glob
-import json
 import os
 import random
 import struct
@@ -295,9 +294,7 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     clips, meta = build(args.table)
-    offsets = np.cumsum([0] + [len(c) for c in clips])
-    np.savez(os.path.join(args.out, "real.npz"), audio=np.concatenate(clips), offsets=offsets,
-             labels=np.array([m["label"] for m in meta]), meta=json.dumps(meta))
+    offsets = common.save_source(args.out, "real", clips, meta)
     counts = {lab: sum(m["family"] == lab for m in meta) for lab in common.LABELS}
     print("real clips", len(clips), "hours %.2f" % (offsets[-1] / SR / 3600), counts)
 

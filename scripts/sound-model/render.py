@@ -22,7 +22,6 @@ Usage: render.py --out DIR [--per-family 150] [--eval-per-family 60] [--extra 15
 """
 
 import argparse
-import json
 import os
 import random
 import re
@@ -529,9 +528,7 @@ def render_source(source, count, out, jobs_n):
         if x is not None:
             clips.append(x)
             meta.append({k: v for k, v in job.items() if k not in ("tmp", "drum_notes")})
-    offsets = np.cumsum([0] + [len(c) for c in clips])
-    np.savez(os.path.join(out, source + ".npz"), audio=np.concatenate(clips), offsets=offsets,
-             labels=np.array([m["label"] for m in meta]), meta=json.dumps(meta))
+    offsets = common.save_source(out, source, clips, meta)
     print(source, "clips", len(clips), "of", len(jobs), "hours %.2f" % (offsets[-1] / SR / 3600), flush=True)
 
 

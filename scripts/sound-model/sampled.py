@@ -14,7 +14,6 @@ Usage: sampled.py --out DIR [--table sampled.tsv]
 
 import argparse
 import glob
-import json
 import os
 import random
 import subprocess
@@ -112,9 +111,7 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     clips, meta = build(args.table)
-    offsets = np.cumsum([0] + [len(c) for c in clips])
-    np.savez(os.path.join(args.out, SOURCE + ".npz"), audio=np.concatenate(clips), offsets=offsets,
-             labels=np.array([m["label"] for m in meta]), meta=json.dumps(meta))
+    offsets = common.save_source(args.out, SOURCE, clips, meta)
     counts = {lab: sum(m["family"] == lab for m in meta) for lab in common.LABELS}
     print(SOURCE, "clips", len(clips), "hours %.2f" % (offsets[-1] / SR / 3600), counts)
 
