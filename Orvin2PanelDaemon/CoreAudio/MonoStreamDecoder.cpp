@@ -1,6 +1,7 @@
 #include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -81,16 +82,58 @@ void MonoStreamDecoder::restartBefore(std::int64_t streamIndex) {
   startAt(steps * sourceStep, steps * streamStep);
 }
 
-bool MonoStreamDecoder::next(std::vector<float>& output) {
-  if (atEnd_) return false;
+std::size_t MonoStreamDecoder::readChunk() {
+  if (atEnd_ || readError_) return 0;
   std::size_t got = 0;
-  if (!readError_) {
-    try {
-      got = reader_.read(interleaved_.data(), kChunkFrames);
-    } catch (const platform::AudioFileError& error) {
-      readError_ = error.localizedDescription();
+  try {
+    got = reader_.read(interleaved_.data(), kChunkFrames);
+  } catch (const platform::AudioFileError& error) {
+    readError_ = error.localizedDescription();
+    return 0;
+  }
+  framesRead_ += static_cast<std::int64_t>(got);
+
+  // Down-mix: the mean of the channels (each frame's channels added in order from the first).
+  const auto channels = static_cast<std::size_t>(channels_);
+  const float* in = interleaved_.data();
+  float* out = mono_.data();
+  if (channels == 1) {
+    std::copy(in, in + got, out);
+  } else if (channels == 2) {
+    // The sum starts from zero, as the general case's does (so -0 + -0 gives +0 there too).
+    for (std::size_t frame = 0; frame < got; ++frame) out[frame] = (0.0f + in[2 * frame] + in[2 * frame + 1]) * 0.5f;
+  } else {
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (std::size_t frame = 0; frame < got; ++frame) {
+      const float* samples = in + frame * channels;
+      float sum = 0;
+      for (std::size_t c = 0; c < channels; ++c) sum += samples[c];
+      out[frame] = sum * scale;
     }
   }
+  return got;
+}
+
+std::size_t MonoStreamDecoder::nextSource(const float** samples) {
+  const std::size_t got = readChunk();
+  if (got == 0) atEnd_ = true;
+  *samples = mono_.data();
+  return got;
+}
+
+std::int64_t MonoStreamDecoder::streamLength(std::int64_t sourceFrames) const {
+  if (sourceRate_ == kOutputRate) return sourceFrames;
+  const auto rate = static_cast<std::int64_t>(sourceRate_);
+  if (static_cast<double>(rate) == sourceRate_ && rate > 0) {
+    // frames x 32,000 / rate + 1/2, rounded down, in whole numbers.
+    return (2 * sourceFrames * static_cast<std::int64_t>(kOutputRate) + rate) / (2 * rate);
+  }
+  return static_cast<std::int64_t>(std::floor(static_cast<double>(sourceFrames) * kOutputRate / sourceRate_ + 0.5));
+}
+
+bool MonoStreamDecoder::next(std::vector<float>& output) {
+  if (atEnd_) return false;
+  const std::size_t got = readChunk();
   if (got == 0) {
     atEnd_ = true;
     if (!converter_) return false;
@@ -100,22 +143,6 @@ bool MonoStreamDecoder::next(std::vector<float>& output) {
     position_ += static_cast<std::int64_t>(converted_.size());
     return !converted_.empty();
   }
-  framesRead_ += static_cast<std::int64_t>(got);
-
-  // Down-mix: the mean of the channels.
-  const auto channels = static_cast<std::size_t>(channels_);
-  if (channels == 1) {
-    std::copy(interleaved_.begin(), interleaved_.begin() + static_cast<std::ptrdiff_t>(got), mono_.begin());
-  } else {
-    const float scale = 1.0f / static_cast<float>(channels);
-    for (std::size_t frame = 0; frame < got; ++frame) {
-      const float* samples = interleaved_.data() + frame * channels;
-      float sum = 0;
-      for (std::size_t c = 0; c < channels; ++c) sum += samples[c];
-      mono_[frame] = sum * scale;
-    }
-  }
-
   if (!converter_) {
     output.insert(output.end(), mono_.begin(), mono_.begin() + static_cast<std::ptrdiff_t>(got));
     position_ += static_cast<std::int64_t>(got);

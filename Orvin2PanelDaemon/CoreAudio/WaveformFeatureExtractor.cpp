@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -24,45 +25,93 @@ constexpr float kLow150Evidence = 0.5f;
 // round(x), halves away from zero.
 std::int64_t roundHalfAway(double x) { return static_cast<std::int64_t>(std::round(x)); }
 
-// What the first pass learns of the whole 32 kHz stream.
+// Four floats and two doubles side by side, the widths every x86-64 processor's vector registers
+// have.
+using Floats = float __attribute__((vector_size(16)));
+using Doubles = double __attribute__((vector_size(16)));
+
+// The sum of squares of `count` samples (in double precision, four running sums so that the
+// additions need not wait on one another), and `peak` raised to their largest magnitude.
+double blockPart(const float* samples, std::size_t count, float& peak) {
+  Doubles low{}, high{};
+  Floats largest{}, smallest{};
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Floats x;
+    std::memcpy(&x, samples + i, sizeof(x));
+    largest = x > largest ? x : largest;
+    smallest = x < smallest ? x : smallest;
+    const Doubles a = __builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), Doubles);
+    const Doubles b = __builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), Doubles);
+    low += a * a;
+    high += b * b;
+  }
+  double sum = (low[0] + low[1]) + (high[0] + high[1]);
+  for (std::size_t lane = 0; lane < 4; ++lane) peak = std::max({peak, largest[lane], -smallest[lane]});
+  for (; i < count; ++i) {
+    sum += static_cast<double>(samples[i]) * samples[i];
+    peak = std::max(peak, std::fabs(samples[i]));
+  }
+  return sum;
+}
+
+// What the first pass learns of the file, on the 32 kHz stream's block grid.
 struct StreamMeasure {
-  std::size_t sampleCount = 0;
-  float peak = 0;
-  std::vector<double> blockEnergies;  // sums of squares of successive 512-sample blocks
+  std::size_t sampleCount = 0;        // the 32 kHz stream's length
+  float peak = 0;                     // of the file's own-rate mono samples
+  std::vector<double> blockEnergies;  // per 512-sample block of the 32 kHz stream
 };
 
-// Measures the whole stream; when `retained` is given, the stream's samples are kept in it too, so
-// that the windows can be cut without decoding the file again.
-StreamMeasure measureStream(MonoStreamDecoder& decoder, std::vector<float>* retained) {
+// Measures the file at its own rate, without converting it: every mono sample's square goes to
+// the 32 kHz block its time falls in (source frame f lies at stream index f x 32,000 / rate), scaled
+// by 32,000 / rate so that a block holds what its 512 converted samples would. The converter only
+// takes out what lies above 16 kHz and rounds, so the loudness of a 64 ms frame differs from the
+// converted stream's only by the file's energy above 16 kHz; silence is decided from these.
+StreamMeasure measureStream(MonoStreamDecoder& decoder) {
   StreamMeasure result;
-  std::vector<float> chunk;
-  const std::size_t hop = RecognitionPreprocess::kHopLength;
-  while (true) {
-    // A kept stream is decoded straight into its place; otherwise chunk by chunk.
-    std::vector<float>& into = retained != nullptr ? *retained : chunk;
-    if (retained == nullptr) chunk.clear();
-    const std::size_t from = into.size();
-    if (!decoder.next(into)) break;
-    // Block by block: each block's sum adds its samples' squares in order, as one running sum.
-    std::size_t at = from;
-    while (at < into.size()) {
-      const std::size_t inBlock = result.sampleCount % hop;
-      if (inBlock == 0) result.blockEnergies.push_back(0.0);
-      const std::size_t take = std::min(hop - inBlock, into.size() - at);
-      double energy = result.blockEnergies.back();
-      float peak = result.peak;
-      for (std::size_t i = at; i < at + take; ++i) {
-        const float sample = into[i];
-        energy += static_cast<double>(sample) * sample;
-        peak = std::max(peak, std::fabs(sample));
-      }
-      result.blockEnergies.back() = energy;
-      result.peak = peak;
-      result.sampleCount += take;
+  const double rate = decoder.sourceRate();
+  const double framesPerBlock = static_cast<double>(RecognitionPreprocess::kHopLength) * rate / kModelRate;
+  // The first source frame of block `block`: the smallest f with f x 32,000 >= block x 512 x rate.
+  const auto blockStart = [&](std::size_t block) {
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(block) * framesPerBlock));
+  };
+  std::size_t block = 0;
+  std::int64_t nextBlockAt = blockStart(1);
+  double energy = 0;
+  float peak = 0;
+  std::int64_t frame = 0;
+  const float* samples = nullptr;
+  while (const std::size_t count = decoder.nextSource(&samples)) {
+    std::size_t at = 0;
+    while (at < count) {
+      const auto take = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count - at),
+                                                                         nextBlockAt - frame));
+      energy += blockPart(samples + at, take, peak);
       at += take;
+      frame += static_cast<std::int64_t>(take);
+      if (frame == nextBlockAt) {
+        result.blockEnergies.push_back(energy);
+        energy = 0;
+        ++block;
+        nextBlockAt = blockStart(block + 1);
+      }
     }
   }
   decoder.finishCheck();
+  result.sampleCount = static_cast<std::size_t>(decoder.streamLength(frame));
+  result.peak = peak;
+  // The last block, and none beyond the stream's own.
+  const std::size_t hop = RecognitionPreprocess::kHopLength;
+  const std::size_t blocks = (result.sampleCount + hop - 1) / hop;
+  if (result.blockEnergies.size() < blocks) result.blockEnergies.push_back(energy);
+  while (result.blockEnergies.size() > blocks && result.blockEnergies.size() >= 2) {
+    const double last = result.blockEnergies.back();
+    result.blockEnergies.pop_back();
+    result.blockEnergies.back() += last;
+  }
+  result.blockEnergies.resize(blocks, 0.0);
+  const double scale = kModelRate / rate;
+  for (auto& blockEnergy : result.blockEnergies) blockEnergy *= scale;
   return result;
 }
 
@@ -74,12 +123,12 @@ struct Collection {
 };
 
 // Walks the 32 kHz stream from the decoder's position and hands every kept sample run, with its
-// index in the stripped signal, to `collections` and `accumulator`, until the stripped index
-// `stopAt` is reached or the stream ends.
+// index in the stripped signal, to `collections`, until the stripped index `stopAt` is reached or
+// the stream ends.
 class StrippedWalk {
  public:
-  StrippedWalk(const std::vector<Span>& spans, std::vector<Collection>& collections, LowBandAccumulator* accumulator)
-      : spans_(spans), collections_(collections), accumulator_(accumulator) {
+  StrippedWalk(const std::vector<Span>& spans, std::vector<Collection>& collections)
+      : spans_(spans), collections_(collections) {
     strippedStarts_.reserve(spans.size());
     std::size_t total = 0;
     for (const auto& span : spans) {
@@ -106,14 +155,6 @@ class StrippedWalk {
     decoder.finishCheck();
   }
 
-  // The same walk over a stream kept whole in memory, from its index `from`.
-  void run(const std::vector<float>& stream, std::size_t from, std::size_t stopAt) {
-    for (std::size_t at = from; at < stream.size(); at += MonoStreamDecoder::kChunkFrames) {
-      const std::size_t count = std::min<std::size_t>(MonoStreamDecoder::kChunkFrames, stream.size() - at);
-      if (deliver(at, stream.data() + at, count) >= stopAt) return;
-    }
-  }
-
  private:
   std::size_t deliver(std::size_t chunkStart, const std::vector<float>& chunk) {
     return deliver(chunkStart, chunk.data(), chunk.size());
@@ -138,10 +179,6 @@ class StrippedWalk {
   }
 
   void hand(std::size_t stripped, const float* samples, std::size_t count) {
-    if (accumulator_ != nullptr && stripped == accumulated_) {
-      accumulator_->add(samples, count);
-      accumulated_ += count;
-    }
     for (auto& collection : collections_) {
       const std::size_t from = std::max(collection.begin, stripped);
       const std::size_t to = std::min(collection.end, stripped + count);
@@ -157,8 +194,6 @@ class StrippedWalk {
   const std::vector<Span>& spans_;
   std::vector<std::size_t> strippedStarts_;
   std::vector<Collection>& collections_;
-  LowBandAccumulator* accumulator_;
-  std::size_t accumulated_ = 0;
 };
 
 std::vector<float> transformed(std::vector<float> samples, bool bandLimit) {
@@ -170,24 +205,15 @@ std::vector<float> transformed(std::vector<float> samples, bool bandLimit) {
 
 WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std::filesystem::path& file,
                                                                        platform::MultiArrayDataType inputDataType,
-                                                                       bool bandLimit, bool registerEvidence,
-                                                                       std::size_t retainLimit) {
+                                                                       bool bandLimit, bool registerEvidence) {
   const std::string name = file.filename().string();
   const std::string inaudible = "WaveformFeatureExtractor: '" + name + "' has no audible audio to classify.";
 
-  // First pass: the peak and the loudness of every block decide what is silence.
+  // First pass, at the file's own rate: the peak and the loudness of every block decide what is
+  // silence.
   MonoStreamDecoder decoder(file, bandLimit);
   if (decoder.sourceFrames() < 1) throw CoreError::invalidState(inaudible);
-  // A file short enough is kept whole at 32 kHz during the first pass, so it is decoded once; a
-  // longer one is read again for the windows' spans, so memory stays bounded whatever its length.
-  const double expectedSamples =
-      kModelRate / decoder.sourceRate() * static_cast<double>(decoder.sourceFrames()) + MonoStreamDecoder::kChunkFrames;
-  std::optional<std::vector<float>> retained;
-  if (expectedSamples <= static_cast<double>(retainLimit)) {
-    retained.emplace();
-    retained->reserve(static_cast<std::size_t>(expectedSamples));
-  }
-  const StreamMeasure measured = measureStream(decoder, retained ? &*retained : nullptr);
+  const StreamMeasure measured = measureStream(decoder);
   if (measured.sampleCount == 0 || !(measured.peak >= kAudibilityFloor)) throw CoreError::invalidState(inaudible);
   const std::vector<Span> spans =
       RecognitionPreprocess::soundSpans(measured.blockEnergies, measured.sampleCount, kSilenceTopDB);
@@ -208,26 +234,18 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   }
   for (auto& collection : collections) collection.samples.reserve(collection.end - collection.begin);
 
-  // Second pass: all the kept sound when the evidence is wanted, else only the windows' spans.
+  // Second pass: only the windows' spans are converted to 32 kHz, each from shortly before it.
+  StrippedWalk walk(spans, collections);
+  for (const auto& collection : collections) {
+    decoder.restartBefore(static_cast<std::int64_t>(walk.streamIndex(collection.begin)));
+    walk.run(decoder, collection.end);
+  }
+
+  // The low-band evidence of the sound the windows hold, in order.
   std::optional<LowBandAccumulator> accumulator;
-  if (registerEvidence) accumulator.emplace(kModelRate);
-  StrippedWalk walk(spans, collections, accumulator ? &*accumulator : nullptr);
-  if (retained) {
-    if (registerEvidence) {
-      walk.run(*retained, 0, strippedLength);
-    } else {
-      for (const auto& collection : collections) {
-        walk.run(*retained, walk.streamIndex(collection.begin), collection.end);
-      }
-    }
-  } else if (registerEvidence) {
-    decoder.restartBefore(0);
-    walk.run(decoder, strippedLength);
-  } else {
-    for (const auto& collection : collections) {
-      decoder.restartBefore(static_cast<std::int64_t>(walk.streamIndex(collection.begin)));
-      walk.run(decoder, collection.end);
-    }
+  if (registerEvidence) {
+    accumulator.emplace(kModelRate);
+    for (const auto& collection : collections) accumulator->add(collection.samples.data(), collection.samples.size());
   }
 
   Prepared prepared;

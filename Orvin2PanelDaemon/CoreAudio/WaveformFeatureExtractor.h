@@ -3,12 +3,17 @@
 // the model wants, with the low-band evidence the classifier's bass override needs.
 //
 // RecognitionEngine asks for one window set per file; the model's self-check uses multiArray()
-// alone. A file is decoded once to measure its peak and loudness over time (which decide what is
-// silence). A file of at most 6 minutes is kept whole at 32 kHz during that pass (at most 44 MiB)
-// and the windows are cut from it; a longer one is read again, streaming, for only the spans the
-// windows take (or, when the low-band evidence is asked for, for all the kept sound), so memory
-// stays bounded whatever the file's length: the kept stream of a short file, or a few numbers per
-// 512 samples plus the windows themselves.
+// alone. A file is read twice, and converted to 32 kHz only where the model listens. The first pass
+// mixes it down at its own rate and measures its peak and the loudness of every 512-sample block
+// of the 32 kHz stream it would become (which decide what is silence); the second restarts the
+// decoder shortly before each window and converts only the windows' spans (at most 30 s of sound
+// and a little lead-in each, whatever the file's length). The low-band evidence is measured on the
+// windows' sound, what the model hears. Memory stays bounded whatever the file's length: a number
+// per block plus the windows themselves.
+//
+// Apart from the converter's rounding, the windows are those of the whole file converted, stripped
+// and cut, as long as no 64 ms frame's loudness lies within the file's energy above 16 kHz of the
+// silence threshold (the one thing the first pass sees that the converter would take out).
 //
 // Stateless; safe from any thread. Failures are CoreError.invalidState with the texts below.
 #pragma once
@@ -34,8 +39,6 @@ class WaveformFeatureExtractor {
   static constexpr float kAudibilityFloor = 0.0031622776f;     // -50 dBFS
   static constexpr float kSilenceTopDB = 35.0f;
   static constexpr double kBandLimitHz = 7700.0;
-  // The longest 32 kHz stream kept whole during the first pass: 6 minutes.
-  static constexpr std::size_t kRetainedStreamSamples = 6 * 60 * 32000;
 
   // The window set of one file.
   struct Prepared {
@@ -49,12 +52,10 @@ class WaveformFeatureExtractor {
   };
 
   // The window set of `file`. `bandLimit` limits every window to 7.7 kHz and uses the steepest
-  // rate conversion; `registerEvidence` measures the low-band evidence; a stream of at most
-  // `retainLimit` samples is decoded once and kept (0 always reads the windows again). Throws when
-  // the file cannot be opened or decoded, has no audible sound, or the element type is not float32
-  // or float16.
+  // rate conversion; `registerEvidence` measures the low-band evidence. Throws when the file cannot
+  // be opened or decoded, has no audible sound, or the element type is not float32 or float16.
   static Prepared windowSet(const std::filesystem::path& file, platform::MultiArrayDataType inputDataType,
-                            bool bandLimit, bool registerEvidence, std::size_t retainLimit = kRetainedStreamSamples);
+                            bool bandLimit, bool registerEvidence);
 
   // The whole file as 32 kHz mono samples (for tools and tests; the window set never holds a
   // whole file). No samples for an empty file.
