@@ -49,22 +49,28 @@ void MonoStreamDecoder::startAt(std::int64_t sourceFrame, std::int64_t streamInd
     throw CoreError::invalidState("WaveformFeatureExtractor: cannot open '" + fileName_ +
                                   "': " + error.localizedDescription());
   }
+  // Made when next() first needs it: the own-rate reads of the first pass need none.
   converter_.reset();
-  if (sourceRate_ != kOutputRate) {
-    try {
-      converter_ = std::make_unique<platform::SampleRateConverter>(
-          sourceRate_, kOutputRate,
-          mastering_ ? platform::SampleRateConverter::Quality::veryHigh : platform::SampleRateConverter::Quality::high);
-    } catch (const platform::AudioFileError&) {
-      throw CoreError::invalidState("WaveformFeatureExtractor: no converter from " +
-                                    platform::NumberText::shortest(sourceRate_) + " Hz to 32 kHz mono.");
-    }
-  }
   position_ = streamIndex;
   startFrame_ = sourceFrame;
   framesRead_ = 0;
   atEnd_ = false;
   readError_.reset();
+}
+
+void MonoStreamDecoder::makeConverter() {
+  try {
+    converter_ = std::make_unique<platform::SampleRateConverter>(
+        sourceRate_, kOutputRate,
+        mastering_ ? platform::SampleRateConverter::Quality::veryHigh : platform::SampleRateConverter::Quality::high);
+  } catch (const platform::AudioFileError&) {
+    throw CoreError::invalidState("WaveformFeatureExtractor: no converter from " +
+                                  platform::NumberText::shortest(sourceRate_) + " Hz to 32 kHz mono.");
+  }
+}
+
+void MonoStreamDecoder::restartAtSource(std::int64_t sourceFrame) {
+  startAt(std::clamp<std::int64_t>(sourceFrame, 0, sourceFrames_), 0);
 }
 
 void MonoStreamDecoder::restartBefore(std::int64_t streamIndex) {
@@ -133,17 +139,19 @@ std::int64_t MonoStreamDecoder::streamLength(std::int64_t sourceFrames) const {
 
 bool MonoStreamDecoder::next(std::vector<float>& output) {
   if (atEnd_) return false;
+  const bool converts = sourceRate_ != kOutputRate;
+  if (converts && !converter_) makeConverter();
   const std::size_t got = readChunk();
   if (got == 0) {
     atEnd_ = true;
-    if (!converter_) return false;
+    if (!converts) return false;
     converted_.clear();
     converter_->finish(converted_);
     output.insert(output.end(), converted_.begin(), converted_.end());
     position_ += static_cast<std::int64_t>(converted_.size());
     return !converted_.empty();
   }
-  if (!converter_) {
+  if (!converts) {
     output.insert(output.end(), mono_.begin(), mono_.begin() + static_cast<std::ptrdiff_t>(got));
     position_ += static_cast<std::int64_t>(got);
     return true;

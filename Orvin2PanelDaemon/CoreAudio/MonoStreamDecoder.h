@@ -63,6 +63,9 @@ class MonoStreamDecoder {
   // length times 32,000 / rate, rounded half up, as the converter ends its stream.
   std::int64_t streamLength(std::int64_t sourceFrames) const;
 
+  // Restarts the file's own-rate reading (nextSource()) at source frame `sourceFrame`.
+  void restartAtSource(std::int64_t sourceFrame);
+
   // Restarts the stream at a position at or shortly before `streamIndex`; position() tells which.
   void restartBefore(std::int64_t streamIndex);
 
@@ -72,6 +75,7 @@ class MonoStreamDecoder {
 
  private:
   void startAt(std::int64_t sourceFrame, std::int64_t streamIndex);
+  void makeConverter();
   // Reads and mixes down the next chunk into mono_; answers its frames, 0 at the end or on a read
   // error (kept for finishCheck()).
   std::size_t readChunk();
@@ -82,7 +86,8 @@ class MonoStreamDecoder {
   std::int64_t sourceFrames_ = 0;
   double sourceRate_ = 0;
   int channels_ = 0;
-  std::unique_ptr<platform::SampleRateConverter> converter_;  // none when the file is at 32 kHz
+  // Made by the first next() after a start; none when the file is at 32 kHz.
+  std::unique_ptr<platform::SampleRateConverter> converter_;
   std::vector<float> interleaved_;
   std::vector<float> mono_;
   std::vector<float> converted_;

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "Orvin2PanelDaemon/CoreAudio/LowBandAccumulator.h"
 #include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
@@ -21,6 +26,8 @@ using Span = RecognitionPreprocess::Span;
 constexpr double kModelRate = MonoStreamDecoder::kOutputRate;
 constexpr float kLow300Evidence = 0.8f;
 constexpr float kLow150Evidence = 0.5f;
+// The threads a file's passes share: the first pass's thirds, the second pass's windows.
+constexpr std::size_t kSideBySide = 3;
 
 // round(x), halves away from zero.
 std::int64_t roundHalfAway(double x) { return static_cast<std::int64_t>(std::round(x)); }
@@ -55,33 +62,49 @@ double blockPart(const float* samples, std::size_t count, float& peak) {
   return sum;
 }
 
-// What the first pass learns of the file, on the 32 kHz stream's block grid.
-struct StreamMeasure {
-  std::size_t sampleCount = 0;        // the 32 kHz stream's length
-  float peak = 0;                     // of the file's own-rate mono samples
-  std::vector<double> blockEnergies;  // per 512-sample block of the 32 kHz stream
+// Where the 32 kHz stream's 512-sample blocks begin in the file: source frame f lies at stream
+// index f x 32,000 / rate.
+class BlockGrid {
+ public:
+  explicit BlockGrid(double rate)
+      : framesPerBlock_(static_cast<double>(RecognitionPreprocess::kHopLength) * rate / kModelRate) {}
+  // The first source frame of `block`: the smallest f with f x 32,000 >= block x 512 x rate.
+  std::int64_t start(std::size_t block) const {
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(block) * framesPerBlock_));
+  }
+
+ private:
+  double framesPerBlock_;
 };
 
-// Measures the file at its own rate, without converting it: every mono sample's square goes to
-// the 32 kHz block its time falls in (source frame f lies at stream index f x 32,000 / rate), scaled
-// by 32,000 / rate so that a block holds what its 512 converted samples would. The converter only
-// takes out what lies above 16 kHz and rounds, so the loudness of a 64 ms frame differs from the
-// converted stream's only by the file's energy above 16 kHz; silence is decided from these.
-StreamMeasure measureStream(MonoStreamDecoder& decoder) {
-  StreamMeasure result;
-  const double rate = decoder.sourceRate();
-  const double framesPerBlock = static_cast<double>(RecognitionPreprocess::kHopLength) * rate / kModelRate;
-  // The first source frame of block `block`: the smallest f with f x 32,000 >= block x 512 x rate.
-  const auto blockStart = [&](std::size_t block) {
-    return static_cast<std::int64_t>(std::ceil(static_cast<double>(block) * framesPerBlock));
-  };
-  std::size_t block = 0;
-  std::int64_t nextBlockAt = blockStart(1);
+// What the first pass learns of a run of blocks.
+struct SegmentMeasure {
+  std::vector<double> blockEnergies;  // from the run's first block; the last may be partial
+  float peak = 0;                     // of the file's own-rate mono samples
+  std::int64_t endFrame = 0;          // the source frame reached
+};
+
+// Measures the blocks from `firstBlock` up to (not including) `endBlock`, or to the end of the file
+// when there is no end block, at the file's own rate, without converting: every mono sample's
+// square goes to the 32 kHz block its time falls in. The converter only takes out what lies above
+// 16 kHz and rounds, so the loudness of a 64 ms frame differs from the converted stream's only by
+// the file's energy above 16 kHz; silence is decided from these. A run ends early where the file
+// does (or a read fails).
+SegmentMeasure measureSegment(MonoStreamDecoder& decoder, const BlockGrid& grid, std::size_t firstBlock,
+                              std::optional<std::size_t> endBlock) {
+  SegmentMeasure result;
+  std::int64_t frame = grid.start(firstBlock);
+  const std::int64_t stopAt = endBlock ? grid.start(*endBlock) : std::numeric_limits<std::int64_t>::max();
+  decoder.restartAtSource(frame);
+  std::size_t block = firstBlock;
+  std::int64_t nextBlockAt = grid.start(block + 1);
   double energy = 0;
   float peak = 0;
-  std::int64_t frame = 0;
   const float* samples = nullptr;
-  while (const std::size_t count = decoder.nextSource(&samples)) {
+  while (frame < stopAt) {
+    const std::size_t got = decoder.nextSource(&samples);
+    if (got == 0) break;
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(got), stopAt - frame));
     std::size_t at = 0;
     while (at < count) {
       const auto take = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count - at),
@@ -93,17 +116,96 @@ StreamMeasure measureStream(MonoStreamDecoder& decoder) {
         result.blockEnergies.push_back(energy);
         energy = 0;
         ++block;
-        nextBlockAt = blockStart(block + 1);
+        nextBlockAt = grid.start(block + 1);
       }
     }
   }
-  decoder.finishCheck();
-  result.sampleCount = static_cast<std::size_t>(decoder.streamLength(frame));
+  if (frame > grid.start(block)) result.blockEnergies.push_back(energy);
   result.peak = peak;
-  // The last block, and none beyond the stream's own.
+  result.endFrame = frame;
+  return result;
+}
+
+// Runs task(0) to task(count - 1), the first on this thread and each other on a thread of its own
+// (on this thread when no thread can be started); waits for all and rethrows the first failure in
+// task order.
+template <typename Task>
+void sideBySide(std::size_t count, const Task& task) {
+  std::vector<std::exception_ptr> failures(count);
+  const auto guarded = [&](std::size_t index) {
+    try {
+      task(index);
+    } catch (...) {
+      failures[index] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> inline_;
+  for (std::size_t index = 1; index < count; ++index) {
+    try {
+      threads.emplace_back(guarded, index);
+    } catch (const std::system_error&) {
+      inline_.push_back(index);
+    }
+  }
+  guarded(0);
+  for (const auto index : inline_) guarded(index);
+  for (auto& thread : threads) thread.join();
+  for (const auto& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+// The first pass learns of the whole file, on the 32 kHz stream's block grid.
+struct StreamMeasure {
+  std::size_t sampleCount = 0;        // the 32 kHz stream's length
+  float peak = 0;                     // of the file's own-rate mono samples
+  std::vector<double> blockEnergies;  // per 512-sample block of the 32 kHz stream
+};
+
+// Measures the whole file, a third of it on each of three threads when it lasts a minute or more
+// (each with a decoder of its own, `decoder` the first's). The block energies are scaled by
+// 32,000 / rate, so that a block holds what its 512 converted samples would.
+StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder& decoder, bool mastering) {
+  const double rate = decoder.sourceRate();
+  const BlockGrid grid(rate);
   const std::size_t hop = RecognitionPreprocess::kHopLength;
+  const auto expectedBlocks = static_cast<std::size_t>((decoder.streamLength(decoder.sourceFrames()) + hop - 1) / hop);
+  const std::size_t segments =
+      std::clamp<std::size_t>(static_cast<std::size_t>(static_cast<double>(decoder.sourceFrames()) / (20.0 * rate)), 1,
+                              kSideBySide);
+  std::vector<SegmentMeasure> measures(segments);
+  std::vector<std::unique_ptr<MonoStreamDecoder>> decoders(segments);
+  sideBySide(segments, [&](std::size_t segment) {
+    MonoStreamDecoder* reader = &decoder;
+    if (segment > 0) {
+      decoders[segment] = std::make_unique<MonoStreamDecoder>(file, mastering);
+      reader = decoders[segment].get();
+    }
+    const std::size_t first = expectedBlocks * segment / segments;
+    const std::optional<std::size_t> end =
+        segment + 1 < segments ? std::optional(expectedBlocks * (segment + 1) / segments) : std::nullopt;
+    measures[segment] = measureSegment(*reader, grid, first, end);
+  });
+
+  // The runs laid end to end; one that ended early ends the file there, as one pass would.
+  StreamMeasure result;
+  std::int64_t frames = 0;
+  for (std::size_t segment = 0; segment < segments; ++segment) {
+    auto& measure = measures[segment];
+    result.blockEnergies.insert(result.blockEnergies.end(), measure.blockEnergies.begin(), measure.blockEnergies.end());
+    result.peak = std::max(result.peak, measure.peak);
+    frames = measure.endFrame;
+    const bool last = segment + 1 == segments;
+    const bool whole = last || measure.endFrame == grid.start(expectedBlocks * (segment + 1) / segments);
+    if (last || !whole) {
+      (segment == 0 ? decoder : *decoders[segment]).finishCheck();
+      break;
+    }
+  }
+  result.sampleCount = static_cast<std::size_t>(decoder.streamLength(frames));
+  // As many blocks as the stream has: the last partial one, none beyond.
   const std::size_t blocks = (result.sampleCount + hop - 1) / hop;
-  if (result.blockEnergies.size() < blocks) result.blockEnergies.push_back(energy);
   while (result.blockEnergies.size() > blocks && result.blockEnergies.size() >= 2) {
     const double last = result.blockEnergies.back();
     result.blockEnergies.pop_back();
@@ -196,7 +298,7 @@ class StrippedWalk {
   std::vector<Collection>& collections_;
 };
 
-std::vector<float> transformed(std::vector<float> samples, bool bandLimit) {
+std::vector<float> transformed(const std::vector<float>& samples, bool bandLimit) {
   if (!bandLimit) return samples;
   return RecognitionPreprocess::bandLimited(samples, kModelRate, WaveformFeatureExtractor::kBandLimitHz);
 }
@@ -213,7 +315,7 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   // silence.
   MonoStreamDecoder decoder(file, bandLimit);
   if (decoder.sourceFrames() < 1) throw CoreError::invalidState(inaudible);
-  const StreamMeasure measured = measureStream(decoder);
+  const StreamMeasure measured = measureStream(file, decoder, bandLimit);
   if (measured.sampleCount == 0 || !(measured.peak >= kAudibilityFloor)) throw CoreError::invalidState(inaudible);
   const std::vector<Span> spans =
       RecognitionPreprocess::soundSpans(measured.blockEnergies, measured.sampleCount, kSilenceTopDB);
@@ -232,30 +334,56 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
       collections.push_back(Collection{begin, std::min(strippedLength, begin + kWindowSamples), {}});
     }
   }
-  for (auto& collection : collections) collection.samples.reserve(collection.end - collection.begin);
 
-  // Second pass: only the windows' spans are converted to 32 kHz, each from shortly before it.
-  StrippedWalk walk(spans, collections);
-  for (const auto& collection : collections) {
-    decoder.restartBefore(static_cast<std::int64_t>(walk.streamIndex(collection.begin)));
-    walk.run(decoder, collection.end);
-  }
+  // Second pass: only the windows' spans are converted to 32 kHz, each from shortly before it, each
+  // window on a thread of its own (with a decoder of its own).
+  sideBySide(collections.size(), [&](std::size_t index) {
+    std::unique_ptr<MonoStreamDecoder> own;
+    MonoStreamDecoder* reader = &decoder;
+    if (index > 0) {
+      own = std::make_unique<MonoStreamDecoder>(file, bandLimit);
+      reader = own.get();
+    }
+    std::vector<Collection> one{Collection{collections[index].begin, collections[index].end, {}}};
+    one.front().samples.reserve(one.front().end - one.front().begin);
+    StrippedWalk walk(spans, one);
+    reader->restartBefore(static_cast<std::int64_t>(walk.streamIndex(one.front().begin)));
+    walk.run(*reader, one.front().end);
+    collections[index].samples = std::move(one.front().samples);
+  });
 
-  // The low-band evidence of the sound the windows hold, in order.
-  std::optional<LowBandAccumulator> accumulator;
-  if (registerEvidence) {
-    accumulator.emplace(kModelRate);
-    for (const auto& collection : collections) accumulator->add(collection.samples.data(), collection.samples.size());
-  }
+  // Then, again a window a thread: the band limit, and the low-band evidence of the sound the
+  // windows hold, laid end to end. Each window's part measures the frames that start in it, with
+  // the start of the next window that its last frames reach into, so the parts' frames together
+  // are those of one measure over all the windows.
+  std::vector<std::vector<float>> contents(collections.size());
+  std::vector<std::optional<LowBandAccumulator>> evidence(collections.size());
+  sideBySide(collections.size(), [&](std::size_t index) {
+    const auto& samples = collections[index].samples;
+    if (registerEvidence) {
+      auto& part = evidence[index].emplace(kModelRate);
+      part.add(samples.data(), samples.size());
+      if (index + 1 < collections.size()) {
+        const auto& next = collections[index + 1].samples;
+        const std::size_t reach = RecognitionPreprocess::kFrameLength - RecognitionPreprocess::kHopLength;
+        part.add(next.data(), std::min(next.size(), reach));
+      }
+    }
+    if (bandLimit) contents[index] = transformed(samples, true);
+  });
 
   Prepared prepared;
-  if (accumulator) {
-    const auto shares = accumulator->shares();
+  if (registerEvidence) {
+    for (std::size_t index = 1; index < evidence.size(); ++index) evidence.front()->appendFrames(*evidence[index]);
+    const auto shares = evidence.front()->shares();
     prepared.lowBandEvidence = shares && shares->low300 > kLow300Evidence && shares->low150 >= kLow150Evidence;
+  }
+  if (!bandLimit) {
+    for (std::size_t index = 0; index < collections.size(); ++index) contents[index] = std::move(collections[index].samples);
   }
 
   if (isShort) {
-    const std::vector<float> content = transformed(std::move(collections.front().samples), bandLimit);
+    const std::vector<float>& content = contents.front();
     const auto length = static_cast<std::int64_t>(content.size());
     const auto window = static_cast<std::int64_t>(kWindowSamples);
     std::vector<float> placed(kWindowSamples);
@@ -267,10 +395,7 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
     }
     prepared.isPlacementSet = true;
   } else {
-    for (auto& collection : collections) {
-      const std::vector<float> slice = transformed(std::move(collection.samples), bandLimit);
-      prepared.windows.push_back(multiArray(slice, 0, kWindowSamples, inputDataType));
-    }
+    for (const auto& content : contents) prepared.windows.push_back(multiArray(content, 0, kWindowSamples, inputDataType));
     prepared.isPlacementSet = false;
   }
   return prepared;

@@ -274,11 +274,12 @@ BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
 
 // --- One stem, stage by stage ---
 //
-// `Stem/*/<format>`: where one stem's recognition goes, on one thread, for the drop's first file
-// (`cd`: 44.1 kHz 16-bit) and the same music as 48 kHz 24-bit stereo (`studio`). `sndfile_decode`
-// is the floor: the plain decode of the same file. `recognition` is the helper's whole classify
-// call and `window_set` its feature extraction; the other rows time one stage alone on its input
-// made beforehand: `decode_downmix` (the decode and the mean of the channels), `rate_conversion_*`
+// `Stem/*/<format>`: where one stem's recognition goes, for the drop's first file (0: 44.1 kHz
+// 16-bit) and the same music as 48 kHz 24-bit stereo (1). `sndfile_decode` is the floor: the plain
+// decode of the same file on one thread. `recognition` is the helper's whole classify call and
+// `window_set` its feature extraction (both on the threads they start themselves: real time is
+// what a stem waits, CPU the whole process's); the other rows time one stage alone, on one
+// thread, on its input made beforehand: `decode_downmix` (the decode and the mean of the channels), `rate_conversion_*`
 // (the whole file's mono samples to 32 kHz at the analysis and the steepest quality),
 // `loudness_measure` (peak and 512-sample block energies of the whole 32 kHz stream),
 // `low_band_evidence` (the low-band shares of the whole stream), `band_limit` (three 10 s
@@ -429,7 +430,8 @@ void stemStage(benchmark::State& state, Stage stage) {
 }
 
 #define ORVIN_STEM_STAGE(row, stage) \
-  BENCHMARK_CAPTURE(stemStage, row, stage)->Name("Stem/" #row)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+  BENCHMARK_CAPTURE(stemStage, row, stage)                                                   \
+      ->Name("Stem/" #row)->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
 
 ORVIN_STEM_STAGE(sndfile_decode, Stage::sndfileDecode);
 ORVIN_STEM_STAGE(recognition, Stage::recognition);
