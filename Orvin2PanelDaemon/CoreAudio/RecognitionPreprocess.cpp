@@ -23,17 +23,14 @@ constexpr std::size_t kBandLimitVectors = 8;
 // The padding after the signal: a pass of the widest vectors.
 constexpr std::size_t kBandLimitPass = kBandLimitVectors * 8;
 
-// The same vectors read from any float's address.
-using LanesAt = float __attribute__((vector_size(16), aligned(4), may_alias));
-using WideLanesAt = float __attribute__((vector_size(32), aligned(4), may_alias));
-
 // Each output is the sum of its taps' products added in tap order, starting from zero. The taps
 // are walked in the outer loop over a pass of outputs, so that one tap's products for several
 // outputs are added at once in a vector, while every output still adds its products in the same
 // order, with the same roundings, as one sum per output would (a product and its addition stay two
-// roundings: no version may fuse them). `padded` holds the signal after (taps - 1) / 2 zeros and
+// roundings: no version may fuse them). Vectors are read and written with memcpy, from and to any
+// float's address, and never passed through a call. `padded` holds the signal after (taps - 1) / 2 zeros and
 // reaches past the last pass's last output; `sums` takes `passes` x 8 x kWidth outputs.
-template <typename Vector, typename VectorAt, std::size_t kWidth>
+template <typename Vector, std::size_t kWidth>
 [[gnu::always_inline]] inline void bandLimitPasses(const float* padded, const float* kernel, std::size_t passes,
                                                    float* sums) {
   constexpr std::size_t kPass = kBandLimitVectors * kWidth;
@@ -43,29 +40,38 @@ template <typename Vector, typename VectorAt, std::size_t kWidth>
     Vector sums0{}, sums1{}, sums2{}, sums3{}, sums4{}, sums5{}, sums6{}, sums7{};
     for (std::size_t m = 0; m < kBandLimitTaps; ++m, ++window) {
       const float tap = kernel[m];
-      sums0 += *reinterpret_cast<const VectorAt*>(window) * tap;
-      sums1 += *reinterpret_cast<const VectorAt*>(window + kWidth) * tap;
-      sums2 += *reinterpret_cast<const VectorAt*>(window + 2 * kWidth) * tap;
-      sums3 += *reinterpret_cast<const VectorAt*>(window + 3 * kWidth) * tap;
-      sums4 += *reinterpret_cast<const VectorAt*>(window + 4 * kWidth) * tap;
-      sums5 += *reinterpret_cast<const VectorAt*>(window + 5 * kWidth) * tap;
-      sums6 += *reinterpret_cast<const VectorAt*>(window + 6 * kWidth) * tap;
-      sums7 += *reinterpret_cast<const VectorAt*>(window + 7 * kWidth) * tap;
+      Vector lanes;
+      std::memcpy(&lanes, window, sizeof(lanes));
+      sums0 += lanes * tap;
+      std::memcpy(&lanes, window + kWidth, sizeof(lanes));
+      sums1 += lanes * tap;
+      std::memcpy(&lanes, window + 2 * kWidth, sizeof(lanes));
+      sums2 += lanes * tap;
+      std::memcpy(&lanes, window + 3 * kWidth, sizeof(lanes));
+      sums3 += lanes * tap;
+      std::memcpy(&lanes, window + 4 * kWidth, sizeof(lanes));
+      sums4 += lanes * tap;
+      std::memcpy(&lanes, window + 5 * kWidth, sizeof(lanes));
+      sums5 += lanes * tap;
+      std::memcpy(&lanes, window + 6 * kWidth, sizeof(lanes));
+      sums6 += lanes * tap;
+      std::memcpy(&lanes, window + 7 * kWidth, sizeof(lanes));
+      sums7 += lanes * tap;
     }
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass) = sums0;
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass + kWidth) = sums1;
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass + 2 * kWidth) = sums2;
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass + 3 * kWidth) = sums3;
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass + 4 * kWidth) = sums4;
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass + 5 * kWidth) = sums5;
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass + 6 * kWidth) = sums6;
-    *reinterpret_cast<VectorAt*>(sums + pass * kPass + 7 * kWidth) = sums7;
+    std::memcpy(sums + pass * kPass, &sums0, sizeof(sums0));
+    std::memcpy(sums + pass * kPass + kWidth, &sums1, sizeof(sums1));
+    std::memcpy(sums + pass * kPass + 2 * kWidth, &sums2, sizeof(sums2));
+    std::memcpy(sums + pass * kPass + 3 * kWidth, &sums3, sizeof(sums3));
+    std::memcpy(sums + pass * kPass + 4 * kWidth, &sums4, sizeof(sums4));
+    std::memcpy(sums + pass * kPass + 5 * kWidth, &sums5, sizeof(sums5));
+    std::memcpy(sums + pass * kPass + 6 * kWidth, &sums6, sizeof(sums6));
+    std::memcpy(sums + pass * kPass + 7 * kWidth, &sums7, sizeof(sums7));
   }
 }
 
 // Four outputs a vector: every x86-64 processor.
 void bandLimitNarrow(const float* padded, const float* kernel, std::size_t passes, float* sums) {
-  bandLimitPasses<Lanes, LanesAt, kLanes>(padded, kernel, passes, sums);
+  bandLimitPasses<Lanes, kLanes>(padded, kernel, passes, sums);
 }
 
 // Eight outputs a vector, on processors with AVX (and without FMA, so that nothing is fused): twice
@@ -73,7 +79,7 @@ void bandLimitNarrow(const float* padded, const float* kernel, std::size_t passe
 using WideLanes = float __attribute__((vector_size(32)));
 __attribute__((target("avx"))) void bandLimitWide(const float* padded, const float* kernel, std::size_t passes,
                                                   float* sums) {
-  bandLimitPasses<WideLanes, WideLanesAt, 8>(padded, kernel, passes, sums);
+  bandLimitPasses<WideLanes, 8>(padded, kernel, passes, sums);
 }
 
 // Sums of squares of successive 512-sample blocks.

@@ -334,12 +334,19 @@ const std::vector<float>& stream32k(int format) {
   return streams[format];
 }
 
+// Where three 10 s windows go in the stream: the start, the middle and the end (as far as it has
+// room).
+std::size_t windowStart(const std::vector<float>& stream, std::size_t window) {
+  const std::size_t room = stream.size() > 320000 ? stream.size() - 320000 : 0;
+  return room * window / 2;
+}
+
 std::vector<platform::MultiArray> threeWindows(int format) {
   const auto& stream = stream32k(format);
   std::vector<platform::MultiArray> windows;
-  for (std::int64_t w = 0; w < 3; ++w) {
-    windows.push_back(orvin2::WaveformFeatureExtractor::multiArray(stream, w * 320000 * 5, 320000,
-                                                                   platform::MultiArrayDataType::float32));
+  for (std::size_t w = 0; w < 3; ++w) {
+    windows.push_back(orvin2::WaveformFeatureExtractor::multiArray(
+        stream, static_cast<std::int64_t>(windowStart(stream, w)), 320000, platform::MultiArrayDataType::float32));
   }
   return windows;
 }
@@ -406,8 +413,9 @@ void stemStage(benchmark::State& state, Stage stage) {
       }
       case Stage::bandLimit:
         for (std::size_t w = 0; w < 3; ++w) {
-          const std::vector<float> window(stream.begin() + static_cast<std::ptrdiff_t>(w * 1600000),
-                                          stream.begin() + static_cast<std::ptrdiff_t>(w * 1600000 + 320000));
+          const std::size_t start = windowStart(stream, w);
+          const std::vector<float> window(stream.begin() + static_cast<std::ptrdiff_t>(start),
+                                          stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), start + 320000)));
           benchmark::DoNotOptimize(orvin2::RecognitionPreprocess::bandLimited(window, 32000.0, 7700.0).data());
         }
         break;
