@@ -336,7 +336,12 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   }
 
   // Second pass: only the windows' spans are converted to 32 kHz, each from shortly before it, each
-  // window on a thread of its own (with a decoder of its own).
+  // window on a thread of its own (with a decoder of its own), and band limited there. The low-band
+  // evidence is that of the windows' sound laid end to end: each window's thread measures the
+  // frames that lie within it, and the few that reach from one window into the next are measured
+  // after, so the frames together are those of one measure over all the windows, in order.
+  std::vector<std::vector<float>> contents(collections.size());
+  std::vector<std::optional<LowBandAccumulator>> withinWindows(collections.size());
   sideBySide(collections.size(), [&](std::size_t index) {
     std::unique_ptr<MonoStreamDecoder> own;
     MonoStreamDecoder* reader = &decoder;
@@ -349,33 +354,32 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
     StrippedWalk walk(spans, one);
     reader->restartBefore(static_cast<std::int64_t>(walk.streamIndex(one.front().begin)));
     walk.run(*reader, one.front().end);
-    collections[index].samples = std::move(one.front().samples);
-  });
-
-  // Then, again a window a thread: the band limit, and the low-band evidence of the sound the
-  // windows hold, laid end to end. Each window's part measures the frames that start in it, with
-  // the start of the next window that its last frames reach into, so the parts' frames together
-  // are those of one measure over all the windows.
-  std::vector<std::vector<float>> contents(collections.size());
-  std::vector<std::optional<LowBandAccumulator>> evidence(collections.size());
-  sideBySide(collections.size(), [&](std::size_t index) {
-    const auto& samples = collections[index].samples;
-    if (registerEvidence) {
-      auto& part = evidence[index].emplace(kModelRate);
-      part.add(samples.data(), samples.size());
-      if (index + 1 < collections.size()) {
-        const auto& next = collections[index + 1].samples;
-        const std::size_t reach = RecognitionPreprocess::kFrameLength - RecognitionPreprocess::kHopLength;
-        part.add(next.data(), std::min(next.size(), reach));
-      }
-    }
+    const auto& samples = collections[index].samples = std::move(one.front().samples);
+    if (registerEvidence) withinWindows[index].emplace(kModelRate).add(samples.data(), samples.size());
     if (bandLimit) contents[index] = transformed(samples, true);
   });
 
   Prepared prepared;
   if (registerEvidence) {
-    for (std::size_t index = 1; index < evidence.size(); ++index) evidence.front()->appendFrames(*evidence[index]);
-    const auto shares = evidence.front()->shares();
+    // Every window but the last holds 625 hops, so the frames of the windows laid end to end start
+    // at whole hops of each; the frames that start in a window's last three hops reach into the
+    // next one.
+    const std::size_t reach = RecognitionPreprocess::kFrameLength - RecognitionPreprocess::kHopLength;
+    LowBandAccumulator all(kModelRate);
+    for (std::size_t index = 0; index < collections.size(); ++index) {
+      all.appendFrames(*withinWindows[index]);
+      if (index + 1 == collections.size()) break;
+      const auto& samples = collections[index].samples;
+      const auto& next = collections[index + 1].samples;
+      const std::size_t tail = samples.size() % RecognitionPreprocess::kHopLength == 0
+                                   ? std::min(samples.size(), reach)
+                                   : 0;  // only the last window may be shorter
+      LowBandAccumulator across(kModelRate);
+      across.add(samples.data() + (samples.size() - tail), tail);
+      across.add(next.data(), std::min(next.size(), reach));
+      all.appendFrames(across);
+    }
+    const auto shares = all.shares();
     prepared.lowBandEvidence = shares && shares->low300 > kLow300Evidence && shares->low150 >= kLow150Evidence;
   }
   if (!bandLimit) {
