@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -106,8 +107,21 @@ std::size_t MonoStreamDecoder::readChunk() {
   if (channels == 1) {
     std::copy(in, in + got, out);
   } else if (channels == 2) {
-    // The sum starts from zero, as the general case's does (so -0 + -0 gives +0 there too).
-    for (std::size_t frame = 0; frame < got; ++frame) out[frame] = (0.0f + in[2 * frame] + in[2 * frame + 1]) * 0.5f;
+    // Four frames at a time, the left and right samples gathered into a vector each. The sum starts
+    // from zero, as the general case's does (so -0 + -0 gives +0 there too).
+    using Floats = float __attribute__((vector_size(16)));
+    const Floats zero{};
+    std::size_t frame = 0;
+    for (; frame + 4 <= got; frame += 4) {
+      Floats first, second;
+      std::memcpy(&first, in + 2 * frame, sizeof(first));
+      std::memcpy(&second, in + 2 * frame + 4, sizeof(second));
+      const Floats left = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+      const Floats right = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+      const Floats mean = (zero + left + right) * 0.5f;
+      std::memcpy(out + frame, &mean, sizeof(mean));
+    }
+    for (; frame < got; ++frame) out[frame] = (0.0f + in[2 * frame] + in[2 * frame + 1]) * 0.5f;
   } else {
     const float scale = 1.0f / static_cast<float>(channels);
     for (std::size_t frame = 0; frame < got; ++frame) {
