@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numeric>
 
+#include <sndfile.h>
+
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/AudioFile/AudioFileError.h"
 #include "Platform/Coding/NumberText.h"
@@ -139,6 +141,23 @@ std::size_t MonoStreamDecoder::nextSource(const float** samples) {
   if (got == 0) atEnd_ = true;
   *samples = mono_.data();
   return got;
+}
+
+bool MonoStreamDecoder::seeksToTheSample() const {
+  const int format = reader_.info().format;
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) return true;
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::int64_t MonoStreamDecoder::streamLength(std::int64_t sourceFrames) const {

@@ -43,6 +43,10 @@ class MonoStreamDecoder {
   std::int64_t sourceFrames() const { return sourceFrames_; }
   double sourceRate() const { return sourceRate_; }
 
+  // Whether a restart lands exactly on the frame asked for: uncompressed files and FLAC do; a
+  // compressed stream such as MP3 or Ogg may start a little off.
+  bool seeksToTheSample() const;
+
   // The 32 kHz stream index of the next sample next() appends.
   std::int64_t position() const { return position_; }
 

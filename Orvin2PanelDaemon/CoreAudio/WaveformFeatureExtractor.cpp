@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -62,6 +63,46 @@ double blockPart(const float* samples, std::size_t count, float& peak) {
   return sum;
 }
 
+// The sum of squares of the second differences x[i] - 2 x[i-1] + x[i-2] of `count` samples, whose
+// two samples before come from `history` (updated); the first two samples of a run, which have
+// none, are left out. A second difference weighs a frequency's energy by 16 sin^4(pi f / rate),
+// rising to the Nyquist frequency, so it bounds from above what lies above a frequency.
+double highPart(const float* samples, std::size_t count, float history[2], std::size_t& known) {
+  double sum = 0;
+  std::size_t i = 0;
+  for (; i < count && i < 2; ++i) {
+    if (known >= 2) {
+      const float d = samples[i] - 2.0f * history[1] + history[0];
+      sum += static_cast<double>(d) * d;
+    }
+    history[0] = history[1];
+    history[1] = samples[i];
+    ++known;
+  }
+  Doubles low{}, high{};
+  for (; i + 4 <= count; i += 4) {
+    Floats x, x1, x2;
+    std::memcpy(&x, samples + i, sizeof(x));
+    std::memcpy(&x1, samples + i - 1, sizeof(x1));
+    std::memcpy(&x2, samples + i - 2, sizeof(x2));
+    const Floats d = x - 2.0f * x1 + x2;
+    const Doubles a = __builtin_convertvector(__builtin_shufflevector(d, d, 0, 1), Doubles);
+    const Doubles b = __builtin_convertvector(__builtin_shufflevector(d, d, 2, 3), Doubles);
+    low += a * a;
+    high += b * b;
+  }
+  for (; i < count; ++i) {
+    const float d = samples[i] - 2.0f * samples[i - 1] + samples[i - 2];
+    sum += static_cast<double>(d) * d;
+  }
+  if (count >= 2) {
+    history[0] = samples[count - 2];
+    history[1] = samples[count - 1];
+    known += count - 2;
+  }
+  return sum + (low[0] + low[1]) + (high[0] + high[1]);
+}
+
 // Where the 32 kHz stream's 512-sample blocks begin in the file: source frame f lies at stream
 // index f x 32,000 / rate.
 class BlockGrid {
@@ -80,6 +121,7 @@ class BlockGrid {
 // What the first pass learns of a run of blocks.
 struct SegmentMeasure {
   std::vector<double> blockEnergies;  // from the run's first block; the last may be partial
+  std::vector<double> highEnergies;   // their second differences' (highPart())
   float peak = 0;                     // of the file's own-rate mono samples
   std::int64_t endFrame = 0;          // the source frame reached
 };
@@ -99,6 +141,9 @@ SegmentMeasure measureSegment(MonoStreamDecoder& decoder, const BlockGrid& grid,
   std::size_t block = firstBlock;
   std::int64_t nextBlockAt = grid.start(block + 1);
   double energy = 0;
+  double highEnergy = 0;
+  float history[2] = {0, 0};
+  std::size_t known = 0;
   float peak = 0;
   const float* samples = nullptr;
   while (frame < stopAt) {
@@ -110,17 +155,23 @@ SegmentMeasure measureSegment(MonoStreamDecoder& decoder, const BlockGrid& grid,
       const auto take = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count - at),
                                                                          nextBlockAt - frame));
       energy += blockPart(samples + at, take, peak);
+      highEnergy += highPart(samples + at, take, history, known);
       at += take;
       frame += static_cast<std::int64_t>(take);
       if (frame == nextBlockAt) {
         result.blockEnergies.push_back(energy);
+        result.highEnergies.push_back(highEnergy);
         energy = 0;
+        highEnergy = 0;
         ++block;
         nextBlockAt = grid.start(block + 1);
       }
     }
   }
-  if (frame > grid.start(block)) result.blockEnergies.push_back(energy);
+  if (frame > grid.start(block)) {
+    result.blockEnergies.push_back(energy);
+    result.highEnergies.push_back(highEnergy);
+  }
   result.peak = peak;
   result.endFrame = frame;
   return result;
@@ -156,16 +207,62 @@ void sideBySide(std::size_t count, const Task& task) {
   }
 }
 
-// The first pass learns of the whole file, on the 32 kHz stream's block grid.
+// What the first pass learns of the whole file, on the 32 kHz stream's block grid.
 struct StreamMeasure {
   std::size_t sampleCount = 0;        // the 32 kHz stream's length
-  float peak = 0;                     // of the file's own-rate mono samples
+  float peak = 0;
   std::vector<double> blockEnergies;  // per 512-sample block of the 32 kHz stream
+  // False when the own-rate measure cannot tell that silence and audibility are decided as the
+  // converted stream's measure would decide them.
+  bool certain = true;
 };
 
-// Measures the whole file, a third of it on each of three threads when it lasts a minute or more
-// (each with a decoder of its own, `decoder` the first's). The block energies are scaled by
-// 32,000 / rate, so that a block holds what its 512 converted samples would.
+// The power of every frame (2,048 samples, one every 512) from block sums, as the silence measure
+// takes them.
+std::vector<double> framePowers(const std::vector<double>& blocks, std::size_t sampleCount) {
+  const std::size_t frames = sampleCount / RecognitionPreprocess::kHopLength + 1;
+  std::vector<double> powers(frames, 0.0);
+  for (std::size_t k = 0; k < frames; ++k) {
+    double sum = 0;
+    for (std::size_t j = (k >= 2 ? k - 2 : 0); j <= k + 1; ++j) {
+      if (j < blocks.size()) sum += blocks[j];
+    }
+    powers[k] = sum / static_cast<double>(RecognitionPreprocess::kFrameLength);
+  }
+  return powers;
+}
+
+// Whether every frame falls on the same side of the silence threshold in the converted stream as
+// in the file's own-rate measure `powers`. The converter takes out what lies above its pass band
+// (about 14.5 kHz) and otherwise keeps the energy to a fraction of a percent; what lies above
+// `passHz` is at most a frame's second-difference energy `high` over 16 sin^4(pi passHz / rate).
+// So a converted frame's power lies between bounds, and so does the threshold (35 dB under the
+// loudest frame's); a frame whose bounds straddle the threshold's is uncertain.
+bool silenceDecidedAlike(const std::vector<double>& powers, const std::vector<double>& high, double rate) {
+  if (rate == kModelRate || powers.empty()) return true;
+  const double passHz = std::min(14000.0, 0.85 * rate / 2.0);
+  const double weight = 16.0 * std::pow(std::sin(std::numbers::pi * passHz / rate), 4.0);
+  const double loudest = *std::max_element(powers.begin(), powers.end());
+  if (!(loudest > 0)) return true;  // nothing but zeros: the converter gives zeros
+  std::vector<double> lower(powers.size());
+  std::vector<double> upper(powers.size());
+  for (std::size_t k = 0; k < powers.size(); ++k) {
+    const double removed = 1.5 * high[k] / weight;
+    lower[k] = 0.99 * std::max(0.0, powers[k] - removed);
+    upper[k] = 1.01 * powers[k] + 1e-7 * loudest;
+  }
+  const double ratio = std::pow(10.0, -static_cast<double>(WaveformFeatureExtractor::kSilenceTopDB) / 10.0);
+  const double thresholdLow = *std::max_element(lower.begin(), lower.end()) * ratio;
+  const double thresholdHigh = *std::max_element(upper.begin(), upper.end()) * ratio;
+  for (std::size_t k = 0; k < powers.size(); ++k) {
+    if (lower[k] <= thresholdHigh && upper[k] > thresholdLow) return false;
+  }
+  return true;
+}
+
+// Measures the whole file at its own rate, a third of it on each of three threads when it lasts a
+// minute or more (each with a decoder of its own, `decoder` the first's). The block energies are
+// scaled by 32,000 / rate, so that a block holds what its 512 converted samples would.
 StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder& decoder, bool mastering) {
   const double rate = decoder.sourceRate();
   const BlockGrid grid(rate);
@@ -190,10 +287,12 @@ StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder
 
   // The runs laid end to end; one that ended early ends the file there, as one pass would.
   StreamMeasure result;
+  std::vector<double> high;
   std::int64_t frames = 0;
   for (std::size_t segment = 0; segment < segments; ++segment) {
     auto& measure = measures[segment];
     result.blockEnergies.insert(result.blockEnergies.end(), measure.blockEnergies.begin(), measure.blockEnergies.end());
+    high.insert(high.end(), measure.highEnergies.begin(), measure.highEnergies.end());
     result.peak = std::max(result.peak, measure.peak);
     frames = measure.endFrame;
     const bool last = segment + 1 == segments;
@@ -206,14 +305,105 @@ StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder
   result.sampleCount = static_cast<std::size_t>(decoder.streamLength(frames));
   // As many blocks as the stream has: the last partial one, none beyond.
   const std::size_t blocks = (result.sampleCount + hop - 1) / hop;
-  while (result.blockEnergies.size() > blocks && result.blockEnergies.size() >= 2) {
-    const double last = result.blockEnergies.back();
-    result.blockEnergies.pop_back();
-    result.blockEnergies.back() += last;
+  for (auto* energies : {&result.blockEnergies, &high}) {
+    while (energies->size() > blocks && energies->size() >= 2) {
+      const double last = energies->back();
+      energies->pop_back();
+      energies->back() += last;
+    }
+    energies->resize(blocks, 0.0);
+    const double scale = kModelRate / rate;
+    for (auto& energy : *energies) energy *= scale;
   }
-  result.blockEnergies.resize(blocks, 0.0);
-  const double scale = kModelRate / rate;
-  for (auto& blockEnergy : result.blockEnergies) blockEnergy *= scale;
+  // A peak near the audibility floor may fall on either side of it once converted.
+  result.certain = (rate == kModelRate || !(result.peak < 8 * WaveformFeatureExtractor::kAudibilityFloor)) &&
+                   silenceDecidedAlike(framePowers(result.blockEnergies, result.sampleCount),
+                                       framePowers(high, result.sampleCount), rate);
+  return result;
+}
+
+// The measure of the converted stream's blocks [firstBlock, endBlock) (to the stream's end when
+// there is no end block): the decoder restarts shortly before the first and converts on; each
+// block's sum adds its samples' squares in order, as one running sum.
+struct ConvertedMeasure {
+  std::vector<double> blockEnergies;
+  float peak = 0;
+  std::size_t end = 0;  // the stream index reached
+};
+
+ConvertedMeasure measureConvertedBlocks(MonoStreamDecoder& decoder, std::size_t firstBlock,
+                                        std::optional<std::size_t> endBlock, bool continuous) {
+  ConvertedMeasure result;
+  const std::size_t hop = RecognitionPreprocess::kHopLength;
+  const std::size_t from = firstBlock * hop;
+  const std::size_t to = endBlock ? *endBlock * hop : std::numeric_limits<std::size_t>::max();
+  if (!continuous) decoder.restartBefore(static_cast<std::int64_t>(from));
+  std::vector<float> chunk;
+  std::size_t index = from;
+  while (index < to) {
+    const auto chunkStart = static_cast<std::size_t>(decoder.position());
+    chunk.clear();
+    if (!decoder.next(chunk)) {
+      decoder.finishCheck();
+      break;
+    }
+    std::size_t at = index > chunkStart ? index - chunkStart : 0;
+    while (at < chunk.size() && index < to) {
+      const std::size_t inBlock = index % hop;
+      if (inBlock == 0) result.blockEnergies.push_back(0.0);
+      const std::size_t take = std::min({hop - inBlock, chunk.size() - at, to - index});
+      double energy = result.blockEnergies.back();
+      float peak = result.peak;
+      for (std::size_t i = at; i < at + take; ++i) {
+        energy += static_cast<double>(chunk[i]) * chunk[i];
+        peak = std::max(peak, std::fabs(chunk[i]));
+      }
+      result.blockEnergies.back() = energy;
+      result.peak = peak;
+      index += take;
+      at += take;
+    }
+  }
+  result.end = index;
+  return result;
+}
+
+// The measure of the converted stream itself, for files whose own-rate measure is uncertain: in
+// thirds side by side when the decoder restarts on the sample and the file lasts a minute or more
+// (a restarted converter gives what the whole pass gives, to within its rounding), else in one pass.
+StreamMeasure measureConverted(const std::filesystem::path& file, MonoStreamDecoder& decoder, bool mastering,
+                               bool seeks) {
+  const std::size_t hop = RecognitionPreprocess::kHopLength;
+  const auto expectedBlocks = static_cast<std::size_t>((decoder.streamLength(decoder.sourceFrames()) + hop - 1) / hop);
+  const std::size_t segments =
+      seeks ? std::clamp<std::size_t>(static_cast<std::size_t>(static_cast<double>(decoder.sourceFrames()) /
+                                                               (20.0 * decoder.sourceRate())),
+                                      1, kSideBySide)
+            : 1;
+  std::vector<ConvertedMeasure> measures(segments);
+  sideBySide(segments, [&](std::size_t segment) {
+    std::unique_ptr<MonoStreamDecoder> own;
+    MonoStreamDecoder* reader = &decoder;
+    if (segment > 0) {
+      own = std::make_unique<MonoStreamDecoder>(file, mastering);
+      reader = own.get();
+    } else {
+      decoder.restartBefore(0);
+    }
+    const std::size_t first = expectedBlocks * segment / segments;
+    const std::optional<std::size_t> end =
+        segment + 1 < segments ? std::optional(expectedBlocks * (segment + 1) / segments) : std::nullopt;
+    measures[segment] = measureConvertedBlocks(*reader, first, end, segment == 0);
+  });
+  // The runs laid end to end; one that ended early ends the stream there.
+  StreamMeasure result;
+  for (std::size_t segment = 0; segment < segments; ++segment) {
+    const auto& measure = measures[segment];
+    result.blockEnergies.insert(result.blockEnergies.end(), measure.blockEnergies.begin(), measure.blockEnergies.end());
+    result.peak = std::max(result.peak, measure.peak);
+    result.sampleCount = measure.end;
+    if (segment + 1 < segments && measure.end != expectedBlocks * (segment + 1) / segments * hop) break;
+  }
   return result;
 }
 
@@ -315,7 +505,12 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   // silence.
   MonoStreamDecoder decoder(file, bandLimit);
   if (decoder.sourceFrames() < 1) throw CoreError::invalidState(inaudible);
-  const StreamMeasure measured = measureStream(file, decoder, bandLimit);
+  // Where the own-rate measure might decide otherwise than the converted stream's, or where the
+  // decoder cannot restart on the sample, the stream is converted whole for the measure instead.
+  const bool seeks = decoder.seeksToTheSample();
+  StreamMeasure measured;
+  if (seeks) measured = measureStream(file, decoder, bandLimit);
+  if (!seeks || !measured.certain) measured = measureConverted(file, decoder, bandLimit, seeks);
   if (measured.sampleCount == 0 || !(measured.peak >= kAudibilityFloor)) throw CoreError::invalidState(inaudible);
   const std::vector<Span> spans =
       RecognitionPreprocess::soundSpans(measured.blockEnergies, measured.sampleCount, kSilenceTopDB);
@@ -339,25 +534,38 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   // window on a thread of its own (with a decoder of its own), and band limited there. The low-band
   // evidence is that of the windows' sound laid end to end: each window's thread measures the
   // frames that lie within it, and the few that reach from one window into the next are measured
-  // after, so the frames together are those of one measure over all the windows, in order.
+  // after, so the frames together are those of one measure over all the windows, in order. A file
+  // whose decoder cannot restart on the sample is read once more from its start, continuously.
   std::vector<std::vector<float>> contents(collections.size());
   std::vector<std::optional<LowBandAccumulator>> withinWindows(collections.size());
-  sideBySide(collections.size(), [&](std::size_t index) {
-    std::unique_ptr<MonoStreamDecoder> own;
-    MonoStreamDecoder* reader = &decoder;
-    if (index > 0) {
-      own = std::make_unique<MonoStreamDecoder>(file, bandLimit);
-      reader = own.get();
-    }
-    std::vector<Collection> one{Collection{collections[index].begin, collections[index].end, {}}};
-    one.front().samples.reserve(one.front().end - one.front().begin);
-    StrippedWalk walk(spans, one);
-    reader->restartBefore(static_cast<std::int64_t>(walk.streamIndex(one.front().begin)));
-    walk.run(*reader, one.front().end);
-    const auto& samples = collections[index].samples = std::move(one.front().samples);
+  const auto finish = [&](std::size_t index) {
+    const auto& samples = collections[index].samples;
     if (registerEvidence) withinWindows[index].emplace(kModelRate).add(samples.data(), samples.size());
     if (bandLimit) contents[index] = transformed(samples, true);
-  });
+  };
+  for (auto& collection : collections) collection.samples.reserve(collection.end - collection.begin);
+  if (seeks) {
+    sideBySide(collections.size(), [&](std::size_t index) {
+      std::unique_ptr<MonoStreamDecoder> own;
+      MonoStreamDecoder* reader = &decoder;
+      if (index > 0) {
+        own = std::make_unique<MonoStreamDecoder>(file, bandLimit);
+        reader = own.get();
+      }
+      std::vector<Collection> one{Collection{collections[index].begin, collections[index].end, {}}};
+      std::swap(one.front().samples, collections[index].samples);
+      StrippedWalk walk(spans, one);
+      reader->restartBefore(static_cast<std::int64_t>(walk.streamIndex(one.front().begin)));
+      walk.run(*reader, one.front().end);
+      std::swap(collections[index].samples, one.front().samples);
+      finish(index);
+    });
+  } else {
+    StrippedWalk walk(spans, collections);
+    decoder.restartBefore(0);
+    walk.run(decoder, collections.back().end);
+    sideBySide(collections.size(), finish);
+  }
 
   Prepared prepared;
   if (registerEvidence) {

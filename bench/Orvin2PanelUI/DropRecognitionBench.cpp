@@ -275,7 +275,8 @@ BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
 // --- One stem, stage by stage ---
 //
 // `Stem/*/<format>`: where one stem's recognition goes, for the drop's first file (0: 44.1 kHz
-// 16-bit) and the same music as 48 kHz 24-bit stereo (1). `sndfile_decode` is the floor: the plain
+// 16-bit), the same music as 48 kHz 24-bit stereo (1), and real recordings with pauses as 44.1 kHz
+// 24-bit stereo (2). `sndfile_decode` is the floor: the plain
 // decode of the same file on one thread. `recognition` is the helper's whole classify call and
 // `window_set` its feature extraction (both on the threads they start themselves: real time is
 // what a stem waits, CPU the whole process's); the other rows time one stage alone, on one
@@ -286,13 +287,52 @@ BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
 // windows), `element_conversion` (three windows into model inputs) and `inference_*` (the bench's
 // generic model and the helper's own model on three windows).
 
+// Real recordings (Debian's sonic-pi-samples: a drum loop, guitar, bass, piano, tabla, a bell) one
+// after another with 1.5 s pauses, over and over for the drop's length, as 24-bit 44.1 kHz stereo;
+// the tone stem when they are not installed.
+fs::path recordingsStem(int seconds) {
+  const fs::path samples = "/usr/share/sonic-pi/samples";
+  if (!fs::exists(samples / "loop_amen_full.flac")) return dropFiles().front();
+  const fs::path file = folder().path() / "recordings" / "Stem 01.wav";
+  fs::create_directories(file.parent_path());
+  platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24});
+  const std::vector<std::string> names{"loop_amen_full", "guit_em9", "bass_voxy_c", "ambi_piano", "loop_tabla", "perc_bell"};
+  const std::vector<float> pause(static_cast<std::size_t>(kRate) * 3, 0.0f);
+  std::size_t written = 0;
+  const auto total = static_cast<std::size_t>(seconds) * kRate;
+  for (std::size_t n = 0; written < total; ++n) {
+    platform::AudioFileReader reader(samples / (names[n % names.size()] + ".flac"));
+    const auto channels = static_cast<std::size_t>(reader.info().channels);
+    std::vector<float> in(static_cast<std::size_t>(reader.info().frames) * channels);
+    const std::size_t frames = reader.read(in.data(), static_cast<std::size_t>(reader.info().frames));
+    std::vector<float> stereo(frames * 2);
+    for (std::size_t f = 0; f < frames; ++f) {
+      stereo[2 * f] = in[f * channels];
+      stereo[2 * f + 1] = in[f * channels + (channels > 1 ? 1 : 0)];
+    }
+    const std::size_t take = std::min(frames, total - written);
+    writer.write(stereo.data(), take);
+    written += take;
+    const std::size_t rest = std::min<std::size_t>(kRate * 3 / 2, total - written);
+    writer.write(pause.data(), rest);
+    written += rest;
+  }
+  writer.close();
+  return file;
+}
+
 const fs::path& stemFile(int format) {
   static const fs::path studio = [] {
     const fs::path made = writeStem(0, dropSize().seconds, "studio", 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
     ::sync();
     return made;
   }();
-  return format == 0 ? dropFiles().front() : studio;
+  static const fs::path recordings = [] {
+    const fs::path made = recordingsStem(dropSize().seconds);
+    ::sync();
+    return made;
+  }();
+  return format == 0 ? dropFiles().front() : format == 1 ? studio : recordings;
 }
 
 std::vector<float> downmixed(const fs::path& file, double* rate) {
@@ -325,7 +365,7 @@ std::vector<float> converted(const std::vector<float>& mono, double rate, platfo
 }
 
 const std::vector<float>& stream32k(int format) {
-  static std::vector<float> streams[2];
+  static std::vector<float> streams[3];
   if (streams[format].empty()) {
     double rate = 0;
     const std::vector<float> mono = downmixed(stemFile(format), &rate);
@@ -439,7 +479,7 @@ void stemStage(benchmark::State& state, Stage stage) {
 
 #define ORVIN_STEM_STAGE(row, stage) \
   BENCHMARK_CAPTURE(stemStage, row, stage)                                                   \
-      ->Name("Stem/" #row)->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
+      ->Name("Stem/" #row)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
 
 ORVIN_STEM_STAGE(sndfile_decode, Stage::sndfileDecode);
 ORVIN_STEM_STAGE(recognition, Stage::recognition);

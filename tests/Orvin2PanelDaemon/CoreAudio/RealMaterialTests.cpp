@@ -68,6 +68,11 @@ const std::vector<Material>& materials() {
        SF_FORMAT_WAV | SF_FORMAT_PCM_24},
       {"bass-44k-16bit", {"bass_woodsy_c"}, 0.5, 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
       {"choir-44k-24bit", {"ambi_choir"}, 1.0, 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+      // Compressed files, whose decoder seeks to where each window's conversion starts.
+      {"drums-44k-flac", {"loop_amen_full", "loop_breakbeat", "drum_roll", "loop_compus"}, 1.0, 2, 44100,
+       SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+      {"keys-48k-mp3", {"ambi_piano", "guit_em9", "bass_voxy_c", "loop_mika"}, 0.8, 2, 48000,
+       SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
   };
   return all;
 }
@@ -116,7 +121,10 @@ class RealMaterial : public ::testing::Test {
   }
 
   fs::path write(const Material& material) {
-    return testing::writeAudio(folder_ / (material.name + ".wav"), material.format, material.rate, 2,
+    const bool mp3 = (material.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    const bool flac = (material.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
+    const std::string extension = mp3 ? ".mp3" : flac ? ".flac" : ".wav";
+    return testing::writeAudio(folder_ / (material.name + extension), material.format, material.rate, 2,
                                recordings(material.recordings, material.pauseSeconds, material.rounds));
   }
 
@@ -146,6 +154,7 @@ TEST_F(WaveformFeatureExtractorRealMaterialTests, WindowsAreThePlainWaysWithin90
           worst = std::max(worst, std::fabs(heard[i] - expected[i]));
         }
         const double rms = std::sqrt(energy / static_cast<double>(std::max<std::size_t>(sounding, 1)));
+        std::printf("%s bl%d w%zu %.1f dB len %zu\n", material.name.c_str(), bandLimit, w, 20 * std::log10(worst / rms + 1e-30), sounding);
         // The largest difference of any sample, not only the average, 90 dB under the window's RMS.
         EXPECT_LE(worst, rms * std::pow(10.0, -90.0 / 20.0)) << "window " << w << ", RMS " << rms;
       }
