@@ -3,18 +3,20 @@
 // the model wants, with the low-band evidence the classifier's bass override needs.
 //
 // RecognitionEngine asks for one window set per file; the model's self-check uses multiArray()
-// alone. The file is decoded once whole, and converted to 32 kHz only where the model listens. The
-// first pass mixes the file down at its own rate and measures its peak and the loudness of every
-// 512-sample block of the 32 kHz stream it would become (which decide what is silence); the second
-// restarts the decoder shortly before each window and reads and converts only the windows' spans
-// (at most 30 s of sound, with a little lead-in each, whatever the file's length). The low-band
-// evidence is measured on the windows' sound, what the model hears. Memory stays bounded whatever
-// the file's length: a number per block plus the windows themselves.
+// alone. The first pass measures the file's peak and the loudness of every 512-sample block of the
+// 32 kHz stream (which decide what is silence); the second restarts the decoder shortly before each
+// window and reads and converts only the windows' spans (at most 30 s of sound with a little
+// lead-in each, whatever the file's length). The first pass measures at the file's own rate,
+// without converting, wherever that cannot decide otherwise than the converted stream would: each
+// frame's energy above the converter's pass band is bounded from the file's second differences,
+// and when a frame's bounds straddle the silence threshold's, or the peak is near the audibility
+// floor, the stream is converted for the measure after all (in thirds side by side). A file whose
+// decoder cannot restart exactly on a sample (MP3, Ogg) is measured and cut in continuous passes.
+// The low-band evidence is measured on the windows' sound, what the model hears. Memory stays
+// bounded whatever the file's length: a few numbers per block plus the windows themselves.
 //
 // The windows are those of the whole file converted, stripped and cut, to within the converter's
-// rounding (under -100 dB), unless a 64 ms frame's loudness lies within the file's energy above
-// 16 kHz of the silence threshold (the one thing the first pass hears that the converter takes
-// out): then a kept stretch may begin or end a block of 16 ms apart.
+// rounding (a restarted converter's output differs from one whole pass's by under -100 dB).
 //
 // Stateless; safe from any thread. A file's passes run side by side on up to three threads of
 // their own: the first pass's thirds of a file of a minute or more, then the windows. Failures

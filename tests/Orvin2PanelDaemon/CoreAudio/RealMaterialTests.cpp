@@ -1,9 +1,10 @@
 // The window set and the helper's own model on real recordings (Debian's sonic-pi-samples: loops,
-// guitar, bass, piano, choir, tabla and percussion), against the window set made the plain way:
-// the whole file converted to 32 kHz, silence stripped, the windows cut and band limited. The
-// extractor measures silence at the file's own rate and converts only the windows' spans; these
-// tests hold that what the model hears stays within -90 dB of the plain way's windows and that
-// the model's verdicts do not change.
+// guitar, bass, piano, choir, tabla and percussion) in WAV, FLAC and MP3, against the window set
+// made the plain way: the whole file converted to 32 kHz, silence stripped, the windows cut and
+// band limited. The extractor measures silence at the file's own rate where it can, else converts
+// in thirds side by side, and converts only the windows' spans; these tests hold that what the
+// model hears stays within -90 dB of the plain way's windows and that the model's verdicts do not
+// change.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,7 +155,6 @@ TEST_F(WaveformFeatureExtractorRealMaterialTests, WindowsAreThePlainWaysWithin90
           worst = std::max(worst, std::fabs(heard[i] - expected[i]));
         }
         const double rms = std::sqrt(energy / static_cast<double>(std::max<std::size_t>(sounding, 1)));
-        std::printf("%s bl%d w%zu %.1f dB len %zu\n", material.name.c_str(), bandLimit, w, 20 * std::log10(worst / rms + 1e-30), sounding);
         // The largest difference of any sample, not only the average, 90 dB under the window's RMS.
         EXPECT_LE(worst, rms * std::pow(10.0, -90.0 / 20.0)) << "window " << w << ", RMS " << rms;
       }
