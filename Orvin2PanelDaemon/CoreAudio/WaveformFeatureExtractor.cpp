@@ -212,9 +212,12 @@ struct StreamMeasure {
   std::size_t sampleCount = 0;        // the 32 kHz stream's length
   float peak = 0;
   std::vector<double> blockEnergies;  // per 512-sample block of the 32 kHz stream
-  // False when the own-rate measure cannot tell that silence and audibility are decided as the
-  // converted stream's measure would decide them.
+  // The second differences' energies per block (own-rate measure only).
+  std::vector<double> highEnergies;
+  // False when the own-rate peak cannot tell that audibility is decided as the converted stream's
+  // would decide it; `framesCertain` the same for the silence of every frame.
   bool certain = true;
+  bool framesCertain = true;
 };
 
 // The power of every frame (2,048 samples, one every 512) from block sums, as the silence measure
@@ -316,14 +319,17 @@ StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder
     for (auto& energy : *energies) energy *= scale;
   }
   // A peak near the audibility floor may fall on either side of it once converted.
-  result.certain = (rate == kModelRate || !(result.peak < 8 * WaveformFeatureExtractor::kAudibilityFloor)) &&
-                   silenceDecidedAlike(framePowers(result.blockEnergies, result.sampleCount),
-                                       framePowers(high, result.sampleCount), rate);
+  result.certain = rate == kModelRate || !(result.peak < 8 * WaveformFeatureExtractor::kAudibilityFloor);
+  result.framesCertain = silenceDecidedAlike(framePowers(result.blockEnergies, result.sampleCount),
+                                             framePowers(high, result.sampleCount), rate);
+  result.highEnergies = std::move(high);
   return result;
 }
 
+constexpr std::size_t kToTheEnd = std::numeric_limits<std::size_t>::max();
+
 // The measure of the converted stream's blocks [firstBlock, endBlock) (to the stream's end when
-// there is no end block): the decoder restarts shortly before the first and converts on; each
+// the end block is kToTheEnd): the decoder restarts shortly before the first and converts on; each
 // block's sum adds its samples' squares in order, as one running sum.
 struct ConvertedMeasure {
   std::vector<double> blockEnergies;
@@ -331,12 +337,12 @@ struct ConvertedMeasure {
   std::size_t end = 0;  // the stream index reached
 };
 
-ConvertedMeasure measureConvertedBlocks(MonoStreamDecoder& decoder, std::size_t firstBlock,
-                                        std::optional<std::size_t> endBlock, bool continuous) {
+ConvertedMeasure measureConvertedBlocks(MonoStreamDecoder& decoder, std::size_t firstBlock, std::size_t endBlock,
+                                        bool continuous) {
   ConvertedMeasure result;
   const std::size_t hop = RecognitionPreprocess::kHopLength;
   const std::size_t from = firstBlock * hop;
-  const std::size_t to = endBlock ? *endBlock * hop : std::numeric_limits<std::size_t>::max();
+  const std::size_t to = endBlock == kToTheEnd ? kToTheEnd : endBlock * hop;
   if (!continuous) decoder.restartBefore(static_cast<std::int64_t>(from));
   std::vector<float> chunk;
   std::size_t index = from;
@@ -391,8 +397,7 @@ StreamMeasure measureConverted(const std::filesystem::path& file, MonoStreamDeco
       decoder.restartBefore(0);
     }
     const std::size_t first = expectedBlocks * segment / segments;
-    const std::optional<std::size_t> end =
-        segment + 1 < segments ? std::optional(expectedBlocks * (segment + 1) / segments) : std::nullopt;
+    const std::size_t end = segment + 1 < segments ? expectedBlocks * (segment + 1) / segments : kToTheEnd;
     measures[segment] = measureConvertedBlocks(*reader, first, end, segment == 0);
   });
   // The runs laid end to end; one that ended early ends the stream there.
@@ -405,6 +410,104 @@ StreamMeasure measureConverted(const std::filesystem::path& file, MonoStreamDeco
     if (segment + 1 < segments && measure.end != expectedBlocks * (segment + 1) / segments * hop) break;
   }
   return result;
+}
+
+// Makes the own-rate measure `measured` decide every frame as the converted stream would, by
+// converting only the blocks of the frames it cannot be sure of: first those that may be the
+// loudest (which sets the threshold), then those whose bounds straddle the threshold. A converted
+// block's energy replaces the measured one; a frame sharing blocks with converted ones keeps
+// within its bounds, so stays on its side. The runs of blocks are converted side by side on up to
+// three threads. Answers false when that would convert more than a third of the stream.
+bool resolveUncertainFrames(const std::filesystem::path& file, MonoStreamDecoder& decoder, bool mastering,
+                            StreamMeasure& measured) {
+  const double rate = decoder.sourceRate();
+  const std::size_t hop = RecognitionPreprocess::kHopLength;
+  const std::size_t blocks = measured.blockEnergies.size();
+  const std::size_t frames = measured.sampleCount / hop + 1;
+  const double passHz = std::min(14000.0, 0.85 * rate / 2.0);
+  const double weight = 16.0 * std::pow(std::sin(std::numbers::pi * passHz / rate), 4.0);
+  std::vector<double> lowerBlock(blocks), upperBlock(blocks);
+  std::vector<bool> exact(blocks, false);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const double energy = measured.blockEnergies[b];
+    lowerBlock[b] = 0.99 * std::max(0.0, energy - 1.5 * measured.highEnergies[b] / weight);
+    upperBlock[b] = 1.01 * energy;
+  }
+  const auto frameSum = [&](const std::vector<double>& values, std::size_t k) {
+    double sum = 0;
+    for (std::size_t j = (k >= 2 ? k - 2 : 0); j <= k + 1 && j < blocks; ++j) sum += values[j];
+    return sum / static_cast<double>(RecognitionPreprocess::kFrameLength);
+  };
+  const auto allExact = [&](std::size_t k) {
+    for (std::size_t j = (k >= 2 ? k - 2 : 0); j <= k + 1 && j < blocks; ++j) {
+      if (!exact[j]) return false;
+    }
+    return true;
+  };
+  double loudest = 0;
+  for (std::size_t k = 0; k < frames; ++k) loudest = std::max(loudest, frameSum(measured.blockEnergies, k));
+  if (!(loudest > 0)) return true;
+  const double smear = 1e-7 * loudest;
+  std::size_t converted = 0;
+  // Converts the blocks of `wanted` frames (nearby ones together, from shortly before each run).
+  const auto convert = [&](const std::vector<std::size_t>& wanted) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;  // [first block, end block)
+    for (const auto k : wanted) {
+      const std::size_t first = k >= 2 ? k - 2 : 0;
+      const std::size_t end = std::min(blocks, k + 2);
+      if (!runs.empty() && first <= runs.back().second + 32) {
+        runs.back().second = std::max(runs.back().second, end);
+      } else {
+        runs.emplace_back(first, end);
+      }
+    }
+    for (const auto& [first, end] : runs) converted += end - first;
+    if (converted * 3 > blocks) return false;
+    // The runs shared out over up to three threads, each with a decoder of its own.
+    std::vector<ConvertedMeasure> measures(runs.size());
+    const std::size_t threads = std::min(runs.size(), kSideBySide);
+    sideBySide(threads, [&](std::size_t thread) {
+      std::unique_ptr<MonoStreamDecoder> own;
+      MonoStreamDecoder* reader = &decoder;
+      if (thread > 0) {
+        own = std::make_unique<MonoStreamDecoder>(file, mastering);
+        reader = own.get();
+      }
+      for (std::size_t r = thread; r < runs.size(); r += threads) {
+        measures[r] = measureConvertedBlocks(*reader, runs[r].first, runs[r].second, false);
+      }
+    });
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const auto [first, end] = runs[r];
+      const auto& run = measures[r];
+      for (std::size_t b = first; b < end && b - first < run.blockEnergies.size(); ++b) {
+        measured.blockEnergies[b] = run.blockEnergies[b - first];
+        lowerBlock[b] = upperBlock[b] = run.blockEnergies[b - first];
+        exact[b] = true;
+      }
+    }
+    return true;
+  };
+  // The frames that may be the loudest.
+  double loudestLower = 0;
+  for (std::size_t k = 0; k < frames; ++k) loudestLower = std::max(loudestLower, frameSum(lowerBlock, k));
+  std::vector<std::size_t> wanted;
+  for (std::size_t k = 0; k < frames; ++k) {
+    if (frameSum(upperBlock, k) + smear >= loudestLower) wanted.push_back(k);
+  }
+  if (!convert(wanted)) return false;
+  double threshold = 0;
+  for (const auto k : wanted) threshold = std::max(threshold, frameSum(measured.blockEnergies, k));
+  threshold *= std::pow(10.0, -static_cast<double>(WaveformFeatureExtractor::kSilenceTopDB) / 10.0);
+  // The frames whose bounds straddle the threshold.
+  wanted.clear();
+  for (std::size_t k = 0; k < frames; ++k) {
+    if (allExact(k)) continue;
+    if (frameSum(lowerBlock, k) <= threshold * (1 + 1e-9) && frameSum(upperBlock, k) + smear > threshold * (1 - 1e-9)) {
+      wanted.push_back(k);
+    }
+  }
+  return convert(wanted);
 }
 
 // A range of the stripped signal (the kept samples laid end to end) to collect.
@@ -510,6 +613,11 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   const bool seeks = decoder.seeksToTheSample();
   StreamMeasure measured;
   if (seeks) measured = measureStream(file, decoder, bandLimit);
+  if (seeks && measured.certain && !measured.framesCertain) {
+    StreamMeasure resolved = measured;
+    if (resolveUncertainFrames(file, decoder, bandLimit, resolved)) measured = std::move(resolved);
+    else measured.certain = false;
+  }
   if (!seeks || !measured.certain) measured = measureConverted(file, decoder, bandLimit, seeks);
   if (measured.sampleCount == 0 || !(measured.peak >= kAudibilityFloor)) throw CoreError::invalidState(inaudible);
   const std::vector<Span> spans =

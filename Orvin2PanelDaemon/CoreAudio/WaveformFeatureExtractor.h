@@ -7,11 +7,13 @@
 // 32 kHz stream (which decide what is silence); the second restarts the decoder shortly before each
 // window and reads and converts only the windows' spans (at most 30 s of sound with a little
 // lead-in each, whatever the file's length). The first pass measures at the file's own rate,
-// without converting, wherever that cannot decide otherwise than the converted stream would: each
-// frame's energy above the converter's pass band is bounded from the file's second differences,
-// and when a frame's bounds straddle the silence threshold's, or the peak is near the audibility
-// floor, the stream is converted for the measure after all (in thirds side by side). A file whose
-// decoder cannot restart exactly on a sample (MP3, Ogg) is measured and cut in continuous passes.
+// without converting: each frame's energy above the converter's pass band is bounded from the
+// file's second differences, so each frame's converted power lies between bounds; only the blocks
+// of the frames that may be the loudest, and of those whose bounds straddle the silence threshold,
+// are converted to be measured exactly. Where that would be more than a third of the stream, or
+// the peak is near the audibility floor, the whole stream is converted for the measure (in thirds
+// side by side). A file whose decoder cannot restart exactly on a sample (MP3, Ogg) is measured and
+// cut in continuous passes.
 // The low-band evidence is measured on the windows' sound, what the model hears. Memory stays
 // bounded whatever the file's length: a few numbers per block plus the windows themselves.
 //
