@@ -32,15 +32,15 @@ const fs::path kSamples = "/usr/share/sonic-pi/samples";
 
 // The recordings `names` (44.1 kHz) one after another as stereo, each followed by `pauseSeconds`
 // of silence, the whole sequence `rounds` times over.
-std::vector<float> recordings(const std::vector<std::string>& names, double pauseSeconds, int rounds) {
+std::vector<float> recordings(const std::vector<std::string>& names, double pauseSeconds, int rounds, float gain) {
   std::vector<float> stereo;
   for (int round = 0; round < rounds; ++round) {
     for (const auto& name : names) {
       const auto contents = testing::readAudio(kSamples / (name + ".flac"));
       const auto channels = static_cast<std::size_t>(contents.info.channels);
       for (std::size_t frame = 0; frame < contents.samples.size() / channels; ++frame) {
-        stereo.push_back(contents.samples[frame * channels]);
-        stereo.push_back(contents.samples[frame * channels + (channels > 1 ? 1 : 0)]);
+        stereo.push_back(gain * contents.samples[frame * channels]);
+        stereo.push_back(gain * contents.samples[frame * channels + (channels > 1 ? 1 : 0)]);
       }
       stereo.insert(stereo.end(), static_cast<std::size_t>(pauseSeconds * 44100) * 2, 0.0f);
     }
@@ -55,25 +55,29 @@ struct Material {
   int rounds;
   int rate;  // the recordings' frames are written at this rate (48 kHz plays them a little faster)
   int format;
+  float gain;
 };
 
 // Stems the way they come: long ones with pauses (so that silence is stripped at many decays),
-// one of about 25 s, short ones, at 44.1 and 48 kHz, 16- and 24-bit.
+// one of about 25 s, short ones, a quiet one, at 44.1 and 48 kHz, 16- and 24-bit, WAV, FLAC, MP3.
 const std::vector<Material>& materials() {
   static const std::vector<Material> all{
       {"band-44k-24bit", {"loop_amen_full", "guit_em9", "bass_voxy_c", "ambi_piano", "loop_tabla", "perc_bell"}, 1.5, 2,
-       44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+       44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1.0f},
       {"band-48k-16bit", {"loop_garzul", "guit_e_fifths", "bass_woodsy_c", "ambi_choir", "drum_roll", "loop_safari"}, 0.7,
-       2, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+       2, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0f},
       {"guitar-48k-24bit", {"guit_em9", "guit_e_fifths", "guit_harmonics"}, 0.4, 1, 48000,
-       SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-      {"bass-44k-16bit", {"bass_woodsy_c"}, 0.5, 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-      {"choir-44k-24bit", {"ambi_choir"}, 1.0, 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-      // Compressed files, whose decoder seeks to where each window's conversion starts.
+       SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1.0f},
+      {"bass-44k-16bit", {"bass_woodsy_c"}, 0.5, 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0f},
+      {"choir-44k-24bit", {"ambi_choir"}, 1.0, 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1.0f},
+      // So quiet (peak about -35 dBFS) that only the converted stream can tell it audible.
+      {"quiet-band-44k-24bit", {"loop_amen_full", "guit_em9", "bass_voxy_c", "ambi_piano", "loop_tabla", "perc_bell"},
+       1.5, 2, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0.02f},
+      // Compressed files: FLAC restarts on the sample, MP3 is read in continuous passes.
       {"drums-44k-flac", {"loop_amen_full", "loop_breakbeat", "drum_roll", "loop_compus"}, 1.0, 2, 44100,
-       SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+       SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1.0f},
       {"keys-48k-mp3", {"ambi_piano", "guit_em9", "bass_voxy_c", "loop_mika"}, 0.8, 2, 48000,
-       SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+       SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1.0f},
   };
   return all;
 }
@@ -126,7 +130,7 @@ class RealMaterial : public ::testing::Test {
     const bool flac = (material.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
     const std::string extension = mp3 ? ".mp3" : flac ? ".flac" : ".wav";
     return testing::writeAudio(folder_ / (material.name + extension), material.format, material.rate, 2,
-                               recordings(material.recordings, material.pauseSeconds, material.rounds));
+                               recordings(material.recordings, material.pauseSeconds, material.rounds, material.gain));
   }
 
   testing::TemporaryFolder folder_;
