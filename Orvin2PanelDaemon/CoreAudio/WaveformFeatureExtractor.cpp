@@ -222,7 +222,7 @@ struct StreamMeasure {
 
 // The power of every frame (2,048 samples, one every 512) from block sums, as the silence measure
 // takes them.
-std::vector<double> framePowers(const std::vector<double>& blocks, std::size_t sampleCount) {
+std::vector<double> framePowersOfBlocks(const std::vector<double>& blocks, std::size_t sampleCount) {
   const std::size_t frames = sampleCount / RecognitionPreprocess::kHopLength + 1;
   std::vector<double> powers(frames, 0.0);
   for (std::size_t k = 0; k < frames; ++k) {
@@ -320,8 +320,8 @@ StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder
   }
   // A peak near the audibility floor may fall on either side of it once converted.
   result.certain = rate == kModelRate || !(result.peak < 8 * WaveformFeatureExtractor::kAudibilityFloor);
-  result.framesCertain = silenceDecidedAlike(framePowers(result.blockEnergies, result.sampleCount),
-                                             framePowers(high, result.sampleCount), rate);
+  result.framesCertain = silenceDecidedAlike(framePowersOfBlocks(result.blockEnergies, result.sampleCount),
+                                             framePowersOfBlocks(high, result.sampleCount), rate);
   result.highEnergies = std::move(high);
   return result;
 }
