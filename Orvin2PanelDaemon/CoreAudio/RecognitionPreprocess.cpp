@@ -92,21 +92,6 @@ std::vector<double> blockEnergies(const std::vector<float>& samples) {
   return blocks;
 }
 
-// The power of each frame: frame k covers samples k x 512 - 1,024 up to k x 512 + 1,024, that is
-// blocks k - 2 to k + 1; what lies outside the signal counts as zeros.
-std::vector<double> framePowers(const std::vector<double>& blocks, std::size_t sampleCount) {
-  const std::size_t frames = sampleCount / RecognitionPreprocess::kHopLength + 1;
-  std::vector<double> powers(frames, 0.0);
-  for (std::size_t k = 0; k < frames; ++k) {
-    double sum = 0;
-    for (std::size_t j = (k >= 2 ? k - 2 : 0); j <= k + 1; ++j) {
-      if (j < blocks.size()) sum += blocks[j];
-    }
-    powers[k] = sum / static_cast<double>(RecognitionPreprocess::kFrameLength);
-  }
-  return powers;
-}
-
 // I0, the zero-order modified Bessel function of the first kind, by its power series.
 double besselI0(double x) {
   double sum = 1.0;
@@ -121,6 +106,19 @@ double besselI0(double x) {
 }
 
 }  // namespace
+
+std::vector<double> RecognitionPreprocess::framePowers(const std::vector<double>& blocks, std::size_t sampleCount) {
+  const std::size_t frames = sampleCount / kHopLength + 1;
+  std::vector<double> powers(frames, 0.0);
+  for (std::size_t k = 0; k < frames; ++k) {
+    double sum = 0;
+    for (std::size_t j = (k >= 2 ? k - 2 : 0); j <= k + 1; ++j) {
+      if (j < blocks.size()) sum += blocks[j];
+    }
+    powers[k] = sum / static_cast<double>(kFrameLength);
+  }
+  return powers;
+}
 
 std::vector<RecognitionPreprocess::Span> RecognitionPreprocess::soundSpans(const std::vector<double>& blockEnergies,
                                                                            std::size_t sampleCount, float topDB) {

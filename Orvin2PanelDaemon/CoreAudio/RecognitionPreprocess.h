@@ -45,6 +45,11 @@ class RecognitionPreprocess {
   // in order. Nothing when nothing is kept; [0, sampleCount) when everything is.
   static std::vector<Span> soundSpans(const std::vector<double>& blockEnergies, std::size_t sampleCount, float topDB);
 
+  // The power of each 2,048-sample frame, one every 512 samples, from those block sums: frame k
+  // covers samples k x 512 - 1,024 up to k x 512 + 1,024, that is blocks k - 2 to k + 1; what lies
+  // outside the signal counts as zeros.
+  static std::vector<double> framePowers(const std::vector<double>& blockEnergies, std::size_t sampleCount);
+
   // The low-band shares of `samples` at `sampleRate`, or nothing when there are fewer than 2,048
   // samples, the rate is not positive, or the signal carries no energy.
   static std::optional<LowBandShares> lowBandShares(const std::vector<float>& samples, double sampleRate);

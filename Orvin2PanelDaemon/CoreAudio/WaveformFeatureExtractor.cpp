@@ -220,21 +220,6 @@ struct StreamMeasure {
   bool framesCertain = true;
 };
 
-// The power of every frame (2,048 samples, one every 512) from block sums, as the silence measure
-// takes them.
-std::vector<double> framePowersOfBlocks(const std::vector<double>& blocks, std::size_t sampleCount) {
-  const std::size_t frames = sampleCount / RecognitionPreprocess::kHopLength + 1;
-  std::vector<double> powers(frames, 0.0);
-  for (std::size_t k = 0; k < frames; ++k) {
-    double sum = 0;
-    for (std::size_t j = (k >= 2 ? k - 2 : 0); j <= k + 1; ++j) {
-      if (j < blocks.size()) sum += blocks[j];
-    }
-    powers[k] = sum / static_cast<double>(RecognitionPreprocess::kFrameLength);
-  }
-  return powers;
-}
-
 // Whether every frame falls on the same side of the silence threshold in the converted stream as
 // in the file's own-rate measure `powers`. The converter takes out what lies above its pass band
 // (about 14.5 kHz) and otherwise keeps the energy to a fraction of a percent; what lies above
@@ -320,8 +305,9 @@ StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder
   }
   // A peak near the audibility floor may fall on either side of it once converted.
   result.certain = rate == kModelRate || !(result.peak < 8 * WaveformFeatureExtractor::kAudibilityFloor);
-  result.framesCertain = silenceDecidedAlike(framePowersOfBlocks(result.blockEnergies, result.sampleCount),
-                                             framePowersOfBlocks(high, result.sampleCount), rate);
+  result.framesCertain =
+      silenceDecidedAlike(RecognitionPreprocess::framePowers(result.blockEnergies, result.sampleCount),
+                          RecognitionPreprocess::framePowers(high, result.sampleCount), rate);
   result.highEnergies = std::move(high);
   return result;
 }
