@@ -69,6 +69,9 @@ PACKAGES=(
   qml6-module-qtmultimedia libqt6multimedia6
   # the walkthrough's narration clips are spoken from their scripts at build time
   espeak-ng
+  # real recordings (loops, guitar, bass, piano, choir, percussion) the sound classifier's tests
+  # judge
+  sonic-pi-samples
 )
 
 # Locales the tests run under (generated from the locales package; skipped tests say so if absent).

@@ -27,6 +27,11 @@ export CCACHE_NOHASHDIR=1
 # The test programs share a precompiled header; without these the compiler cache cannot keep what
 # uses it, and a fresh clone's files all look "too new" to be cached directly.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# Depend mode keys a compilation on the headers the compiler itself says it read (-MD) instead of
+# running the preprocessor first: a cold build is spared a preprocessing of every source, and the
+# sources of the Qt libraries can be cached at all (their shared precompiled header names Qt Quick
+# headers that some of them have no include path for, so the preprocessor alone refuses them).
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 
 stages=()
 started=$SECONDS

@@ -96,6 +96,10 @@ void LowBandAccumulator::measureFrame(const float* frame) {
   frames_.push_back(energy);
 }
 
+void LowBandAccumulator::appendFrames(const LowBandAccumulator& later) {
+  frames_.insert(frames_.end(), later.frames_.begin(), later.frames_.end());
+}
+
 std::optional<RecognitionPreprocess::LowBandShares> LowBandAccumulator::shares() const {
   if (frames_.empty()) return std::nullopt;
   float loudest = 0;

@@ -30,6 +30,11 @@ class LowBandAccumulator {
   // Appends `count` samples to the signal.
   void add(const float* samples, std::size_t count);
 
+  // Counts the frames `later` has measured after this one's, as if its signal's frames had been
+  // measured here (for a signal measured in parts side by side, each part with the samples the
+  // frames starting in it reach into). Samples not yet measured, here or there, are left out.
+  void appendFrames(const LowBandAccumulator& later);
+
   // The shares of everything added so far, or nothing when no whole frame has been added or the
   // signal carries no energy.
   std::optional<RecognitionPreprocess::LowBandShares> shares() const;

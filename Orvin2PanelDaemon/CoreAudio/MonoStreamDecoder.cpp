@@ -1,7 +1,11 @@
 #include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <numeric>
+
+#include <sndfile.h>
 
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/AudioFile/AudioFileError.h"
@@ -48,22 +52,28 @@ void MonoStreamDecoder::startAt(std::int64_t sourceFrame, std::int64_t streamInd
     throw CoreError::invalidState("WaveformFeatureExtractor: cannot open '" + fileName_ +
                                   "': " + error.localizedDescription());
   }
+  // Made when next() first needs it: the own-rate reads of the first pass need none.
   converter_.reset();
-  if (sourceRate_ != kOutputRate) {
-    try {
-      converter_ = std::make_unique<platform::SampleRateConverter>(
-          sourceRate_, kOutputRate,
-          mastering_ ? platform::SampleRateConverter::Quality::veryHigh : platform::SampleRateConverter::Quality::high);
-    } catch (const platform::AudioFileError&) {
-      throw CoreError::invalidState("WaveformFeatureExtractor: no converter from " +
-                                    platform::NumberText::shortest(sourceRate_) + " Hz to 32 kHz mono.");
-    }
-  }
   position_ = streamIndex;
   startFrame_ = sourceFrame;
   framesRead_ = 0;
   atEnd_ = false;
   readError_.reset();
+}
+
+void MonoStreamDecoder::makeConverter() {
+  try {
+    converter_ = std::make_unique<platform::SampleRateConverter>(
+        sourceRate_, kOutputRate,
+        mastering_ ? platform::SampleRateConverter::Quality::veryHigh : platform::SampleRateConverter::Quality::high);
+  } catch (const platform::AudioFileError&) {
+    throw CoreError::invalidState("WaveformFeatureExtractor: no converter from " +
+                                  platform::NumberText::shortest(sourceRate_) + " Hz to 32 kHz mono.");
+  }
+}
+
+void MonoStreamDecoder::restartAtSource(std::int64_t sourceFrame) {
+  startAt(std::clamp<std::int64_t>(sourceFrame, 0, sourceFrames_), 0);
 }
 
 void MonoStreamDecoder::restartBefore(std::int64_t streamIndex) {
@@ -81,42 +91,100 @@ void MonoStreamDecoder::restartBefore(std::int64_t streamIndex) {
   startAt(steps * sourceStep, steps * streamStep);
 }
 
-bool MonoStreamDecoder::next(std::vector<float>& output) {
-  if (atEnd_) return false;
+std::size_t MonoStreamDecoder::readChunk() {
+  if (atEnd_ || readError_) return 0;
   std::size_t got = 0;
-  if (!readError_) {
-    try {
-      got = reader_.read(interleaved_.data(), kChunkFrames);
-    } catch (const platform::AudioFileError& error) {
-      readError_ = error.localizedDescription();
+  try {
+    got = reader_.read(interleaved_.data(), kChunkFrames);
+  } catch (const platform::AudioFileError& error) {
+    readError_ = error.localizedDescription();
+    return 0;
+  }
+  framesRead_ += static_cast<std::int64_t>(got);
+
+  // Down-mix: the mean of the channels (each frame's channels added in order from the first).
+  const auto channels = static_cast<std::size_t>(channels_);
+  const float* in = interleaved_.data();
+  float* out = mono_.data();
+  if (channels == 1) {
+    std::copy(in, in + got, out);
+  } else if (channels == 2) {
+    // Four frames at a time, the left and right samples gathered into a vector each. The sum starts
+    // from zero, as the general case's does (so -0 + -0 gives +0 there too).
+    using Floats = float __attribute__((vector_size(16)));
+    const Floats zero{};
+    std::size_t frame = 0;
+    for (; frame + 4 <= got; frame += 4) {
+      Floats first, second;
+      std::memcpy(&first, in + 2 * frame, sizeof(first));
+      std::memcpy(&second, in + 2 * frame + 4, sizeof(second));
+      const Floats left = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+      const Floats right = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+      const Floats mean = (zero + left + right) * 0.5f;
+      std::memcpy(out + frame, &mean, sizeof(mean));
+    }
+    for (; frame < got; ++frame) out[frame] = (0.0f + in[2 * frame] + in[2 * frame + 1]) * 0.5f;
+  } else {
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (std::size_t frame = 0; frame < got; ++frame) {
+      const float* samples = in + frame * channels;
+      float sum = 0;
+      for (std::size_t c = 0; c < channels; ++c) sum += samples[c];
+      out[frame] = sum * scale;
     }
   }
+  return got;
+}
+
+std::size_t MonoStreamDecoder::nextSource(const float** samples) {
+  const std::size_t got = readChunk();
+  if (got == 0) atEnd_ = true;
+  *samples = mono_.data();
+  return got;
+}
+
+bool MonoStreamDecoder::seeksToTheSample() const {
+  const int format = reader_.info().format;
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) return true;
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::int64_t MonoStreamDecoder::streamLength(std::int64_t sourceFrames) const {
+  if (sourceRate_ == kOutputRate) return sourceFrames;
+  const auto rate = static_cast<std::int64_t>(sourceRate_);
+  if (static_cast<double>(rate) == sourceRate_ && rate > 0) {
+    // frames x 32,000 / rate + 1/2, rounded down, in whole numbers.
+    return (2 * sourceFrames * static_cast<std::int64_t>(kOutputRate) + rate) / (2 * rate);
+  }
+  return static_cast<std::int64_t>(std::floor(static_cast<double>(sourceFrames) * kOutputRate / sourceRate_ + 0.5));
+}
+
+bool MonoStreamDecoder::next(std::vector<float>& output) {
+  if (atEnd_) return false;
+  const bool converts = sourceRate_ != kOutputRate;
+  if (converts && !converter_) makeConverter();
+  const std::size_t got = readChunk();
   if (got == 0) {
     atEnd_ = true;
-    if (!converter_) return false;
+    if (!converts) return false;
     converted_.clear();
     converter_->finish(converted_);
     output.insert(output.end(), converted_.begin(), converted_.end());
     position_ += static_cast<std::int64_t>(converted_.size());
     return !converted_.empty();
   }
-  framesRead_ += static_cast<std::int64_t>(got);
-
-  // Down-mix: the mean of the channels.
-  const auto channels = static_cast<std::size_t>(channels_);
-  if (channels == 1) {
-    std::copy(interleaved_.begin(), interleaved_.begin() + static_cast<std::ptrdiff_t>(got), mono_.begin());
-  } else {
-    const float scale = 1.0f / static_cast<float>(channels);
-    for (std::size_t frame = 0; frame < got; ++frame) {
-      const float* samples = interleaved_.data() + frame * channels;
-      float sum = 0;
-      for (std::size_t c = 0; c < channels; ++c) sum += samples[c];
-      mono_[frame] = sum * scale;
-    }
-  }
-
-  if (!converter_) {
+  if (!converts) {
     output.insert(output.end(), mono_.begin(), mono_.begin() + static_cast<std::ptrdiff_t>(got));
     position_ += static_cast<std::int64_t>(got);
     return true;

@@ -1,10 +1,13 @@
-// MonoStreamDecoder: an audio file decoded chunk by chunk into 32 kHz mono samples.
+// MonoStreamDecoder: an audio file decoded chunk by chunk into mono samples, at its own rate or
+// converted to 32 kHz.
 //
-// The sound classifier's feature extractor reads files through it: the channels are averaged and
-// the rate converted while the file streams, so memory never grows with the file. It can restart
-// at (just before) any position of the 32 kHz stream, so that only the spans the model needs are
-// decoded a second time; it restarts a little early, at a point where the file's rate and 32 kHz
-// line up, and lets the converter settle before the wanted position.
+// The sound classifier's feature extractor reads files through it: the channels are averaged (and
+// the rate converted) while the file streams, so memory never grows with the file. The extractor's
+// first pass takes the file's own-rate mono samples, unconverted, to measure loudness; it then
+// restarts at (just before) the positions of the 32 kHz stream its windows need and converts only
+// those spans. A restart begins a little early, at a point where the file's rate and 32 kHz line
+// up, and lets the converter settle before the wanted position, so that the wanted samples come out
+// as a whole-file pass gives them (to within the converter's rounding).
 //
 // Not copyable. One thread at a time.
 #pragma once
@@ -40,6 +43,10 @@ class MonoStreamDecoder {
   std::int64_t sourceFrames() const { return sourceFrames_; }
   double sourceRate() const { return sourceRate_; }
 
+  // Whether a restart lands exactly on the frame asked for: uncompressed files and FLAC do; a
+  // compressed stream such as MP3 or Ogg may start a little off.
+  bool seeksToTheSample() const;
+
   // The 32 kHz stream index of the next sample next() appends.
   std::int64_t position() const { return position_; }
 
@@ -47,6 +54,21 @@ class MonoStreamDecoder {
   // and answers false once the stream has ended and everything has been appended. A read error
   // ends the stream early; finishCheck() then reports it.
   bool next(std::vector<float>& output);
+
+  // The next chunk of the file's own-rate mono samples, unconverted: points `samples` at them (valid
+  // until the next call) and answers their count, 0 once the file has ended. position() does not
+  // move; sourcePosition() does.
+  std::size_t nextSource(const float** samples);
+
+  // The number of source frames read since the stream started at frame 0.
+  std::int64_t sourcePosition() const { return startFrame_ + framesRead_; }
+
+  // How many 32 kHz samples a whole pass over `sourceFrames` frames of the file gives: the source
+  // length times 32,000 / rate, rounded half up, as the converter ends its stream.
+  std::int64_t streamLength(std::int64_t sourceFrames) const;
+
+  // Restarts the file's own-rate reading (nextSource()) at source frame `sourceFrame`.
+  void restartAtSource(std::int64_t sourceFrame);
 
   // Restarts the stream at a position at or shortly before `streamIndex`; position() tells which.
   void restartBefore(std::int64_t streamIndex);
@@ -57,6 +79,10 @@ class MonoStreamDecoder {
 
  private:
   void startAt(std::int64_t sourceFrame, std::int64_t streamIndex);
+  void makeConverter();
+  // Reads and mixes down the next chunk into mono_; answers its frames, 0 at the end or on a read
+  // error (kept for finishCheck()).
+  std::size_t readChunk();
 
   std::string fileName_;
   platform::AudioFileReader reader_;
@@ -64,7 +90,8 @@ class MonoStreamDecoder {
   std::int64_t sourceFrames_ = 0;
   double sourceRate_ = 0;
   int channels_ = 0;
-  std::unique_ptr<platform::SampleRateConverter> converter_;  // none when the file is at 32 kHz
+  // Made by the first next() after a start; none when the file is at 32 kHz.
+  std::unique_ptr<platform::SampleRateConverter> converter_;
   std::vector<float> interleaved_;
   std::vector<float> mono_;
   std::vector<float> converted_;

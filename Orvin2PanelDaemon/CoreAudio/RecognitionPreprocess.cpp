@@ -18,13 +18,69 @@ constexpr double kBandLimitBeta = 9.0;
 using Lanes = float __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = 4;
 
-inline Lanes lanesAt(const float* at) {
-  Lanes lanes;
-  std::memcpy(&lanes, at, sizeof(lanes));
-  return lanes;
-}
 // Outputs of the band limit worked out together: eight vectors' worth.
-constexpr std::size_t kBandLimitBlock = 8 * kLanes;
+constexpr std::size_t kBandLimitVectors = 8;
+// The padding after the signal: a pass of the widest vectors.
+constexpr std::size_t kBandLimitPass = kBandLimitVectors * 8;
+
+// Each output is the sum of its taps' products added in tap order, starting from zero. The taps
+// are walked in the outer loop over a pass of outputs, so that one tap's products for several
+// outputs are added at once in a vector, while every output still adds its products in the same
+// order, with the same roundings, as one sum per output would (a product and its addition stay two
+// roundings: no version may fuse them). Vectors are read and written with memcpy, from and to any
+// float's address, and never passed through a call. `padded` holds the signal after (taps - 1) / 2 zeros and
+// reaches past the last pass's last output; `sums` takes `passes` x 8 x kWidth outputs.
+template <typename Vector, std::size_t kWidth>
+[[gnu::always_inline]] inline void bandLimitPasses(const float* padded, const float* kernel, std::size_t passes,
+                                                   float* sums) {
+  constexpr std::size_t kPass = kBandLimitVectors * kWidth;
+  for (std::size_t pass = 0; pass < passes; ++pass) {
+    const float* window = padded + pass * kPass;
+    // Eight vectors of sums, named so that they stay in registers through the taps.
+    Vector sums0{}, sums1{}, sums2{}, sums3{}, sums4{}, sums5{}, sums6{}, sums7{};
+    for (std::size_t m = 0; m < kBandLimitTaps; ++m, ++window) {
+      const float tap = kernel[m];
+      Vector lanes;
+      std::memcpy(&lanes, window, sizeof(lanes));
+      sums0 += lanes * tap;
+      std::memcpy(&lanes, window + kWidth, sizeof(lanes));
+      sums1 += lanes * tap;
+      std::memcpy(&lanes, window + 2 * kWidth, sizeof(lanes));
+      sums2 += lanes * tap;
+      std::memcpy(&lanes, window + 3 * kWidth, sizeof(lanes));
+      sums3 += lanes * tap;
+      std::memcpy(&lanes, window + 4 * kWidth, sizeof(lanes));
+      sums4 += lanes * tap;
+      std::memcpy(&lanes, window + 5 * kWidth, sizeof(lanes));
+      sums5 += lanes * tap;
+      std::memcpy(&lanes, window + 6 * kWidth, sizeof(lanes));
+      sums6 += lanes * tap;
+      std::memcpy(&lanes, window + 7 * kWidth, sizeof(lanes));
+      sums7 += lanes * tap;
+    }
+    std::memcpy(sums + pass * kPass, &sums0, sizeof(sums0));
+    std::memcpy(sums + pass * kPass + kWidth, &sums1, sizeof(sums1));
+    std::memcpy(sums + pass * kPass + 2 * kWidth, &sums2, sizeof(sums2));
+    std::memcpy(sums + pass * kPass + 3 * kWidth, &sums3, sizeof(sums3));
+    std::memcpy(sums + pass * kPass + 4 * kWidth, &sums4, sizeof(sums4));
+    std::memcpy(sums + pass * kPass + 5 * kWidth, &sums5, sizeof(sums5));
+    std::memcpy(sums + pass * kPass + 6 * kWidth, &sums6, sizeof(sums6));
+    std::memcpy(sums + pass * kPass + 7 * kWidth, &sums7, sizeof(sums7));
+  }
+}
+
+// Four outputs a vector: every x86-64 processor.
+void bandLimitNarrow(const float* padded, const float* kernel, std::size_t passes, float* sums) {
+  bandLimitPasses<Lanes, kLanes>(padded, kernel, passes, sums);
+}
+
+// Eight outputs a vector, on processors with AVX (and without FMA, so that nothing is fused): twice
+// the outputs an instruction.
+using WideLanes = float __attribute__((vector_size(32)));
+__attribute__((target("avx"))) void bandLimitWide(const float* padded, const float* kernel, std::size_t passes,
+                                                  float* sums) {
+  bandLimitPasses<WideLanes, 8>(padded, kernel, passes, sums);
+}
 
 // Sums of squares of successive 512-sample blocks.
 std::vector<double> blockEnergies(const std::vector<float>& samples) {
@@ -137,33 +193,20 @@ std::vector<float> RecognitionPreprocess::bandLimited(const std::vector<float>& 
   if (samples.empty() || !(sampleRate > 0) || !(cutoffHz > 0) || !(cutoffHz < sampleRate / 2.0)) return samples;
   const std::vector<float> kernel = lowpassKernel(kBandLimitTaps, cutoffHz, sampleRate, kBandLimitBeta);
   const std::size_t half = (kBandLimitTaps - 1) / 2;
-  // Zeros after the signal reach past the last block's last output, so every block reads whole.
-  std::vector<float> padded(samples.size() + 2 * half + kBandLimitBlock, 0.0f);
+  // Zeros after the signal reach past the last pass's last output, so every pass reads whole.
+  std::vector<float> padded(samples.size() + 2 * half + kBandLimitPass, 0.0f);
   std::copy(samples.begin(), samples.end(), padded.begin() + static_cast<std::ptrdiff_t>(half));
-  // Each output is the sum of its taps' products added in tap order, starting from zero. The taps
-  // are walked in the outer loop over a block of outputs, so that one tap's products for four
-  // outputs are added at once in a vector, while every output still adds its products in the same
-  // order, with the same roundings, as one sum per output would.
   std::vector<float> output(samples.size());
-  for (std::size_t start = 0; start < output.size(); start += kBandLimitBlock) {
-    // Eight vectors of sums, named so that they stay in registers through the taps.
-    Lanes sums0{}, sums1{}, sums2{}, sums3{}, sums4{}, sums5{}, sums6{}, sums7{};
-    const float* window = padded.data() + start;
-    for (std::size_t m = 0; m < kBandLimitTaps; ++m, ++window) {
-      const float tap = kernel[m];
-      sums0 += lanesAt(window) * tap;
-      sums1 += lanesAt(window + kLanes) * tap;
-      sums2 += lanesAt(window + 2 * kLanes) * tap;
-      sums3 += lanesAt(window + 3 * kLanes) * tap;
-      sums4 += lanesAt(window + 4 * kLanes) * tap;
-      sums5 += lanesAt(window + 5 * kLanes) * tap;
-      sums6 += lanesAt(window + 6 * kLanes) * tap;
-      sums7 += lanesAt(window + 7 * kLanes) * tap;
-    }
-    const Lanes sums[8] = {sums0, sums1, sums2, sums3, sums4, sums5, sums6, sums7};
-    const std::size_t count = std::min(kBandLimitBlock, output.size() - start);
-    std::memcpy(output.data() + start, sums, count * sizeof(float));
+  const bool wide = __builtin_cpu_supports("avx");
+  const std::size_t pass = kBandLimitVectors * (wide ? 8 : kLanes);
+  const std::size_t passes = (output.size() + pass - 1) / pass;
+  std::vector<float> sums(passes * pass);
+  if (wide) {
+    bandLimitWide(padded.data(), kernel.data(), passes, sums.data());
+  } else {
+    bandLimitNarrow(padded.data(), kernel.data(), passes, sums.data());
   }
+  std::copy(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(output.size()), output.begin());
   return output;
 }
 

@@ -3,14 +3,26 @@
 // the model wants, with the low-band evidence the classifier's bass override needs.
 //
 // RecognitionEngine asks for one window set per file; the model's self-check uses multiArray()
-// alone. A file is decoded once to measure its peak and loudness over time (which decide what is
-// silence). A file of at most 6 minutes is kept whole at 32 kHz during that pass (at most 44 MiB)
-// and the windows are cut from it; a longer one is read again, streaming, for only the spans the
-// windows take (or, when the low-band evidence is asked for, for all the kept sound), so memory
-// stays bounded whatever the file's length: the kept stream of a short file, or a few numbers per
-// 512 samples plus the windows themselves.
+// alone. The first pass measures the file's peak and the loudness of every 512-sample block of the
+// 32 kHz stream (which decide what is silence); the second restarts the decoder shortly before each
+// window and reads and converts only the windows' spans (at most 30 s of sound with a little
+// lead-in each, whatever the file's length). The first pass measures at the file's own rate,
+// without converting: each frame's energy above the converter's pass band is bounded from the
+// file's second differences, so each frame's converted power lies between bounds; only the blocks
+// of the frames that may be the loudest, and of those whose bounds straddle the silence threshold,
+// are converted to be measured exactly. Where that would be more than a third of the stream, or
+// the peak is near the audibility floor, the whole stream is converted for the measure (in thirds
+// side by side). A file whose decoder cannot restart exactly on a sample (MP3, Ogg) is measured and
+// cut in continuous passes.
+// The low-band evidence is measured on the windows' sound, what the model hears. Memory stays
+// bounded whatever the file's length: a few numbers per block plus the windows themselves.
 //
-// Stateless; safe from any thread. Failures are CoreError.invalidState with the texts below.
+// The windows are those of the whole file converted, stripped and cut, to within the converter's
+// rounding (a restarted converter's output differs from one whole pass's by under -100 dB).
+//
+// Stateless; safe from any thread. A file's passes run side by side on up to three threads of
+// their own: the first pass's thirds of a file of a minute or more, then the windows. Failures
+// are CoreError.invalidState with the texts below.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +46,6 @@ class WaveformFeatureExtractor {
   static constexpr float kAudibilityFloor = 0.0031622776f;     // -50 dBFS
   static constexpr float kSilenceTopDB = 35.0f;
   static constexpr double kBandLimitHz = 7700.0;
-  // The longest 32 kHz stream kept whole during the first pass: 6 minutes.
-  static constexpr std::size_t kRetainedStreamSamples = 6 * 60 * 32000;
 
   // The window set of one file.
   struct Prepared {
@@ -49,12 +59,10 @@ class WaveformFeatureExtractor {
   };
 
   // The window set of `file`. `bandLimit` limits every window to 7.7 kHz and uses the steepest
-  // rate conversion; `registerEvidence` measures the low-band evidence; a stream of at most
-  // `retainLimit` samples is decoded once and kept (0 always reads the windows again). Throws when
-  // the file cannot be opened or decoded, has no audible sound, or the element type is not float32
-  // or float16.
+  // rate conversion; `registerEvidence` measures the low-band evidence. Throws when the file cannot
+  // be opened or decoded, has no audible sound, or the element type is not float32 or float16.
   static Prepared windowSet(const std::filesystem::path& file, platform::MultiArrayDataType inputDataType,
-                            bool bandLimit, bool registerEvidence, std::size_t retainLimit = kRetainedStreamSamples);
+                            bool bandLimit, bool registerEvidence);
 
   // The whole file as 32 kHz mono samples (for tools and tests; the window set never holds a
   // whole file). No samples for an empty file.

@@ -45,7 +45,14 @@ void FinishedJobShelf::keep(PanelFinishedJob job) noexcept {
     job.id = platform::Uuid::random().text();
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
-    if (jobs_.size() > kMostKept) jobs_.erase(jobs_.begin(), jobs_.end() - static_cast<std::ptrdiff_t>(kMostKept));
+    if (jobs_.size() > kMostKept) {
+      jobs_.erase(jobs_.begin(), jobs_.end() - static_cast<std::ptrdiff_t>(kMostKept));
+      // A job dropped for room is no longer anybody's.
+      std::erase_if(holders_, [&](const auto& held) {
+        return std::none_of(jobs_.begin(), jobs_.end(),
+                            [&](const PanelFinishedJob& kept) { return kept.id == held.first; });
+      });
+    }
     write();
   } catch (const std::exception& error) {
     daemonLog().error("finished jobs: couldn't keep a job for the next panel ({})", error.what());
@@ -57,20 +64,48 @@ std::vector<PanelFinishedJob> FinishedJobShelf::all() const {
   return jobs_;
 }
 
+std::vector<PanelFinishedJob> FinishedJobShelf::lease(Holder holder) {
+  std::lock_guard lock(mutex_);
+  std::vector<PanelFinishedJob> shown;
+  for (const PanelFinishedJob& job : jobs_) {
+    // Every job kept has its id (keep() and reading the file give one).
+    const auto held = holders_.try_emplace(job.id.value_or(std::string()), holder).first;
+    if (held->second == holder) shown.push_back(job);
+  }
+  return shown;
+}
+
+std::size_t FinishedJobShelf::release(Holder holder) {
+  std::lock_guard lock(mutex_);
+  return std::erase_if(holders_, [&](const auto& held) { return held.second == holder; });
+}
+
 std::size_t FinishedJobShelf::forget(const std::vector<std::string>& ids) {
   std::lock_guard lock(mutex_);
   const std::size_t forgotten = std::erase_if(jobs_, [&](const PanelFinishedJob& job) {
     return job.id && std::find(ids.begin(), ids.end(), *job.id) != ids.end();
   });
+  for (const std::string& id : ids) holders_.erase(id);
   if (forgotten > 0) write();
   return forgotten;
 }
 
-std::vector<PanelFinishedJob> FinishedJobShelf::takeAll() {
+std::vector<PanelFinishedJob> FinishedJobShelf::takeAll(Holder holder) {
   std::lock_guard lock(mutex_);
-  std::vector<PanelFinishedJob> jobs = std::exchange(jobs_, {});
-  write();
-  return jobs;
+  std::vector<PanelFinishedJob> taken;
+  std::vector<PanelFinishedJob> heldByOthers;
+  for (PanelFinishedJob& job : jobs_) {
+    const auto held = job.id ? holders_.find(*job.id) : holders_.end();
+    if (held != holders_.end() && held->second != holder) {
+      heldByOthers.push_back(std::move(job));
+      continue;
+    }
+    if (held != holders_.end()) holders_.erase(held);
+    taken.push_back(std::move(job));
+  }
+  jobs_ = std::move(heldByOthers);
+  if (!taken.empty()) write();
+  return taken;
 }
 
 std::int64_t FinishedJobShelf::count() const {

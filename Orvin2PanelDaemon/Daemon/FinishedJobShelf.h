@@ -3,9 +3,12 @@
 // shows what became of each.
 //
 // Each job has an id, given when it is kept (a job an older helper left without one gets one when
-// the file is read). A panel that can say it has the jobs is shown them all (all()) and then names
-// those it took in (forget()): a panel that goes in between leaves them for the next. An older
-// panel's claim hands them over and forgets them at once (takeAll()).
+// the file is read). A panel that can say it has the jobs is shown them (lease()) and then names
+// those it took in (forget()). A job shown to one panel is that panel's alone until it names it or
+// goes (release()): a second panel that claims meanwhile is not shown it, so no job is shown by two
+// panels, and a panel that goes in between leaves it for the next. An older panel's claim hands
+// over the jobs no other panel holds and forgets them at once (takeAll()). Who holds what lives in
+// memory only: a new helper has no panel holding anything.
 //
 // One file in the helper's data folder holds the jobs, oldest first, as the claim's reply body
 // (PanelFinishedJobsReply in the panel codec's property list). Each change rewrites it atomically;
@@ -19,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,17 +37,28 @@ class FinishedJobShelf {
   static constexpr std::string_view kFileName = "Finished Jobs.plist";
   static constexpr std::size_t kMostKept = 20;
 
+  // Who a job is shown to until it is forgotten or given up: the helper's name for a panel's
+  // connection.
+  using Holder = std::uint64_t;
+
   // A shelf kept at `file`; what an earlier helper left there is read at once.
   explicit FinishedJobShelf(std::filesystem::path file);
 
   // Keeps `job` after the others, under a new id (any id it came with is replaced). Never throws.
   void keep(PanelFinishedJob job) noexcept;
-  // Every job kept, oldest first, each with its id; the shelf keeps them.
+  // Every job kept, oldest first, each with its id, whoever holds it; the shelf keeps them.
   std::vector<PanelFinishedJob> all() const;
-  // Forgets the jobs of these ids (ids it does not keep are ignored); the number forgotten.
+  // Every job kept that no other holder has, oldest first, each with its id; those nobody held are
+  // `holder`'s from now on. The shelf keeps them all.
+  std::vector<PanelFinishedJob> lease(Holder holder);
+  // Gives up every job `holder` has, for the next lease; the number given up.
+  std::size_t release(Holder holder);
+  // Forgets the jobs of these ids, whoever holds them (ids it does not keep are ignored); the
+  // number forgotten.
   std::size_t forget(const std::vector<std::string>& ids);
-  // Every job kept, oldest first; the shelf is empty afterwards.
-  std::vector<PanelFinishedJob> takeAll();
+  // Every job kept that no other holder has, oldest first; the shelf forgets them.
+  std::vector<PanelFinishedJob> takeAll(Holder holder);
+  // Every job kept, held or not.
   std::int64_t count() const;
 
  private:
@@ -53,6 +68,8 @@ class FinishedJobShelf {
   const std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::vector<PanelFinishedJob> jobs_;  // guarded by mutex_
+  // The holder of each job shown and not yet forgotten or given up, by id; guarded by mutex_.
+  std::map<std::string, Holder> holders_;
 };
 
 }  // namespace orvin2

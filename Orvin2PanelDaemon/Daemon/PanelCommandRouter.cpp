@@ -118,6 +118,12 @@ PanelCommandRouter::PanelCommandRouter(Services services) : services_(std::move(
 
 platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
                                          const Progress& progress, std::stop_token stop) {
+  return routeFrom(kNoConnection, opcode, requestId, payload, progress, stop);
+}
+
+platform::Data PanelCommandRouter::routeFrom(ConnectionID connection, PanelOpcode opcode, std::uint64_t requestId,
+                                             const platform::Data& payload, const Progress& progress,
+                                             std::stop_token stop) {
   const std::optional<Orvin2Command> command = commandForOpcode(opcode.rawValue);
   // Before any gate: a command this helper cannot do touches neither trust, slot nor state.
   if (!command || !implements(*command)) refuseUnknown(opcode);
@@ -151,7 +157,7 @@ platform::Data PanelCommandRouter::route(PanelOpcode opcode, std::uint64_t reque
     case Orvin2Command::analytics:
       return analytics(payload);
     case Orvin2Command::claimFinishedJobs:
-      return claimFinishedJobs(payload);
+      return claimFinishedJobs(connection, payload);
   }
   refuseUnknown(opcode);
 }
@@ -178,17 +184,18 @@ bool PanelCommandRouter::implements(Orvin2Command command) const {
   return false;
 }
 
-platform::Data PanelCommandRouter::claimFinishedJobs(const platform::Data& payload) {
+platform::Data PanelCommandRouter::claimFinishedJobs(ConnectionID connection, const platform::Data& payload) {
   FinishedJobShelf& shelf = *services_.finishedJobs;
-  // An older panel cannot say it has the jobs: they are its at once.
+  // An older panel cannot say it has the jobs: those no other panel is showing are its at once.
   if (payload.empty()) {
-    PanelFinishedJobsReply reply{shelf.takeAll()};
+    PanelFinishedJobsReply reply{shelf.takeAll(connection)};
     if (!reply.jobs.empty()) daemonLog().notice("{} finished job(s) handed to a panel", reply.jobs.size());
     return PanelCodec::encode(reply);
   }
   const auto claim = decodeBody<PanelFinishedJobsClaim>(Orvin2Command::claimFinishedJobs, payload);
   const std::size_t forgotten = claim.received.empty() ? 0 : shelf.forget(claim.received);
-  PanelFinishedJobsReply reply{shelf.all()};
+  // Shown to this panel alone until it says it has them or goes.
+  PanelFinishedJobsReply reply{shelf.lease(connection)};
   if (forgotten > 0) {
     daemonLog().notice("{} finished job(s) taken in by a panel", forgotten);
     // The other panels read the count again: the jobs are had.
@@ -296,6 +303,16 @@ void PanelCommandRouter::endedUnheard(const UnheardEnding& ending) noexcept {
   }
   services_.finishedJobs->keep(std::move(job));
   std::lock_guard order(publicationMutex_);
+  publishCurrentState();
+}
+
+void PanelCommandRouter::connectionClosed(ConnectionID connection) noexcept {
+  if (!services_.finishedJobs) return;
+  const std::size_t freed = services_.finishedJobs->release(connection);
+  if (freed == 0) return;
+  daemonLog().notice("{} finished job(s) left unconfirmed by a panel that went", freed);
+  // The count is the same, but the panels still connected read it again and claim what is free.
+  // Not under publicationMutex_: a delivery under way there waits for the server's lock, held here.
   publishCurrentState();
 }
 

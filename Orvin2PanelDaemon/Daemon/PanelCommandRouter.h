@@ -30,9 +30,13 @@
 // request and ending on the finished-job shelf and publishes its state, whose finishedJobs count
 // tells the panels connected, and every panel that connects later, to claim them. A claim with a
 // body (PanelFinishedJobsClaim) first forgets the jobs the panel says it received, publishing the
-// state when that changed the count, then answers every job still kept, with its id: a job stays
-// until a panel has said it holds it, so a panel that goes between its claims leaves the jobs for
-// the next. A claim without a body, an older panel's, hands the shelf over and empties it.
+// state when that changed the count, then answers every job still kept that no other connection
+// holds, with its id, and those become its connection's: a job stays until a panel has said it
+// holds it, and is shown to one panel at a time, so two panels that claim at once never both show
+// it. When a connection closes holding jobs it never confirmed, they are free again and the state
+// is published, so a panel still connected claims them (as does every panel that connects later).
+// A claim without a body, an older panel's, hands over the jobs no other connection holds and
+// forgets them.
 //
 // State. The router publishes a PanelDaemonState (Accessibility trust asked at that moment, busy,
 // the running request's id, the last error, the finished jobs kept) on every claim and every
@@ -62,9 +66,9 @@
 // takes it.
 //
 // Threads: every member may be called from any thread, several requests at once (the server runs
-// each request on its own thread; cancel, shutdownWhenIdle and attach on its executor and return
-// promptly). The router's state is guarded by its own lock, which is never held while a handler
-// runs or while a state is being delivered.
+// each request on its own thread; cancel, shutdownWhenIdle, connectionClosed and attach on its
+// executor, or with its lock held, and return promptly). The router's state is guarded by its own
+// lock, which is never held while a handler runs or while a state is being delivered.
 #pragma once
 
 #include <cstdint>
@@ -110,10 +114,20 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   PanelCommandRouter(const PanelCommandRouter&) = delete;
   PanelCommandRouter& operator=(const PanelCommandRouter&) = delete;
 
-  // Serves one request (see the type comment). Returns the encoded reply body; throws
-  // PanelRouterFailure, platform::CancellationError, or what a service handler throws.
+  // Serves one request of `connection` (see the type comment). Returns the encoded reply body;
+  // throws PanelRouterFailure, platform::CancellationError, or what a service handler throws.
+  platform::Data routeFrom(ConnectionID connection, varda::panelkit::PanelOpcode opcode, std::uint64_t requestId,
+                           const platform::Data& payload, const Progress& progress, std::stop_token stop) override;
+  // The same for a request of no connection (kNoConnection), which never closes.
   platform::Data route(varda::panelkit::PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
                        const Progress& progress, std::stop_token stop) override;
+  static constexpr ConnectionID kNoConnection = 0;
+
+  // Frees the finished jobs shown to `connection` and not confirmed, and publishes when there were
+  // any, so the panels still connected claim them. Publishes without the ordering lock (the server
+  // holds its own, which a delivery waits for): it changes nothing of the run slot, and the state
+  // it builds is delivered before any state built after it.
+  void connectionClosed(ConnectionID connection) noexcept override;
 
   // Only logs "cancel for request <id>" to the helper's process log: the server has already
   // stopped the request's token, which the handler notices.
@@ -166,7 +180,7 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   using Job = std::function<platform::Data(const Progress&)>;
   platform::Data runJob(const Progress& progress, const Job& job);
   platform::Data analytics(const platform::Data& payload);
-  platform::Data claimFinishedJobs(const platform::Data& payload);
+  platform::Data claimFinishedJobs(ConnectionID connection, const platform::Data& payload);
 
   // Whether the helper has what `command` needs: its handler, and for a service request a service
   // handler that serves it.
@@ -180,7 +194,8 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
   // Records a failed run's message as the last error (the caller throws "runFailed").
   void recordRunFailure(const std::string& message);
   void clearLastError();
-  // Publishes the state as it is now; the caller holds publicationMutex_.
+  // Publishes the state as it is now; the caller holds publicationMutex_ (connectionClosed, which
+  // the server calls holding its own lock, cannot: see there).
   void publishCurrentState() noexcept;
 
   const Services services_;

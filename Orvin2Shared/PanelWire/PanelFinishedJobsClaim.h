@@ -1,11 +1,13 @@
 // PanelFinishedJobsClaim: the body of a claim of finished jobs (claimFinishedJobs) from a panel that
 // says when it has the jobs, so that the helper forgets a job only once a panel holds it.
 //
-// A panel claims with `received` empty and gets every job kept, each with its id; the helper keeps
-// them all. Once it has taken them in, it claims again with their ids in `received`: the helper
-// forgets those and answers the jobs it still keeps. A panel that goes before it says so leaves the
-// jobs to the next claim. A claim without a body is an older panel's, which cannot say it: the
-// helper hands every job over and forgets them at once.
+// A panel claims with `received` empty and gets every job kept that no other panel is being shown,
+// each with its id; the helper keeps them, shown to this panel alone. Once it has taken them in, it
+// claims again with their ids in `received`: the helper forgets those and answers the jobs it still
+// keeps for it. A panel that goes before it says so leaves the jobs to the next claim, and the
+// helper publishes its state so that a panel still connected claims them. A claim without a body is
+// an older panel's, which cannot say it: the helper hands over every job no other panel is being
+// shown and forgets them at once.
 //
 // Key: "received" (an array of texts, required). A value of the wrong kind fails the body.
 //

@@ -28,6 +28,9 @@ class PanelDaemonRouter {
   // request's ordered queue or discarded (the server drops values it would not send).
   using Progress = std::function<void(const PanelProgress&)>;
 
+  // The server's name for one admitted connection: unique for the server's life, never 0.
+  using ConnectionID = std::uint64_t;
+
   virtual ~PanelDaemonRouter() = default;
 
   // Runs one request: `payload` is the request's body exactly as received. Returns the complete
@@ -38,6 +41,21 @@ class PanelDaemonRouter {
   // soon after `stop` is requested; the server sends nothing further for it either way.
   virtual platform::Data route(PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
                                const Progress& progress, std::stop_token stop) = 0;
+
+  // route() for a router that keeps something for the panel that asked until that panel goes:
+  // `connection` names the connection the request came on, as connectionClosed() names it once it
+  // has closed. The server calls this one; by default it is route().
+  virtual platform::Data routeFrom(ConnectionID /*connection*/, PanelOpcode opcode, std::uint64_t requestId,
+                                   const platform::Data& payload, const Progress& progress, std::stop_token stop) {
+    return route(opcode, requestId, payload, progress, stop);
+  }
+
+  // Told once for each admitted connection, after it closed (the panel went, the server dropped or
+  // closed it, or the server stopped) and once none of its requests is still being routed, save
+  // those that outlive it: nothing more will be routed for `connection`. Runs with the server's
+  // lock held, on its executor or on the worker of the connection's last request to end: must
+  // return promptly and never throw; it may publish state.
+  virtual void connectionClosed(ConnectionID /*connection*/) noexcept {}
 
   // Told once at most per request, after the server has sent the "cancelled" error frame and
   // requested stop on the request's token. Runs on the server's executor: must return promptly

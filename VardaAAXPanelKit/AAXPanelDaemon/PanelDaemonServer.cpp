@@ -160,6 +160,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     {
       std::lock_guard lock(mutex_);
       stopLocked();
+      tellClosedConnections();
     }
     wake();
   }
@@ -245,6 +246,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
     drainIfDeferredAndFree();
     if (stopping_ && inFlight_.empty() && connections_.empty()) stopLocked();
+    tellClosedConnections();
   }
 
   void takeReadiness(const PollSet& polled) {
@@ -541,9 +543,31 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
 
   std::int64_t inFlightCount() const { return static_cast<std::int64_t>(inFlight_.size()); }
 
+  // Tells the router of each admitted connection that closed, once none of its requests that stop
+  // with it is still being routed (a job that outlives it is not waited for). Runs at the end of a
+  // pass, of a request's ending and of stop(), never inside drop(): the router may publish from
+  // connectionClosed, and a connection that publishing drops is told in the same call.
+  void tellClosedConnections() {
+    while (true) {
+      const auto ready = std::find_if(closedUntold_.begin(), closedUntold_.end(),
+                                      [this](std::uint64_t id) { return !routesRequestsThatStopWith(id); });
+      if (ready == closedUntold_.end()) return;
+      const std::uint64_t id = *ready;
+      closedUntold_.erase(ready);
+      router_->connectionClosed(id);
+    }
+  }
+
+  bool routesRequestsThatStopWith(std::uint64_t connectionId) const {
+    return std::any_of(inFlight_.begin(), inFlight_.end(), [&](const auto& entry) {
+      return entry.first.connection == connectionId && !entry.second.outlivesConnection;
+    });
+  }
+
   void drop(const ConnectionPtr& connection) {
     if (connection->isClosed) return;
     connection->isClosed = true;
+    if (connection->handshakeComplete) closedUntold_.push_back(connection->id);
     connection->held.clear();
     connections_.erase(std::remove(connections_.begin(), connections_.end(), connection), connections_.end());
     connection->socket->close();
@@ -785,7 +809,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     }
     Outcome outcome = Cancelled{};
     try {
-      outcome = Success{router.route(opcode, key.request, payload, progress, stop)};
+      outcome = Success{router.routeFrom(key.connection, opcode, key.request, payload, progress, stop)};
     } catch (const platform::CancellationError&) {
       outcome = Cancelled{};
     } catch (const PanelRouterFailure& failure) {
@@ -861,6 +885,7 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
     if (found == inFlight_.end()) return;
     const bool terminalSent = found->second.terminalSent;
     inFlight_.erase(found);
+    tellClosedConnections();
     if (terminalSent) return;
     ConnectionPtr connection = openConnection(key.connection);
     if (!connection) return;
@@ -960,6 +985,8 @@ class PanelDaemonServer::Core : public std::enable_shared_from_this<PanelDaemonS
   std::unique_ptr<UnixSocketListener> listener_;
   std::vector<ConnectionPtr> connections_;
   std::map<RequestKey, InFlight> inFlight_;
+  // Admitted connections that closed and that the router has not been told of yet.
+  std::vector<std::uint64_t> closedUntold_;
   std::uint64_t nextConnectionID_ = 1;
   bool stopping_ = false;
   bool stopped_ = false;

@@ -13,7 +13,10 @@
 // it still waits for a request to end takes the helper on again, so a new panel never waits for a
 // draining helper). A request the router says outlives its connection (a job) goes on when its
 // panel closes, with nothing more sent for it (its end, a result or a refusal, is told to the
-// router's endedUnheard instead); every other request of a closed connection is stopped. The
+// router's endedUnheard instead); every other request of a closed connection is stopped. Each
+// request reaches the router with the connection it came on (routeFrom), and the router is told
+// when an admitted connection has closed and none of its requests but its jobs is still routed
+// (connectionClosed), so that it can give up what it kept for that panel. The
 // daemon entry builds it and runs its loop; the idle watchdog reads connectionCount() and may call
 // stop().
 //
@@ -27,8 +30,9 @@
 // bodies are queued in the order they were published. Whatever changes what the loop must do from
 // another thread (stop(), beginGracefulShutdown(), publishState(), tick(), a request's progress
 // or ending) writes the wake-up descriptor after the change, so the loop serves it at once. The
-// router's cancel(), shutdownWhenIdle() and attach() run with the mutex held and must return
-// promptly; a router may publish state from inside them (the mutex is re-entrant on its own thread).
+// router's cancel(), shutdownWhenIdle(), connectionClosed() and attach() run with the mutex held and
+// must return promptly; a router may publish state from inside them (the mutex is re-entrant on its
+// own thread).
 //
 // Admission. Admitted panels and connections still waiting for their hello are counted apart, each
 // up to the configured limit. A connection gets the configuration's hello time-out to say hello and

@@ -5,12 +5,13 @@
 // tone with a slow tremolo and a quiet pause every minute, so silence stripping and the rate
 // conversion both have work) and removed at the end. The models are small generated ones: the
 // figures measure decoding, windowing and the classifier's own work, not a real network. Each
-// benchmark classifies with an ovs3 model (the windows' spans are read again, nothing else) and
-// with a generic model (all the kept sound is read again for the low-band evidence).
+// benchmark classifies with an ovs3 model (the windows' spans converted at the analysis quality)
+// and with a generic model (at the steepest quality, band limited, with the low-band evidence).
 //
 // Memory: the process's peak resident set (VmHWM) is reset before each benchmark and reported as
 // the counter peak_rss_MiB (baseline_rss_MiB is the figure just before). An hour decoded whole at
-// 32 kHz would hold about 460 MB of samples; streamed, the peak stays a few MiB above the baseline.
+// 32 kHz would hold about 460 MB of samples; measured at its own rate with only the windows converted,
+// the peak stays a few MiB above the baseline.
 //
 // A drop of stems whose names say nothing: the helper recognises a batch of three-minute stems
 // (Drop/recognise, the way the panel asks: three files side by side on three threads, each

@@ -44,13 +44,19 @@
 #include <unistd.h>
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
+#include "Orvin2PanelDaemon/CoreAudio/LowBandAccumulator.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
+#include "Orvin2PanelDaemon/CoreAudio/RecognitionPreprocess.h"
+#include "Orvin2PanelDaemon/CoreAudio/SoundClassificationModel.h"
+#include "Orvin2PanelDaemon/CoreAudio/WaveformFeatureExtractor.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "OrvinEditorEngine/Core/ExtAudioFileLoader.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
+#include "Platform/AudioFile/AudioFileReader.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
+#include "Platform/AudioFile/SampleRateConverter.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "bench/OrvinEditorEngine/SilentPlayer.h"
 #include "tests/Support/OnnxTestModels.h"
@@ -80,23 +86,24 @@ testsupport::TemporaryFolder& folder() {
 }
 
 // `seconds` of stereo audio: a tone of its own with a slow tremolo, silent every 60th second.
-fs::path writeStem(int index, int seconds) {
+fs::path writeStem(int index, int seconds, const fs::path& folderName = "drop", int rate = kRate,
+                   int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
   char name[32];
   std::snprintf(name, sizeof(name), "Stem %02d.wav", index + 1);
-  const fs::path file = folder().path() / "drop" / name;
+  const fs::path file = folder().path() / folderName / name;
   fs::create_directories(file.parent_path());
-  platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+  platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, rate, 2, format});
   // A rotating phasor (one complex multiply a sample) in place of a sine call per sample.
-  const double step = 2 * std::numbers::pi * (110.0 + 7.0 * index) / kRate;
+  const double step = 2 * std::numbers::pi * (110.0 + 7.0 * index) / rate;
   const double stepCos = std::cos(step);
   const double stepSin = std::sin(step);
   double re = 1;
   double im = 0;
-  std::vector<float> chunk(static_cast<std::size_t>(kRate) * 2);
+  std::vector<float> chunk(static_cast<std::size_t>(rate) * 2);
   for (int second = 0; second < seconds; ++second) {
     const bool pause = second % 60 == 59;
     const double tremolo = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 0.5 * second);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rate); ++i) {
       const double nextRe = re * stepCos - im * stepSin;
       im = re * stepSin + im * stepCos;
       re = nextRe;
@@ -104,7 +111,7 @@ fs::path writeStem(int index, int seconds) {
       chunk[2 * i] = value;
       chunk[2 * i + 1] = value * 0.8f;
     }
-    writer.write(chunk.data(), static_cast<std::size_t>(kRate));
+    writer.write(chunk.data(), static_cast<std::size_t>(rate));
   }
   writer.close();
   return file;
@@ -264,5 +271,227 @@ BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
     ->Name("DropToWaveform/names_unknown")
     ->UseManualTime()->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// --- One stem, stage by stage ---
+//
+// `Stem/*/<format>`: where one stem's recognition goes, for the drop's first file (0: 44.1 kHz
+// 16-bit), the same music as 48 kHz 24-bit stereo (1), and real recordings with pauses as 44.1 kHz
+// 24-bit stereo (2). `sndfile_decode` is the floor: the plain
+// decode of the same file on one thread. `recognition` is the helper's whole classify call and
+// `window_set` its feature extraction (both on the threads they start themselves: real time is
+// what a stem waits, CPU the whole process's); the other rows time one stage alone, on one
+// thread, on its input made beforehand: `decode_downmix` (the decode and the mean of the channels), `rate_conversion_*`
+// (the whole file's mono samples to 32 kHz at the analysis and the steepest quality),
+// `loudness_measure` (peak and 512-sample block energies of the whole 32 kHz stream),
+// `low_band_evidence` (the low-band shares of the whole stream), `band_limit` (three 10 s
+// windows), `element_conversion` (three windows into model inputs) and `inference_*` (the bench's
+// generic model and the helper's own model on three windows).
+
+// Real recordings (Debian's sonic-pi-samples: a drum loop, guitar, bass, piano, tabla, a bell) one
+// after another with 1.5 s pauses, over and over for the drop's length, as 24-bit 44.1 kHz stereo;
+// the tone stem when they are not installed.
+fs::path recordingsStem(int seconds) {
+  const fs::path samples = "/usr/share/sonic-pi/samples";
+  if (!fs::exists(samples / "loop_amen_full.flac")) return dropFiles().front();
+  const fs::path file = folder().path() / "recordings" / "Stem 01.wav";
+  fs::create_directories(file.parent_path());
+  platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24});
+  const std::vector<std::string> names{"loop_amen_full", "guit_em9", "bass_voxy_c", "ambi_piano", "loop_tabla", "perc_bell"};
+  const std::vector<float> pause(static_cast<std::size_t>(kRate) * 3, 0.0f);
+  std::size_t written = 0;
+  const auto total = static_cast<std::size_t>(seconds) * kRate;
+  for (std::size_t n = 0; written < total; ++n) {
+    platform::AudioFileReader reader(samples / (names[n % names.size()] + ".flac"));
+    const auto channels = static_cast<std::size_t>(reader.info().channels);
+    std::vector<float> in(static_cast<std::size_t>(reader.info().frames) * channels);
+    const std::size_t frames = reader.read(in.data(), static_cast<std::size_t>(reader.info().frames));
+    std::vector<float> stereo(frames * 2);
+    for (std::size_t f = 0; f < frames; ++f) {
+      stereo[2 * f] = in[f * channels];
+      stereo[2 * f + 1] = in[f * channels + (channels > 1 ? 1 : 0)];
+    }
+    const std::size_t take = std::min(frames, total - written);
+    writer.write(stereo.data(), take);
+    written += take;
+    const std::size_t rest = std::min<std::size_t>(kRate * 3 / 2, total - written);
+    writer.write(pause.data(), rest);
+    written += rest;
+  }
+  writer.close();
+  return file;
+}
+
+const fs::path& stemFile(int format) {
+  static const fs::path studio = [] {
+    const fs::path made = writeStem(0, dropSize().seconds, "studio", 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    ::sync();
+    return made;
+  }();
+  static const fs::path recordings = [] {
+    const fs::path made = recordingsStem(dropSize().seconds);
+    ::sync();
+    return made;
+  }();
+  return format == 0 ? dropFiles().front() : format == 1 ? studio : recordings;
+}
+
+std::vector<float> downmixed(const fs::path& file, double* rate) {
+  platform::AudioFileReader reader(file);
+  const auto channels = static_cast<std::size_t>(reader.info().channels);
+  *rate = reader.info().sampleRate;
+  std::vector<float> block(static_cast<std::size_t>(kDecodeChunkFrames) * channels);
+  std::vector<float> mono;
+  mono.reserve(static_cast<std::size_t>(reader.info().frames));
+  while (const std::size_t got = reader.read(block.data(), static_cast<std::size_t>(kDecodeChunkFrames))) {
+    for (std::size_t f = 0; f < got; ++f) {
+      float sum = 0;
+      for (std::size_t c = 0; c < channels; ++c) sum += block[f * channels + c];
+      mono.push_back(sum / static_cast<float>(channels));
+    }
+  }
+  return mono;
+}
+
+std::vector<float> converted(const std::vector<float>& mono, double rate, platform::SampleRateConverter::Quality quality) {
+  platform::SampleRateConverter converter(rate, 32000.0, quality);
+  std::vector<float> out;
+  out.reserve(static_cast<std::size_t>(static_cast<double>(mono.size()) * 32000.0 / rate) + 70000);
+  for (std::size_t at = 0; at < mono.size(); at += static_cast<std::size_t>(kDecodeChunkFrames)) {
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(kDecodeChunkFrames), mono.size() - at);
+    converter.process(mono.data() + at, count, out);
+  }
+  converter.finish(out);
+  return out;
+}
+
+const std::vector<float>& stream32k(int format) {
+  static std::vector<float> streams[3];
+  if (streams[format].empty()) {
+    double rate = 0;
+    const std::vector<float> mono = downmixed(stemFile(format), &rate);
+    streams[format] = converted(mono, rate, platform::SampleRateConverter::Quality::veryHigh);
+  }
+  return streams[format];
+}
+
+// Where three 10 s windows go in the stream: the start, the middle and the end (as far as it has
+// room).
+std::size_t windowStart(const std::vector<float>& stream, std::size_t window) {
+  const std::size_t room = stream.size() > 320000 ? stream.size() - 320000 : 0;
+  return room * window / 2;
+}
+
+std::vector<platform::MultiArray> threeWindows(int format) {
+  const auto& stream = stream32k(format);
+  std::vector<platform::MultiArray> windows;
+  for (std::size_t w = 0; w < 3; ++w) {
+    windows.push_back(orvin2::WaveformFeatureExtractor::multiArray(
+        stream, static_cast<std::int64_t>(windowStart(stream, w)), 320000, platform::MultiArrayDataType::float32));
+  }
+  return windows;
+}
+
+enum class Stage {
+  sndfileDecode, decodeDownmix, conversionHigh, conversionVeryHigh, loudness, lowBand, bandLimit, elements,
+  inferenceGeneric, inferenceHelperModel, windowSet, recognition
+};
+
+void stemStage(benchmark::State& state, Stage stage) {
+  const int format = static_cast<int>(state.range(0));
+  const fs::path& file = stemFile(format);
+  double rate = 0;
+  std::vector<float> mono;
+  if (stage == Stage::conversionHigh || stage == Stage::conversionVeryHigh) mono = downmixed(file, &rate);
+  std::vector<platform::MultiArray> windows;
+  std::shared_ptr<platform::SoundModel> model;
+  if (stage == Stage::inferenceGeneric || stage == Stage::inferenceHelperModel) {
+    windows = threeWindows(format);
+    if (stage == Stage::inferenceGeneric) {
+      model = helperAnalysis().engine().loadedModel();
+    } else {
+      const fs::path own = fs::path(ORVIN_BENCH_SOURCE_DIR) / "Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx";
+      model = orvin2::SoundClassificationModel::load(own, platform::ComputeUnits::cpuAndNeuralEngine);
+    }
+  }
+  if (stage == Stage::recognition) helperAnalysis();
+  const auto& stream = stream32k(format);
+  for (auto _ : state) {
+    switch (stage) {
+      case Stage::sndfileDecode: {
+        SF_INFO info{};
+        SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+        std::vector<float> block(static_cast<std::size_t>(kDecodeChunkFrames) * static_cast<std::size_t>(info.channels));
+        while (sf_readf_float(handle, block.data(), kDecodeChunkFrames) > 0) benchmark::DoNotOptimize(block.data());
+        sf_close(handle);
+        break;
+      }
+      case Stage::decodeDownmix:
+        benchmark::DoNotOptimize(downmixed(file, &rate).data());
+        break;
+      case Stage::conversionHigh:
+        benchmark::DoNotOptimize(converted(mono, rate, platform::SampleRateConverter::Quality::high).data());
+        break;
+      case Stage::conversionVeryHigh:
+        benchmark::DoNotOptimize(converted(mono, rate, platform::SampleRateConverter::Quality::veryHigh).data());
+        break;
+      case Stage::loudness: {
+        std::vector<double> blocks(stream.size() / 512 + 1, 0.0);
+        float peak = 0;
+        for (std::size_t i = 0; i < stream.size(); ++i) {
+          blocks[i / 512] += static_cast<double>(stream[i]) * stream[i];
+          peak = std::max(peak, std::fabs(stream[i]));
+        }
+        benchmark::DoNotOptimize(peak);
+        benchmark::DoNotOptimize(blocks.data());
+        break;
+      }
+      case Stage::lowBand: {
+        orvin2::LowBandAccumulator accumulator(32000.0);
+        accumulator.add(stream.data(), stream.size());
+        benchmark::DoNotOptimize(accumulator.shares());
+        break;
+      }
+      case Stage::bandLimit:
+        for (std::size_t w = 0; w < 3; ++w) {
+          const std::size_t start = windowStart(stream, w);
+          const std::vector<float> window(stream.begin() + static_cast<std::ptrdiff_t>(start),
+                                          stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), start + 320000)));
+          benchmark::DoNotOptimize(orvin2::RecognitionPreprocess::bandLimited(window, 32000.0, 7700.0).data());
+        }
+        break;
+      case Stage::elements:
+        benchmark::DoNotOptimize(threeWindows(format).data());
+        break;
+      case Stage::inferenceGeneric:
+      case Stage::inferenceHelperModel:
+        benchmark::DoNotOptimize(orvin2::CoreMLAudioAnalysis::aggregatedLogits(*model, windows).data());
+        break;
+      case Stage::windowSet:
+        benchmark::DoNotOptimize(orvin2::WaveformFeatureExtractor::windowSet(
+            file, platform::MultiArrayDataType::float32, true, true).windows.data());
+        break;
+      case Stage::recognition:
+        benchmark::DoNotOptimize(helperAnalysis().classify(file).label);
+        break;
+    }
+  }
+}
+
+#define ORVIN_STEM_STAGE(row, stage) \
+  BENCHMARK_CAPTURE(stemStage, row, stage)                                                   \
+      ->Name("Stem/" #row)->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
+
+ORVIN_STEM_STAGE(sndfile_decode, Stage::sndfileDecode);
+ORVIN_STEM_STAGE(recognition, Stage::recognition);
+ORVIN_STEM_STAGE(window_set, Stage::windowSet);
+ORVIN_STEM_STAGE(decode_downmix, Stage::decodeDownmix);
+ORVIN_STEM_STAGE(rate_conversion_high, Stage::conversionHigh);
+ORVIN_STEM_STAGE(rate_conversion_very_high, Stage::conversionVeryHigh);
+ORVIN_STEM_STAGE(loudness_measure, Stage::loudness);
+ORVIN_STEM_STAGE(low_band_evidence, Stage::lowBand);
+ORVIN_STEM_STAGE(band_limit, Stage::bandLimit);
+ORVIN_STEM_STAGE(element_conversion, Stage::elements);
+ORVIN_STEM_STAGE(inference_generic, Stage::inferenceGeneric);
+ORVIN_STEM_STAGE(inference_helper_model, Stage::inferenceHelperModel);
 
 }  // namespace

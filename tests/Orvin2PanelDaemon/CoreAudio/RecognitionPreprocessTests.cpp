@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "Orvin2PanelDaemon/CoreAudio/LowBandAccumulator.h"
 #include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
 
 namespace orvin2 {
@@ -80,6 +81,35 @@ TEST(RecognitionPreprocessTests, LowBandSharesNeedAWholeFrameOfSound) {
   EXPECT_FALSE(RecognitionPreprocess::lowBandShares(std::vector<float>(2047, 0.5f), 32000).has_value());
   EXPECT_FALSE(RecognitionPreprocess::lowBandShares(std::vector<float>(4096, 0.0f), 32000).has_value());
   EXPECT_FALSE(RecognitionPreprocess::lowBandShares(std::vector<float>(4096, 0.5f), 0).has_value());
+}
+
+// The feature extractor measures its windows side by side: each window's frames, and those that
+// reach from one window into the next, then counted in order. The shares are one measure's, to
+// the bit.
+TEST(RecognitionPreprocessTests, LowBandSharesMeasuredInPartsAreTheWholeMeasures) {
+  const auto first = sine(320000, 70, 32000, 0.5f);
+  const auto second = sine(320000, 1200, 32000, 0.3f);
+  const auto third = sine(150001, 180, 32000, 0.4f);
+  const auto whole = RecognitionPreprocess::lowBandShares(concat({first, second, third}), 32000);
+  ASSERT_TRUE(whole);
+
+  const std::size_t reach = 1536;
+  LowBandAccumulator all(32000);
+  const std::vector<const std::vector<float>*> windows{&first, &second, &third};
+  for (std::size_t w = 0; w < windows.size(); ++w) {
+    LowBandAccumulator within(32000);
+    within.add(windows[w]->data(), windows[w]->size());
+    all.appendFrames(within);
+    if (w + 1 == windows.size()) break;
+    LowBandAccumulator across(32000);
+    across.add(windows[w]->data() + windows[w]->size() - reach, reach);
+    across.add(windows[w + 1]->data(), reach);
+    all.appendFrames(across);
+  }
+  const auto parts = all.shares();
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->low150, whole->low150);
+  EXPECT_EQ(parts->low300, whole->low300);
 }
 
 TEST(RecognitionPreprocessTests, LowpassKernelIsSymmetricWithUnityGain) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Orvin2PanelDaemon/CoreAudio/RecognitionPreprocess.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
 
@@ -177,11 +178,11 @@ TEST_F(WindowSetTests, LongContentTakesWindowsFromTheStrippedSignal) {
   EXPECT_EQ(w2[0], second[600000 - keptSilence]);
 }
 
-TEST_F(WindowSetTests, ReadingOnlyTheWindowsMatchesReadingEverythingAndDecodingOnce) {
-  // A 44.1 kHz stereo file, so the windows go through the rate converter: restarting the decoder
-  // at each window gives what one continuous pass gives, and what cutting the windows from the
-  // stream kept whole in the first pass gives.
-  const std::size_t frames = 44100 * 40;
+TEST_F(WindowSetTests, ConvertingOnlyTheWindowsMatchesConvertingTheWholeFile) {
+  // A 44.1 kHz stereo file, so the windows go through the rate converter: the decoder restarts
+  // shortly before each window, and what it converts there is what one pass over the whole file
+  // gives, at both qualities. The stream's length, which places the windows, is the whole pass's.
+  const std::size_t frames = 44100 * 40 + 123;
   auto left = sine(frames, 440, 44100, 0.4f);
   auto right = sine(frames, 97, 44100, 0.3f);
   std::vector<float> interleaved(frames * 2);
@@ -190,31 +191,32 @@ TEST_F(WindowSetTests, ReadingOnlyTheWindowsMatchesReadingEverythingAndDecodingO
     interleaved[2 * i + 1] = right[i];
   }
   const auto file = testing::writeAudio(folder_ / "stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 44100, 2, interleaved);
-  const auto seeking = Extractor::windowSet(file, MultiArrayDataType::float32, false, false, 0);
-  const auto continuous = Extractor::windowSet(file, MultiArrayDataType::float32, false, true, 0);
-  const auto kept = Extractor::windowSet(file, MultiArrayDataType::float32, false, false);
-  const auto keptWithEvidence = Extractor::windowSet(file, MultiArrayDataType::float32, false, true);
-  ASSERT_EQ(continuous.windows.size(), 3u);
-  for (const auto* other : {&seeking, &kept, &keptWithEvidence}) {
-    ASSERT_EQ(other->windows.size(), 3u);
+  for (const bool steepest : {false, true}) {
+    const auto whole = Extractor::monoSamples(file, steepest);
+    EXPECT_EQ(whole.size(), 1280089u);  // 40 s and 123 frames at 32 kHz, rounded half up
+    // The steepest conversion comes with the band limit.
+    const auto prepared = Extractor::windowSet(file, MultiArrayDataType::float32, steepest, false);
+    ASSERT_EQ(prepared.windows.size(), 3u);
+    // Nothing is silent: of the four 10 s slices, the first, the third and the last.
+    const std::vector<std::size_t> starts{0, 640000, 960000};
     for (std::size_t w = 0; w < 3; ++w) {
-      const auto a = other->windows[w].floats();
-      const auto b = continuous.windows[w].floats();
+      std::vector<float> expected(whole.begin() + static_cast<std::ptrdiff_t>(starts[w]),
+                                  whole.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), starts[w] + 320000)));
+      if (steepest) expected = RecognitionPreprocess::bandLimited(expected, 32000, Extractor::kBandLimitHz);
+      expected.resize(320000, 0.0f);
+      const auto heard = prepared.windows[w].floats();
       float worst = 0;
-      for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::fabs(a[i] - b[i]));
-      EXPECT_LT(worst, 1e-4f) << "window " << w;
+      for (std::size_t i = 0; i < heard.size(); ++i) worst = std::max(worst, std::fabs(heard[i] - expected[i]));
+      // The converter's rounding: 120 dB under these tones' level.
+      EXPECT_LT(worst, 1e-6f) << "window " << w << (steepest ? ", steepest" : "");
     }
   }
-  EXPECT_EQ(keptWithEvidence.lowBandEvidence, continuous.lowBandEvidence);
-  // Kept whole, the windows are exactly the continuous pass's.
-  EXPECT_EQ(keptWithEvidence.windows[1].floats(), continuous.windows[1].floats());
 }
 
 TEST_F(WindowSetTests, LowBandEvidenceOnlyForBassHeavySoundAndOnlyWhenAsked) {
   const auto bass = writeMono32k(folder_ / "bass.wav", sine(320000, 70, 32000, 0.5f));
   const auto lead = writeMono32k(folder_ / "lead.wav", sine(320000, 880, 32000, 0.5f));
   EXPECT_TRUE(Extractor::windowSet(bass, MultiArrayDataType::float32, false, true).lowBandEvidence);
-  EXPECT_TRUE(Extractor::windowSet(bass, MultiArrayDataType::float32, false, true, 0).lowBandEvidence);
   EXPECT_FALSE(Extractor::windowSet(bass, MultiArrayDataType::float32, false, false).lowBandEvidence);
   EXPECT_FALSE(Extractor::windowSet(lead, MultiArrayDataType::float32, true, true).lowBandEvidence);
 }

@@ -696,6 +696,79 @@ TEST_F(PanelCommandRouterTest, FinishedJobsStayUntilAPanelSaysItReceivedThem) {
   EXPECT_EQ(next.expectError(5, "badPayload"), "undecodable finished-jobs claim: malformedPropertyList");
 }
 
+// Two panels connected as a job ends both claim it before either says it has it: one is shown the
+// job and the other nothing, an older panel's claim takes nothing either, and asking again shows it
+// to the same panel only. The panel that has it goes without saying so: the other is told to read
+// the count again, and its claim now shows it, under the same id, until it says it has it.
+TEST_F(PanelCommandRouterTest, AFinishedJobIsShownByOnePanelAtATimeAndFreedWhenThatPanelGoes) {
+  start();
+  auto& first = panel();
+  auto& second = panel();
+  const std::shared_ptr<Gate> gate = blockRuns();
+  {
+    varda::panelkit::testing::PanelTestClient leaving(server_->socketPath(), [this] { server_->tick(); },
+                                                      kProductBundle);
+    leaving.handshake();
+    leaving.send(PanelFrame(opcodeOf(Orvin2Command::runExport), 7, exportBody()));
+    EXPECT_EQ(nextState(first), busy(7));
+    EXPECT_EQ(nextState(second), busy(7));
+  }
+  for (int pass = 0; pass < 10000 && server_->connectionCount() > 2; ++pass) server_->tick();
+  ASSERT_EQ(server_->connectionCount(), 2u);
+  gate->open();
+  PanelDaemonState announced = idle();
+  announced.finishedJobs = 1;
+  for (auto* watcher : {&first, &second}) {
+    EXPECT_EQ(nextState(*watcher), idle());
+    EXPECT_EQ(nextState(*watcher), announced);
+  }
+
+  const auto claim = [](std::uint64_t id, std::vector<std::string> received = {}) {
+    return PanelCodec::frame(opcodeOf(Orvin2Command::claimFinishedJobs), id, PanelFinishedJobsClaim{std::move(received)});
+  };
+  const auto jobsIn = [](const platform::Data& reply) { return PanelCodec::decode<PanelFinishedJobsReply>(reply).jobs; };
+  // Both claims are in before either is answered; which one the helper serves first is its own.
+  first.send(claim(20));
+  second.send(claim(20));
+  const std::vector<PanelFinishedJob> toFirst = jobsIn(nextResult(first, 20));
+  const std::vector<PanelFinishedJob> toSecond = jobsIn(nextResult(second, 20));
+  ASSERT_EQ(toFirst.size() + toSecond.size(), 1u) << "exactly one panel is shown the job";
+  const bool firstHasIt = toFirst.size() == 1;
+  auto& holder = firstHasIt ? first : second;
+  auto& other = firstHasIt ? second : first;
+  const PanelFinishedJob job = firstHasIt ? toFirst[0] : toSecond[0];
+  ASSERT_TRUE(job.id.has_value());
+  EXPECT_EQ(job.request, exportBody());
+  EXPECT_EQ(job.result, platform::Data{7});
+
+  holder.send(claim(21));
+  EXPECT_EQ(jobsIn(nextResult(holder, 21)), std::vector<PanelFinishedJob>{job}) << "offered again to its panel";
+  other.send(claim(21));
+  EXPECT_TRUE(jobsIn(nextResult(other, 21)).empty());
+  other.send(PanelFrame(opcodeOf(Orvin2Command::claimFinishedJobs), 22, {}));
+  EXPECT_TRUE(jobsIn(nextResult(other, 22)).empty()) << "an older panel's claim takes no job another panel shows";
+  EXPECT_EQ(FinishedJobShelf(shelfFile()).count(), 1);
+
+  // The panel showing it goes before it says it has it: the job is the other's, without a restart.
+  holder.close();
+  EXPECT_EQ(nextState(other), announced) << "told to claim again";
+  ASSERT_EQ(server_->connectionCount(), 1u);
+  other.send(claim(23));
+  EXPECT_EQ(jobsIn(nextResult(other, 23)), std::vector<PanelFinishedJob>{job});
+  auto& late = panel();
+  late.send(claim(2));
+  EXPECT_TRUE(jobsIn(nextResult(late, 2)).empty()) << "now shown by the other panel alone";
+
+  // Said to be had, it is forgotten, and every panel reads the count.
+  other.send(claim(24, {*job.id}));
+  EXPECT_EQ(nextState(other), idle());
+  EXPECT_TRUE(jobsIn(nextResult(other, 24)).empty());
+  EXPECT_EQ(nextState(late), idle());
+  EXPECT_FALSE(fs::exists(shelfFile()));
+  late.close();
+  other.expectOnlyPongNext(25);
+}
+
 TEST_F(PanelCommandRouterTest, AnalyticsAlwaysAnswersTheEmptyAccountReply) {
   start();
   auto& client = panel();

@@ -61,6 +61,9 @@ struct RouterLog {
   std::mutex mutex;
   std::vector<std::uint64_t> routed;
   std::vector<std::uint64_t> cancelled;
+  // The connection each request came on, by request id, and the connections told closed, in order.
+  std::map<std::uint64_t, PanelDaemonRouter::ConnectionID> connectionOf;
+  std::vector<PanelDaemonRouter::ConnectionID> closed;
   // What endedUnheard was told: request id, request body, result body.
   std::vector<std::tuple<std::uint64_t, platform::Data, std::optional<platform::Data>>> unheard;
   int shutdownRequests = 0;
@@ -88,6 +91,19 @@ class ClosureRouter : public Base {
       log_->routed.push_back(requestId);
     }
     return handler_(opcode, requestId, payload, progress, stop);
+  }
+  platform::Data routeFrom(PanelDaemonRouter::ConnectionID connection, PanelOpcode opcode, std::uint64_t requestId,
+                           const platform::Data& payload, const PanelDaemonRouter::Progress& progress,
+                           std::stop_token stop) override {
+    {
+      std::lock_guard lock(log_->mutex);
+      log_->connectionOf[requestId] = connection;
+    }
+    return route(opcode, requestId, payload, progress, stop);
+  }
+  void connectionClosed(PanelDaemonRouter::ConnectionID connection) noexcept override {
+    std::lock_guard lock(log_->mutex);
+    log_->closed.push_back(connection);
   }
   void cancel(std::uint64_t requestId) noexcept override {
     std::lock_guard lock(log_->mutex);
@@ -1026,6 +1042,65 @@ TEST_F(PanelDaemonServerTest, AJobOutlivesItsPanelAndTheLastShutdownDrainsTheHel
   // request of the same closed panel is not a job and is not told.
   using Told = std::tuple<std::uint64_t, platform::Data, std::optional<platform::Data>>;
   EXPECT_EQ(log_->unheard, (std::vector<Told>{{1, bytes({1}), bytes({1})}}));
+}
+
+// The router is told which connection each request came on, and once of each panel's connection
+// that closed, after that connection's requests that stop with it have returned from the router (its
+// job that outlives it is not waited for), so nothing more is routed for it once told; a peer that
+// never said hello is never told, and stopping tells the rest.
+TEST_F(PanelDaemonServerTest, TheRouterIsToldOfEachClosedPanelOnceItsStoppedRequestsHaveReturned) {
+  std::atomic<bool> workReturned{false};
+  start([&](PanelOpcode opcode, std::uint64_t requestId, const platform::Data& payload,
+            const PanelDaemonRouter::Progress&, std::stop_token) {
+    // Slow work that notices its stop only when its gate opens.
+    gate(requestId)->waitIgnoringStop();
+    if (opcode == kWork) workReturned = true;
+    return payload;
+  });
+  const auto closed = [&] {
+    std::lock_guard lock(log_->mutex);
+    return log_->closed;
+  };
+  auto first = connect();
+  first->handshake();
+  auto second = connect();
+  second->handshake();
+  auto silent = connect();
+  first->send({PanelFrame(kJob, 1, bytes({1})), PanelFrame(kWork, 2, bytes({2}))});
+  gate(5)->open();
+  second->send(PanelFrame(kWork, 5, bytes({5})));
+  EXPECT_EQ(second->next().payload, bytes({5}));
+  tickUntil([&] { return log_->routedCount() == 3; });
+  PanelDaemonRouter::ConnectionID firstID = 0;
+  PanelDaemonRouter::ConnectionID secondID = 0;
+  {
+    std::lock_guard lock(log_->mutex);
+    firstID = log_->connectionOf.at(1);
+    EXPECT_EQ(log_->connectionOf.at(2), firstID);
+    secondID = log_->connectionOf.at(5);
+  }
+  EXPECT_NE(firstID, 0u);
+  EXPECT_NE(secondID, 0u);
+  EXPECT_NE(firstID, secondID);
+
+  first->close();
+  silent->close();
+  tickUntil([&] { return server_->connectionCount() == 1; });
+  EXPECT_TRUE(closed().empty()) << "the stopped work of the closed panel is still being routed";
+  gate(2)->open();
+  tickUntil([&] { return !closed().empty(); });
+  EXPECT_TRUE(workReturned);
+  EXPECT_EQ(closed(), std::vector{firstID}) << "told without waiting for the job";
+
+  gate(1)->open();
+  tickUntil([&] {
+    std::lock_guard lock(log_->mutex);
+    return log_->unheard.size() == 1;
+  });
+  second->expectOnlyPongNext(6);
+  EXPECT_EQ(closed(), std::vector{firstID}) << "told once";
+  server_->stop();
+  EXPECT_EQ(closed(), (std::vector{firstID, secondID}));
 }
 
 // The last panel's shutdown begins the drain while a request of that panel still finishes (its work

@@ -676,8 +676,10 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
   EXPECT_EQ(isolation(), isolationBefore_);
 
   // The next panel, served by the next helper, is told how the job ended: the state it reads on
-  // connecting counts one finished job, and its claim hands over the request and the outcome. That
-  // panel is killed before it says it has the job, so the job waits for the one after it.
+  // connecting counts one finished job, and its claim hands over the request and the outcome. A
+  // second panel that claims meanwhile is shown nothing: the job is the first one's to show. The
+  // first is killed before it says it has the job, so the job waits for the second, which is told
+  // at once to claim again.
   startHelper();
   ASSERT_NE(panel_, nullptr) << stderrOf("helper.err");
   EXPECT_EQ(readState(*panel_, 5).finishedJobs, 1);
@@ -688,7 +690,15 @@ TEST_F(ExportProcessTest, AnExportGoesOnWhenTheLastPanelClosesAndDeliversWholeFi
   ASSERT_TRUE(offered.jobs.front().id.has_value());
   std::unique_ptr<PanelConnection> next = connect(*helper_, "helper.err");
   ASSERT_NE(next, nullptr);
+  ASSERT_EQ(answer(*next, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
+  next->send(commandFrame(Orvin2Command::claimFinishedJobs, 3, PanelFinishedJobsClaim{}));
+  ASSERT_THAT(untilAnswered(*next, 3), ::testing::Contains("result"));
+  EXPECT_THAT(PanelCodec::decode<PanelFinishedJobsReply>(lastAnswer_.payload).jobs, IsEmpty());
   panel_.reset();
+  const std::optional<PanelFrame> told = next->next();
+  ASSERT_TRUE(told.has_value());
+  ASSERT_EQ(told->opcode, PanelOpcode::state);
+  EXPECT_EQ(PanelCodec::decode<PanelDaemonState>(told->payload).finishedJobs, 1);
   panel_ = std::move(next);
   EXPECT_EQ(readState(*panel_, 5).finishedJobs, 1);
   panel_->send(commandFrame(Orvin2Command::claimFinishedJobs, 6, PanelFinishedJobsClaim{}));
