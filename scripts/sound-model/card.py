@@ -23,11 +23,12 @@ import torch
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
+import model  # noqa: E402
 
 LABELS = common.LABELS
 NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Csound GM bank", "freepats": "FreePats",
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
-         "noise": "generated effects", "lmms": "LMMS samples", "real": "real recordings"}
+         "noise": "generated effects", "lmms": "LMMS samples", "opl3": "OPL3 FM bank (synth programs)", "real": "real recordings"}
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]
@@ -97,6 +98,9 @@ def training_text(ck):
                 "a room's or hall's tail (0.15 to 2.5 s, shorter in the highs), bleed of another family at -35 to "
                 "-15 dB, level rides and a noise floor 30 to 60 dB under the material." % (
                     100 * aug.get("short", 0), 100 * aug.get("recorded", 0)))
+    if ck.get("mixup", 0) > 0:
+        text += (" %.0f %% of the batches are mixed with a shuffled copy of themselves (log power and labels in the "
+                 "same proportion)." % (100 * ck["mixup"]))
     if "freepats" not in ck["sources"]:
         text += " FreePats is not trained on: its recorded samples belong to the real-recording set."
     return text
@@ -171,6 +175,8 @@ def main():
     real = json.load(open(args.real))["sources"]["real"]
     real_meta = json.loads(str(np.load(os.path.join(args.data, "real.npz"))["meta"]))
     ck = torch.load(args.model, map_location="cpu")
+    widths = tuple(ck.get("widths", model.WIDTHS))
+    weights = sum(p.numel() for p in model.Classifier(widths=widths).parameters())
     counts = clip_counts(args.data, ck["sources"])
     ev_name, ev = next(iter(final["sources"].items()))
     ev_count = ev["clips"]
@@ -188,8 +194,8 @@ def main():
          % ck["temperature"],
          "| front end (in the graph) | 512-sample Hann frames every 10 ms as a strided Conv with DFT kernels, power, "
          "64 mel-like bands (1x1 Conv), four frames averaged (40 ms steps), Log(x + 1e-10) |",
-         "| network | 4 Conv-BatchNorm-ReLU-MaxPool blocks (16, 32, 64, 128 channels), global max and mean pooling, "
-         "Gemm; about 100 k trained weights |", "",
+         "| network | 4 Conv-BatchNorm-ReLU-MaxPool blocks (%s channels), global max and mean pooling, "
+         "Gemm; about %d k trained weights |" % (", ".join(map(str, widths)), round(weights / 1000.0)), "",
          "The model expects what the helper feeds it: silence stripped (35 dB below the loudest frame), material "
          "under 3 s placed inside a silent 10 s window, longer material cut into 10 s windows, zero-filled at the "
          "end, no low-pass.", "",

@@ -39,7 +39,7 @@ def load_onnx(path):
     weights = {i.name: numpy_helper.to_array(i) for i in m.graph.initializer}
     convs = [(weights[n.input[1]], weights[n.input[2]]) for n in m.graph.node
              if n.op_type == "Conv" and not n.input[1].startswith("front.") and len(n.input) > 2]
-    classifier = model.Classifier()
+    classifier = model.Classifier(widths=tuple(w.shape[0] for w, _ in convs))
     blocks = [b for b in classifier.features]
     assert len(convs) == len(blocks), (len(convs), len(blocks))
     with torch.no_grad():

@@ -38,7 +38,7 @@ def self_check_signals():
 
 def load(path):
     ck = torch.load(path, map_location="cpu")
-    classifier = model.Classifier()
+    classifier = model.Classifier(widths=tuple(ck.get("widths", model.WIDTHS)))
     classifier.load_state_dict(ck["classifier"])
     with torch.no_grad():
         classifier.fc.weight /= ck["temperature"]

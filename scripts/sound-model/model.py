@@ -58,13 +58,16 @@ class FrontEnd(nn.Module):
         return self.to_log(self.band_power_conv(wave))
 
 
+WIDTHS = (16, 32, 64, 128)  # channels of the four blocks (train.py --widths)
+
+
 def block(cin, cout, pool):
     return nn.Sequential(nn.Conv2d(cin, cout, 3, padding=1, bias=False), nn.BatchNorm2d(cout), nn.ReLU(inplace=True),
                          nn.MaxPool2d(pool))
 
 
 class Classifier(nn.Module):
-    def __init__(self, classes=len(common.LABELS), widths=(16, 32, 64, 128),
+    def __init__(self, classes=len(common.LABELS), widths=WIDTHS,
                  pools=((2, 4), (2, 2), (2, 2), (2, 2)), dropout=0.3):
         super().__init__()
         layers, cin = [], 1

@@ -50,7 +50,12 @@ BANKS = {
     "csound": ("fluidsynth", SF2 + "sf_GMbank.sf2"),
     "freepats": ("timidity", FREEPATS_CFG),
     "timgm": ("fluidsynth", SF2 + "TimGM6mb.sf2"),
+    "opl3": ("fluidsynth", SF2 + "OPL-3_FM_128M.sf2"),
 }
+# Banks heard for some families only: the OPL3 bank imitates every instrument with two- and four-operator FM, which
+# is a synthesiser's sound whatever the program's name, so only its synthesiser programs are rendered (FM leads and
+# pads beside the sampled ones of the other banks).
+BANK_FAMILIES = {"opl3": ["synth"]}
 EVALUATION_ONLY = ("timgm",)
 AVL_KITS = [SF2 + "Black_Pearl_4_LV2.sf2", SF2 + "Red_Zeppelin_4_LV2.sf2"]
 # Sources that give one family only.
@@ -105,7 +110,7 @@ def source_seed(name):
 def plan(source, count, tmp):
     """The clip descriptions of one source: count per family for a GM bank, count in all for the others."""
     rng = random.Random(source_seed(source))
-    families = common.LABELS if source in BANKS else [SINGLE[source]]
+    families = BANK_FAMILIES.get(source, common.LABELS) if source in BANKS else [SINGLE[source]]
     fp_progs, fp_notes = freepats_contents() if source == "freepats" else (None, None)
     jobs = []
     for fam in families:

@@ -499,6 +499,9 @@ def main():
     for k, h in (("air", "a bright microphone"), ("limit", "a low sample rate"), ("attack", "noise at the onsets"),
                  ("layer", "a second part of the same family"), ("shift", "a shift of a band or two")):
         ap.add_argument("--" + k, type=float, default=AUGMENT[k], help="share of recorded examples with " + h)
+    ap.add_argument("--widths", default=",".join(map(str, model.WIDTHS)), help="channels of the four blocks")
+    ap.add_argument("--mixup", type=float, default=0.0,
+                    help="share of batches mixed with a shuffled copy of themselves (mixed labels)")
     ap.add_argument("--target", type=float, default=0.0,
                     help="precision wanted among the helper's confident verdicts on recorded-like validation "
                          "(%.2f for recordings; 0: the likelihood fit alone)" % CONFIDENT_TARGET)
@@ -522,7 +525,8 @@ def main():
     raw, validation = clips, set(val_idx.tolist())
     clips = [to_float(c) if k in validation else None for k, c in enumerate(raw)]  # needed for validation only
 
-    net = model.SoundModel(model.Classifier())
+    widths = tuple(int(w) for w in args.widths.split(","))
+    net = model.SoundModel(model.Classifier(widths=widths))
     t0 = time.time()
     bps = []
     for s in sources:
@@ -534,6 +538,7 @@ def main():
     if args.calibrate_only:
         ck = torch.load(args.out, map_location="cpu")
         AUGMENT.update(ck.get("augment", {}))  # recorded-like validation as the model was trained
+        net = model.SoundModel(model.Classifier(widths=tuple(ck.get("widths", model.WIDTHS))))
         net.classifier.load_state_dict(ck["classifier"])
         net.eval()
         ck["temperature"] = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
@@ -557,8 +562,18 @@ def main():
             idx = perm[s * args.batch:(s + 1) * args.batch]
             feats = mask(rng, model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True, family_index)))
             y = torch.from_numpy(labels[idx])
-            out = net.classifier(feats)
-            loss = F.cross_entropy(out, y, label_smoothing=0.05)
+            if args.mixup > 0 and rng.random() < args.mixup:
+                # two examples, mostly of other families and sources, laid over each other in log power, with the
+                # labels in the same proportion: the boundaries between families get softer and wider
+                lam = float(np.clip(rng.beta(0.4, 0.4), 0.2, 0.8))
+                other = torch.from_numpy(rng.permutation(len(idx)))
+                feats = lam * feats + (1 - lam) * feats[other]
+                out = net.classifier(feats)
+                loss = lam * F.cross_entropy(out, y, label_smoothing=0.05) + (1 - lam) * F.cross_entropy(
+                    out, y[other], label_smoothing=0.05)
+            else:
+                out = net.classifier(feats)
+                loss = F.cross_entropy(out, y, label_smoothing=0.05)
             opt.zero_grad()
             loss.backward()
             opt.step()
@@ -577,7 +592,7 @@ def main():
     temperature = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
     torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature, "sources": sources,
                 "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target,
-                "weight": args.weight}, args.out)
+                "weight": args.weight, "widths": list(widths), "mixup": args.mixup}, args.out)
 
 
 if __name__ == "__main__":
