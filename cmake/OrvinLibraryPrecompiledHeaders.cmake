@@ -1,6 +1,7 @@
 # With clang, the product libraries share two precompiled headers: the standard library headers
 # nearly every source includes, and for the libraries that link Qt the same with Qt's most used
-# classes. Parsing those headers again in every unity batch was about a fifth of a cold build.
+# classes, and nlohmann's JSON, which most libraries read or write. Parsing those headers again in
+# every unity batch was about a fifth of a cold build.
 #
 # Clang takes a precompiled header only into a compilation whose language options match the ones
 # it was made with, so every library that shares one is compiled with the flags of its owner: the
@@ -14,7 +15,8 @@ set(ORVIN_LIBRARY_PCH_HEADERS
   <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstddef> <cstdint>
   <cstdio> <cstdlib> <cstring> <deque> <exception> <filesystem> <functional> <limits> <map> <memory>
   <mutex> <optional> <set> <span> <stdexcept> <stop_token> <string> <string_view> <system_error>
-  <thread> <unordered_map> <unordered_set> <utility> <variant> <vector>)
+  <thread> <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <nlohmann/json.hpp>)
 set(ORVIN_QT_LIBRARY_PCH_HEADERS
   <QObject> <QString> <QStringList> <QPointer> <QVariant> <QVariantList> <QVariantMap> <QMetaObject>
   <QCoreApplication> <QTimer> <QUrl> <QColor> <QImage> <QQuickItem> <QQuickWindow>

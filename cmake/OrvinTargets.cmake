@@ -66,11 +66,14 @@ endfunction()
 
 option(ORVIN_PRECOMPILED_HEADERS "Share one precompiled header between the test programs" ON)
 option(ORVIN_QT_TEST_PCH "With clang, share a precompiled header with Qt between the Qt test programs" ON)
+# Most test sources read or write JSON, and nlohmann's header is both long to parse and instantiated
+# anew by each source: in the header, its class is made once for all of them.
 set(ORVIN_TEST_PCH_HEADERS
   <gmock/gmock.h> <gtest/gtest.h>
   <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <filesystem> <functional> <future>
   <map> <memory> <mutex> <optional> <set> <stop_token> <string> <string_view> <thread>
-  <unordered_map> <utility> <variant> <vector>)
+  <unordered_map> <utility> <variant> <vector>
+  <nlohmann/json.hpp>)
 if(ORVIN_PRECOMPILED_HEADERS AND ORVIN_BUILD_TESTS AND NOT ORVIN_FUZZ)
   # An executable, so that the header is compiled with the flags of executables (-fPIE).
   add_executable(orvin_test_pch EXCLUDE_FROM_ALL "${CMAKE_CURRENT_LIST_DIR}/TestPrecompiledHeader.cpp")
@@ -82,7 +85,7 @@ endif()
 
 # The test programs that link Qt are compiled position-independent (Qt asks that of everything that
 # links it), so they cannot use the header above. With clang they share one of their own: the same
-# headers and Qt's (Core, QCoro, and the Gui and Quick classes the view tests use). Clang accepts
+# headers and Qt's (Core, QCoro, the Gui and Quick classes the view tests use, Qt Test). Clang accepts
 # it in every program whose flags match, whatever other macros a program defines.
 function(orvin_use_qt_test_pch target)
   if(NOT ORVIN_PRECOMPILED_HEADERS OR NOT ORVIN_QT_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -92,11 +95,15 @@ function(orvin_use_qt_test_pch target)
     add_executable(orvin_qt_test_pch EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/cmake/TestPrecompiledHeader.cpp")
     target_link_libraries(orvin_qt_test_pch PRIVATE GTest::gtest GTest::gmock Qt6::Core Qt6::Gui Qt6::Quick
                                                     QCoro6::Core orvin_warnings)
+    # Qt Test's headers without its target: the target defines the folder of each test program
+    # (QT_TESTCASE_BUILDDIR), which would then differ between the header and every program but one.
+    target_include_directories(orvin_qt_test_pch SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
     orvin_use_test_pch_flags(orvin_qt_test_pch)
     orvin_pch_without_timestamps(orvin_qt_test_pch)
     target_precompile_headers(orvin_qt_test_pch PRIVATE ${ORVIN_TEST_PCH_HEADERS}
       <QCoreApplication> <QObject> <QString> <QTimer> <QCoro/QCoroTask>
-      <QGuiApplication> <QQuickItem> <QQuickWindow>)
+      <QGuiApplication> <QQuickItem> <QQuickWindow> <QSignalSpy> <QTest>)
   endif()
   target_precompile_headers(${target} REUSE_FROM orvin_qt_test_pch)
   orvin_use_test_pch_flags(${target})
