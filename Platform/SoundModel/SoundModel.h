@@ -5,7 +5,9 @@
 // ONNX files run on the CPU.
 //
 // Thread safety: description() may be read from any thread. predictions() may be called from any
-// thread; calls on one model run one at a time.
+// thread; calls on one model run side by side, each on the caller's thread alone (the engine starts
+// no threads of its own) with a copy of the network of its own. A model keeps as many copies as the
+// most calls that ran at once.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +26,8 @@ class SoundModel {
 
   // Loads the ONNX model in `file` for inference on `computeUnits` (this machine always uses the
   // CPU). Throws SoundModelError when the file is missing, unreadable or not a model the engine
-  // can run.
+  // can run. The first load makes OpenCV run sequentially for the rest of the process (its
+  // setting is the process's; nothing else here uses it).
   static std::shared_ptr<SoundModel> load(const std::filesystem::path& file, ComputeUnits computeUnits);
 
   virtual const ModelDescription& description() const = 0;
