@@ -4,10 +4,16 @@
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/dnn.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,50 +33,108 @@ cv::dnn::Net readNet(const std::vector<uchar>& bytes) {
   return net;
 }
 
-// An ONNX model run by OpenCV's DNN module. A network is not safe for concurrent use, so each
-// prediction borrows one for itself: the networks callers gave back wait here, and when every one
-// is in use another is read from the file's bytes. There are never more than the most predictions
-// that ran at once (the helper's request threads), however many files are classified.
+// An ONNX model run by OpenCV's DNN module, which computes on the calling thread alone. A network
+// is not safe for concurrent use, so each run borrows one for itself, and a batch's inputs run side
+// by side on up to kNetworks threads, each with a network of its own: one file's windows take the
+// time of one, and several files' runs go on together. The model reads a network from the file's
+// bytes when none is idle, up to kNetworks in all (each holds some 7 MB of buffers for a 10 s
+// window); a run that finds them all in use waits for one. So memory does not grow with the files
+// classified or the requests at once, and the first file to reach the model has it to itself.
 class OnnxSoundModel final : public SoundModel {
  public:
+  // As many as a file has windows; the panel asks three files at a time.
+  static constexpr std::size_t kNetworks = 3;
+
   OnnxSoundModel(std::vector<uchar> bytes, cv::dnn::Net first, ModelDescription description)
       : bytes_(std::move(bytes)), description_(std::move(description)) {
     idle_.push_back(std::move(first));
+    networks_ = 1;
     for (const auto& output : description_.outputs) outputNames_.push_back(output.name);
   }
 
   const ModelDescription& description() const override { return description_; }
 
   std::vector<FeatureSet> predictions(const std::vector<FeatureSet>& inputs) override {
-    std::vector<FeatureSet> answers;
-    answers.reserve(inputs.size());
-    try {
-      cv::dnn::Net net = borrowed();
-      for (const auto& input : inputs) answers.push_back(predict(net, input));
-      // Only a network whose runs all succeeded goes back; one that failed is let go.
-      giveBack(std::move(net));
-    } catch (const cv::Exception& error) {
-      throw SoundModelError("The model's prediction failed: " + error.msg);
+    std::vector<FeatureSet> answers(inputs.size());
+    std::vector<std::exception_ptr> failures(inputs.size());
+    std::atomic<std::size_t> next = 0;
+    // Each worker runs the inputs not yet taken, on one network borrowed for them all.
+    const auto work = [&] {
+      if (next.load() >= inputs.size()) return;
+      std::optional<cv::dnn::Net> net;
+      try {
+        net = borrowed();
+      } catch (...) {
+        const std::size_t index = next++;
+        if (index < inputs.size()) failures[index] = failure();
+        return;
+      }
+      bool healthy = true;
+      for (std::size_t index = next++; index < inputs.size(); index = next++) {
+        try {
+          answers[index] = predict(*net, inputs[index]);
+        } catch (...) {
+          failures[index] = failure();
+          healthy = false;  // a network whose run failed is let go rather than trusted again
+        }
+      }
+      giveBack(healthy ? std::move(net) : std::nullopt);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t worker = 1; worker < std::min(inputs.size(), kNetworks); ++worker) {
+      try {
+        workers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // the caller's thread runs what no worker took
+      }
+    }
+    work();
+    for (auto& worker : workers) worker.join();
+    for (const auto& failed : failures) {
+      if (failed) std::rethrow_exception(failed);
     }
     return answers;
   }
 
  private:
-  cv::dnn::Net borrowed() {
-    {
-      std::lock_guard lock(mutex_);
-      if (!idle_.empty()) {
-        cv::dnn::Net net = std::move(idle_.back());
-        idle_.pop_back();
-        return net;
-      }
+  // The current exception, the engine's own as a SoundModelError.
+  static std::exception_ptr failure() {
+    try {
+      throw;
+    } catch (const cv::Exception& error) {
+      return std::make_exception_ptr(SoundModelError("The model's prediction failed: " + error.msg));
+    } catch (...) {
+      return std::current_exception();
     }
-    return readNet(bytes_);  // outside the lock: the others' predictions need not wait for it
   }
 
-  void giveBack(cv::dnn::Net net) {
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(net));
+  cv::dnn::Net borrowed() {
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [this] { return !idle_.empty() || networks_ < kNetworks; });
+    if (!idle_.empty()) {
+      cv::dnn::Net net = std::move(idle_.back());
+      idle_.pop_back();
+      return net;
+    }
+    ++networks_;
+    lock.unlock();
+    // Read outside the lock: the others' runs need not wait for it.
+    try {
+      return readNet(bytes_);
+    } catch (...) {
+      giveBack(std::nullopt);
+      throw;
+    }
+  }
+
+  // Gives a borrowed network back, or none when it is let go.
+  void giveBack(std::optional<cv::dnn::Net> net) {
+    {
+      std::lock_guard lock(mutex_);
+      if (net) idle_.push_back(std::move(*net));
+      else --networks_;
+    }
+    returned_.notify_one();
   }
 
   FeatureSet predict(cv::dnn::Net& net, const FeatureSet& input) const {
@@ -105,7 +169,9 @@ class OnnxSoundModel final : public SoundModel {
   const ModelDescription description_;
   std::vector<cv::String> outputNames_;
   std::mutex mutex_;
+  std::condition_variable returned_;
   std::vector<cv::dnn::Net> idle_;
+  std::size_t networks_ = 0;  // idle and borrowed
 };
 
 // The file's bytes, or empty when it cannot be read.
