@@ -39,7 +39,7 @@ cv::dnn::Net readNet(const std::vector<uchar>& bytes) {
 // time of one, and several files' runs go on together. The model reads a network from the file's
 // bytes when none is idle, up to kNetworks in all (each holds some 7 MB of buffers for a 10 s
 // window); a run that finds them all in use waits for one. So memory does not grow with the files
-// classified or the requests at once, and the first file to reach the model has it to itself.
+// classified or the requests at once, and a file that finds the model idle runs on all three.
 class OnnxSoundModel final : public SoundModel {
  public:
   // As many as a file has windows; the panel asks three files at a time.
@@ -69,16 +69,16 @@ class OnnxSoundModel final : public SoundModel {
         if (index < inputs.size()) failures[index] = failure();
         return;
       }
-      bool healthy = true;
       for (std::size_t index = next++; index < inputs.size(); index = next++) {
         try {
           answers[index] = predict(*net, inputs[index]);
         } catch (...) {
           failures[index] = failure();
-          healthy = false;  // a network whose run failed is let go rather than trusted again
+          net.reset();  // a network whose run failed is let go rather than trusted again
+          break;        // the call fails anyway
         }
       }
-      giveBack(healthy ? std::move(net) : std::nullopt);
+      giveBack(std::move(net));
     };
     std::vector<std::thread> workers;
     for (std::size_t worker = 1; worker < std::min(inputs.size(), kNetworks); ++worker) {

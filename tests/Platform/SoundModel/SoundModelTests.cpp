@@ -83,6 +83,14 @@ TEST_F(SoundModelTests, PredictionsRunEveryInputOfTheBatchInOrder) {
   EXPECT_THAT(answers[1].at("logits").floats(), ElementsAre(1.0f, 12.0f, 0.0f));  // mean |x| = 1
 
   EXPECT_THROW(model->predictions({FeatureSet{}}), SoundModelError);  // the input is missing
+
+  // A failed run lets its network go; the model reads others and still answers afterwards.
+  for (int failed = 0; failed < 4; ++failed) {
+    EXPECT_THROW(model->predictions({batch[0], FeatureSet{}, batch[1]}), SoundModelError);
+  }
+  const auto again = model->predictions(batch);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_THAT(again[1].at("logits").floats(), ElementsAre(1.0f, 12.0f, 0.0f));
 }
 
 TEST_F(SoundModelTests, PredictionsOnSeveralThreadsAtOnceEachGetTheirOwnAnswers) {
