@@ -531,11 +531,14 @@ class StrippedWalk {
   }
 
   void run(MonoStreamDecoder& decoder, std::size_t stopAt) {
+    // The stream index just past the last sample wanted: the reads stop short of a chunk beyond it.
+    const std::size_t wanted = stopAt > 0 ? streamIndex(stopAt - 1) + 1 : 0;
     std::vector<float> chunk;
     while (true) {
       const auto chunkStart = static_cast<std::size_t>(decoder.position());
       chunk.clear();
-      if (!decoder.next(chunk)) break;
+      const auto ahead = static_cast<std::int64_t>(wanted) - static_cast<std::int64_t>(chunkStart);
+      if (!decoder.next(chunk, decoder.framesFor(ahead))) break;
       if (deliver(chunkStart, chunk) >= stopAt) return;
     }
     decoder.finishCheck();
