@@ -37,9 +37,10 @@ cv::dnn::Net readNet(const std::vector<uchar>& bytes) {
 // is not safe for concurrent use, so each run borrows one for itself, and a batch's inputs run side
 // by side on up to kNetworks threads, each with a network of its own: one file's windows take the
 // time of one, and several files' runs go on together. The model reads a network from the file's
-// bytes when none is idle, up to kNetworks in all (each holds some 7 MB of buffers for a 10 s
-// window); a run that finds them all in use waits for one. So memory does not grow with the files
-// classified or the requests at once, and a file that finds the model idle runs on all three.
+// bytes when none is idle, up to kNetworks in all (one of the helper's model holds some 7 MB of
+// buffers for a 10 s window); a run that finds them all in use waits for one. So memory does not
+// grow with the files classified or the requests at once, and a file that finds the model idle
+// runs on all three.
 class OnnxSoundModel final : public SoundModel {
  public:
   // As many as a file has windows; the panel asks three files at a time.
