@@ -18,6 +18,10 @@ namespace {
 // How far before a wanted position a restart begins, in 32 kHz samples: far longer than the
 // converter's filter, so the wanted samples come out as they would in one continuous pass.
 constexpr std::int64_t kSettleSamples = 8192;
+// How far past the last wanted sample a read goes, in source frames, so that the converter's filter
+// has what the sample needs; when the converter holds more back, the next read fetches as much
+// again.
+constexpr std::int64_t kConverterReach = 8192;
 // A shortfall up to one read buffer is accepted as a complete decode.
 constexpr std::int64_t kAcceptedShortfall = 65536;
 
@@ -91,11 +95,11 @@ void MonoStreamDecoder::restartBefore(std::int64_t streamIndex) {
   startAt(steps * sourceStep, steps * streamStep);
 }
 
-std::size_t MonoStreamDecoder::readChunk() {
+std::size_t MonoStreamDecoder::readChunk(std::size_t maxFrames) {
   if (atEnd_ || readError_) return 0;
   std::size_t got = 0;
   try {
-    got = reader_.read(interleaved_.data(), kChunkFrames);
+    got = reader_.read(interleaved_.data(), std::clamp<std::size_t>(maxFrames, 1, kChunkFrames));
   } catch (const platform::AudioFileError& error) {
     readError_ = error.localizedDescription();
     return 0;
@@ -170,11 +174,19 @@ std::int64_t MonoStreamDecoder::streamLength(std::int64_t sourceFrames) const {
   return static_cast<std::int64_t>(std::floor(static_cast<double>(sourceFrames) * kOutputRate / sourceRate_ + 0.5));
 }
 
-bool MonoStreamDecoder::next(std::vector<float>& output) {
+std::size_t MonoStreamDecoder::framesFor(std::int64_t streamSamples) const {
+  const auto samples = static_cast<double>(std::max<std::int64_t>(streamSamples, 0));
+  const double frames = sourceRate_ == kOutputRate
+                            ? samples
+                            : std::ceil(samples * sourceRate_ / kOutputRate) + static_cast<double>(kConverterReach);
+  return static_cast<std::size_t>(std::clamp(frames, 1.0, static_cast<double>(kChunkFrames)));
+}
+
+bool MonoStreamDecoder::next(std::vector<float>& output, std::size_t maxFrames) {
   if (atEnd_) return false;
   const bool converts = sourceRate_ != kOutputRate;
   if (converts && !converter_) makeConverter();
-  const std::size_t got = readChunk();
+  const std::size_t got = readChunk(maxFrames);
   if (got == 0) {
     atEnd_ = true;
     if (!converts) return false;

@@ -50,10 +50,16 @@ class MonoStreamDecoder {
   // The 32 kHz stream index of the next sample next() appends.
   std::int64_t position() const { return position_; }
 
-  // Appends the next chunk of 32 kHz samples to `output` (possibly none while the converter fills)
-  // and answers false once the stream has ended and everything has been appended. A read error
-  // ends the stream early; finishCheck() then reports it.
-  bool next(std::vector<float>& output);
+  // Appends the next chunk of 32 kHz samples to `output` (possibly none while the converter fills),
+  // reading at most `maxFrames` of the file's frames (1 to kChunkFrames), and answers false once the
+  // stream has ended and everything has been appended. A read error ends the stream early;
+  // finishCheck() then reports it.
+  bool next(std::vector<float>& output, std::size_t maxFrames = kChunkFrames);
+
+  // How many of the file's frames to read from here for the next `streamSamples` 32 kHz samples
+  // to come out: their span at the file's rate and the converter's reach beyond it, at most a
+  // chunk. A reader that stops at a wanted sample reads no whole chunk past it.
+  std::size_t framesFor(std::int64_t streamSamples) const;
 
   // The next chunk of the file's own-rate mono samples, unconverted: points `samples` at them (valid
   // until the next call) and answers their count, 0 once the file has ended. position() does not
@@ -82,7 +88,7 @@ class MonoStreamDecoder {
   void makeConverter();
   // Reads and mixes down the next chunk into mono_; answers its frames, 0 at the end or on a read
   // error (kept for finishCheck()).
-  std::size_t readChunk();
+  std::size_t readChunk(std::size_t maxFrames = kChunkFrames);
 
   std::string fileName_;
   platform::AudioFileReader reader_;

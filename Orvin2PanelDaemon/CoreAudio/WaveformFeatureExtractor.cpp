@@ -207,6 +207,27 @@ void sideBySide(std::size_t count, const Task& task) {
   }
 }
 
+// The decoders of a pass's threads: thread 0 reads with the file's decoder, every other thread with
+// one of its own, opened on that thread when it first asks (so the opens, too, go side by side) and
+// kept until the pass ends. Each thread asks only for its own.
+class PassReaders {
+ public:
+  PassReaders(const std::filesystem::path& file, MonoStreamDecoder& first, bool mastering, std::size_t threads)
+      : file_(file), first_(first), mastering_(mastering), own_(threads) {}
+
+  MonoStreamDecoder& operator[](std::size_t thread) {
+    if (thread == 0) return first_;
+    if (!own_[thread]) own_[thread] = std::make_unique<MonoStreamDecoder>(file_, mastering_);
+    return *own_[thread];
+  }
+
+ private:
+  const std::filesystem::path& file_;
+  MonoStreamDecoder& first_;
+  bool mastering_;
+  std::vector<std::unique_ptr<MonoStreamDecoder>> own_;
+};
+
 // What the first pass learns of the whole file, on the 32 kHz stream's block grid.
 struct StreamMeasure {
   std::size_t sampleCount = 0;        // the 32 kHz stream's length
@@ -260,17 +281,12 @@ StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder
       std::clamp<std::size_t>(static_cast<std::size_t>(static_cast<double>(decoder.sourceFrames()) / (20.0 * rate)), 1,
                               kSideBySide);
   std::vector<SegmentMeasure> measures(segments);
-  std::vector<std::unique_ptr<MonoStreamDecoder>> decoders(segments);
+  PassReaders readers(file, decoder, mastering, segments);
   sideBySide(segments, [&](std::size_t segment) {
-    MonoStreamDecoder* reader = &decoder;
-    if (segment > 0) {
-      decoders[segment] = std::make_unique<MonoStreamDecoder>(file, mastering);
-      reader = decoders[segment].get();
-    }
     const std::size_t first = expectedBlocks * segment / segments;
     const std::optional<std::size_t> end =
         segment + 1 < segments ? std::optional(expectedBlocks * (segment + 1) / segments) : std::nullopt;
-    measures[segment] = measureSegment(*reader, grid, first, end);
+    measures[segment] = measureSegment(readers[segment], grid, first, end);
   });
 
   // The runs laid end to end; one that ended early ends the file there, as one pass would.
@@ -286,7 +302,7 @@ StreamMeasure measureStream(const std::filesystem::path& file, MonoStreamDecoder
     const bool last = segment + 1 == segments;
     const bool whole = last || measure.endFrame == grid.start(expectedBlocks * (segment + 1) / segments);
     if (last || !whole) {
-      (segment == 0 ? decoder : *decoders[segment]).finishCheck();
+      readers[segment].finishCheck();
       break;
     }
   }
@@ -373,18 +389,12 @@ StreamMeasure measureConverted(const std::filesystem::path& file, MonoStreamDeco
                                       1, kSideBySide)
             : 1;
   std::vector<ConvertedMeasure> measures(segments);
+  PassReaders readers(file, decoder, mastering, segments);
   sideBySide(segments, [&](std::size_t segment) {
-    std::unique_ptr<MonoStreamDecoder> own;
-    MonoStreamDecoder* reader = &decoder;
-    if (segment > 0) {
-      own = std::make_unique<MonoStreamDecoder>(file, mastering);
-      reader = own.get();
-    } else {
-      decoder.restartBefore(0);
-    }
+    if (segment == 0) decoder.restartBefore(0);
     const std::size_t first = expectedBlocks * segment / segments;
     const std::size_t end = segment + 1 < segments ? expectedBlocks * (segment + 1) / segments : kToTheEnd;
-    measures[segment] = measureConvertedBlocks(*reader, first, end, segment == 0);
+    measures[segment] = measureConvertedBlocks(readers[segment], first, end, segment == 0);
   });
   // The runs laid end to end; one that ended early ends the stream there.
   StreamMeasure result;
@@ -452,15 +462,10 @@ bool resolveUncertainFrames(const std::filesystem::path& file, MonoStreamDecoder
     // The runs shared out over up to three threads, each with a decoder of its own.
     std::vector<ConvertedMeasure> measures(runs.size());
     const std::size_t threads = std::min(runs.size(), kSideBySide);
+    PassReaders readers(file, decoder, mastering, threads);
     sideBySide(threads, [&](std::size_t thread) {
-      std::unique_ptr<MonoStreamDecoder> own;
-      MonoStreamDecoder* reader = &decoder;
-      if (thread > 0) {
-        own = std::make_unique<MonoStreamDecoder>(file, mastering);
-        reader = own.get();
-      }
       for (std::size_t r = thread; r < runs.size(); r += threads) {
-        measures[r] = measureConvertedBlocks(*reader, runs[r].first, runs[r].second, false);
+        measures[r] = measureConvertedBlocks(readers[thread], runs[r].first, runs[r].second, false);
       }
     });
     for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -526,11 +531,14 @@ class StrippedWalk {
   }
 
   void run(MonoStreamDecoder& decoder, std::size_t stopAt) {
+    // The stream index just past the last sample wanted: the reads stop short of a chunk beyond it.
+    const std::size_t wanted = stopAt > 0 ? streamIndex(stopAt - 1) + 1 : 0;
     std::vector<float> chunk;
     while (true) {
       const auto chunkStart = static_cast<std::size_t>(decoder.position());
       chunk.clear();
-      if (!decoder.next(chunk)) break;
+      const auto ahead = static_cast<std::int64_t>(wanted) - static_cast<std::int64_t>(chunkStart);
+      if (!decoder.next(chunk, decoder.framesFor(ahead))) break;
       if (deliver(chunkStart, chunk) >= stopAt) return;
     }
     decoder.finishCheck();
@@ -639,18 +647,14 @@ WaveformFeatureExtractor::Prepared WaveformFeatureExtractor::windowSet(const std
   };
   for (auto& collection : collections) collection.samples.reserve(collection.end - collection.begin);
   if (seeks) {
+    PassReaders readers(file, decoder, bandLimit, collections.size());
     sideBySide(collections.size(), [&](std::size_t index) {
-      std::unique_ptr<MonoStreamDecoder> own;
-      MonoStreamDecoder* reader = &decoder;
-      if (index > 0) {
-        own = std::make_unique<MonoStreamDecoder>(file, bandLimit);
-        reader = own.get();
-      }
+      MonoStreamDecoder& reader = readers[index];
       std::vector<Collection> one{Collection{collections[index].begin, collections[index].end, {}}};
       std::swap(one.front().samples, collections[index].samples);
       StrippedWalk walk(spans, one);
-      reader->restartBefore(static_cast<std::int64_t>(walk.streamIndex(one.front().begin)));
-      walk.run(*reader, one.front().end);
+      reader.restartBefore(static_cast<std::int64_t>(walk.streamIndex(one.front().begin)));
+      walk.run(reader, one.front().end);
       std::swap(collections[index].samples, one.front().samples);
       finish(index);
     });

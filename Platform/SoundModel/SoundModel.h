@@ -5,7 +5,9 @@
 // ONNX files run on the CPU.
 //
 // Thread safety: description() may be read from any thread. predictions() may be called from any
-// thread; calls on one model run one at a time.
+// thread; a call runs its inputs side by side on up to three threads (the caller's among them), and
+// calls on one model go on together, sharing at most three copies of the network (each run has one
+// to itself; a run that finds none free waits for one). The engine starts no threads of its own.
 #pragma once
 
 #include <filesystem>
@@ -24,13 +26,14 @@ class SoundModel {
 
   // Loads the ONNX model in `file` for inference on `computeUnits` (this machine always uses the
   // CPU). Throws SoundModelError when the file is missing, unreadable or not a model the engine
-  // can run.
+  // can run. The first load makes OpenCV run sequentially for the rest of the process (its
+  // setting is the process's; nothing else here uses it).
   static std::shared_ptr<SoundModel> load(const std::filesystem::path& file, ComputeUnits computeUnits);
 
   virtual const ModelDescription& description() const = 0;
 
-  // Runs the model once per entry of `inputs`, in order, and answers one set of outputs per entry
-  // holding every declared output (as float32 multi-arrays). Each input set must hold every
+  // Runs the model once per entry of `inputs` and answers, in their order, one set of outputs per
+  // entry holding every declared output (as float32 multi-arrays). Each input set must hold every
   // declared input. Throws SoundModelError when the inputs do not fit or the inference fails.
   virtual std::vector<FeatureSet> predictions(const std::vector<FeatureSet>& inputs) = 0;
 };

@@ -14,8 +14,9 @@
 // Rows: `DropToWaveform/names_unknown` the drop as it comes, every file asked of the sound model;
 // `DropToWaveform/names_told` the same drop in a panel that does not use the sound model, as a drop
 // whose names tell the instruments lands; `DropToWaveform/sndfile_decode_3_threads` the anchor.
-// The time of a row is to its first track (the anchor's: the whole decode); `all_tracks_s` and
-// `all_verdicts_s` tell the rest, and CPU is the whole process's (the helper's engine included).
+// The time of a row is to its first track (the anchor's: the whole decode); `all_tracks_s`,
+// `first_verdict_s` and `all_verdicts_s` tell the rest, and CPU is the whole process's (the
+// helper's engine included).
 // The files are written once per run (16-bit 44.1 kHz stereo WAV, a tone each, a pause every
 // minute) and stay in the page cache for every row.
 //
@@ -176,6 +177,7 @@ void application() {
 struct Timeline {
   std::optional<double> firstTrack;
   std::optional<double> allTracks;
+  std::optional<double> firstVerdict;
   std::optional<double> allVerdicts;
   bool ended = false;
 };
@@ -206,6 +208,7 @@ Timeline dropOnce(bool usesSoundModel) {
     if (landed == files.size() && !timeline.allTracks) timeline.allTracks = since();
   });
   QObject::connect(&recognition, &orvin2::RecognitionManager::progressChanged, [&] {
+    if (!timeline.firstVerdict && recognition.batchCompleted() > 0) timeline.firstVerdict = since();
     if (!timeline.allVerdicts && recognition.batchTotal() > 0 && recognition.batchCompleted() == recognition.batchTotal()) {
       timeline.allVerdicts = since();
     }
@@ -214,6 +217,7 @@ Timeline dropOnce(bool usesSoundModel) {
   loader.loadFiles(files);
   while (!timeline.ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!timeline.allVerdicts) timeline.allVerdicts = since();
+  if (!timeline.firstVerdict) timeline.firstVerdict = timeline.allVerdicts;
   return timeline;
 }
 
@@ -221,6 +225,7 @@ void dropToWaveform(benchmark::State& state, bool usesSoundModel) {
   dropFiles();
   if (usesSoundModel) helperAnalysis();
   double allTracks = 0;
+  double firstVerdict = 0;
   double allVerdicts = 0;
   for (auto _ : state) {
     const Timeline timeline = dropOnce(usesSoundModel);
@@ -230,10 +235,12 @@ void dropToWaveform(benchmark::State& state, bool usesSoundModel) {
     }
     state.SetIterationTime(*timeline.firstTrack);
     allTracks += *timeline.allTracks;
+    firstVerdict += *timeline.firstVerdict;
     allVerdicts += *timeline.allVerdicts;
   }
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["all_tracks_s"] = allTracks / iterations;
+  state.counters["first_verdict_s"] = firstVerdict / iterations;
   state.counters["all_verdicts_s"] = allVerdicts / iterations;
   state.counters["stems"] = static_cast<double>(dropFiles().size());
 }

@@ -7,10 +7,12 @@
 // change.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
@@ -204,6 +206,41 @@ TEST_F(ClassifierRealMaterialTests, TheHelpersModelJudgesTheWindowsAsThePlainWay
     for (std::size_t c = 0; c < heard.candidates.size(); ++c) {
       EXPECT_EQ(heard.candidates[c].label, expected.candidates[c].label) << c;
     }
+  }
+}
+
+TEST_F(ClassifierRealMaterialTests, FilesClassifiedSideBySideGetTheVerdictsOfOneAtATime) {
+  // The panel asks three files at a time and the helper answers each on a thread of its own, so
+  // the model runs for several files at once: each must still judge its own file's windows.
+  auto engine = std::make_shared<RecognitionEngine>(fs::path(ORVIN_SOUND_MODEL_FILE), platform::ComputeUnits::cpuOnly);
+  const CoreMLAudioAnalysis analysis(AudioMetadataReader{}, CoreMLAudioAnalysis::kOVS3Threshold,
+                                     RecognitionLabels::all(), engine);
+  std::vector<fs::path> files;
+  std::vector<AudioClassification> alone;
+  for (const auto& material : materials()) {
+    files.push_back(write(material));
+    alone.push_back(analysis.classify(files.back()));
+  }
+
+  // Every file twice over, taken in turn by three threads.
+  std::vector<AudioClassification> together(2 * files.size());
+  std::atomic<std::size_t> next = 0;
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < 3; ++thread) {
+    threads.emplace_back([&] {
+      for (std::size_t ask = next++; ask < together.size(); ask = next++) {
+        together[ask] = analysis.classify(files[ask % files.size()]);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (std::size_t ask = 0; ask < together.size(); ++ask) {
+    const auto& expected = alone[ask % files.size()];
+    SCOPED_TRACE(materials()[ask % files.size()].name);
+    EXPECT_EQ(together[ask].label, expected.label);
+    EXPECT_EQ(together[ask].isConfident, expected.isConfident);
+    EXPECT_EQ(together[ask].confidence, expected.confidence);
+    EXPECT_EQ(together[ask].candidates, expected.candidates);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionPreprocess.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
@@ -210,6 +211,27 @@ TEST_F(WindowSetTests, ConvertingOnlyTheWindowsMatchesConvertingTheWholeFile) {
       // The converter's rounding: 120 dB under these tones' level.
       EXPECT_LT(worst, 1e-6f) << "window " << w << (steepest ? ", steepest" : "");
     }
+  }
+}
+
+TEST_F(WindowSetTests, ReadsOfAnySizeGiveTheStreamOfWholeChunks) {
+  // A window's last reads stop shortly past it instead of taking whole chunks: the converted stream
+  // must not depend on how the file's frames were read, down to one at a time.
+  const std::size_t frames = 44100 * 3 + 77;
+  const auto file = testing::writeAudio(folder_ / "reads.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1,
+                                        sine(frames, 440, 44100, 0.4f));
+  const std::vector<std::size_t> sizes{1, 777, 8192, 65536, 0, 100000};  // 0 and more than a chunk are clamped
+  for (const bool steepest : {false, true}) {
+    SCOPED_TRACE(steepest ? "steepest" : "analysis");
+    const auto whole = Extractor::monoSamples(file, steepest);
+    MonoStreamDecoder decoder(file, steepest);
+    std::vector<float> pieces;
+    for (std::size_t read = 0; decoder.next(pieces, sizes[read % sizes.size()]); ++read) {
+    }
+    EXPECT_EQ(pieces, whole);
+    EXPECT_EQ(decoder.framesFor(0), 8192u);  // the converter's reach alone
+    EXPECT_EQ(decoder.framesFor(32000), 44100u + 8192u);
+    EXPECT_EQ(decoder.framesFor(320000), MonoStreamDecoder::kChunkFrames);
   }
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -15,6 +18,8 @@ namespace platform {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::FloatNear;
+using ::testing::Pointwise;
 
 class SoundModelTests : public ::testing::Test {
  protected:
@@ -78,6 +83,55 @@ TEST_F(SoundModelTests, PredictionsRunEveryInputOfTheBatchInOrder) {
   EXPECT_THAT(answers[1].at("logits").floats(), ElementsAre(1.0f, 12.0f, 0.0f));  // mean |x| = 1
 
   EXPECT_THROW(model->predictions({FeatureSet{}}), SoundModelError);  // the input is missing
+
+  // A failed run lets its network go; the model reads others and still answers afterwards.
+  for (int failed = 0; failed < 4; ++failed) {
+    EXPECT_THROW(model->predictions({batch[0], FeatureSet{}, batch[1]}), SoundModelError);
+  }
+  const auto again = model->predictions(batch);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_THAT(again[1].at("logits").floats(), ElementsAre(1.0f, 12.0f, 0.0f));
+}
+
+TEST_F(SoundModelTests, PredictionsOnSeveralThreadsAtOnceEachGetTheirOwnAnswers) {
+  // The helper's request threads run the model side by side: each call must compute on its own
+  // inputs, whichever network it is given and whatever the others do meanwhile.
+  testsupport::TestModelSpec spec;
+  spec.inputLength = 32000;
+  spec.outputs = {testsupport::rampOutput("logits", 2, {{1, 3.0f}})};
+  const auto model = SoundModel::load(testsupport::writeTestModel(folder_ / "m.onnx", spec), ComputeUnits::cpuOnly);
+
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 40;
+  const auto level = [](int thread, int round) { return 0.125f * static_cast<float>(1 + thread + kThreads * round); };
+  std::latch start(kThreads);
+  std::vector<std::vector<float>> heard(kThreads);
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    threads.emplace_back([&, thread] {
+      start.arrive_and_wait();
+      for (int round = 0; round < kRounds; ++round) {
+        MultiArray window({1, spec.inputLength}, MultiArrayDataType::float32);
+        const std::vector<float> samples(static_cast<std::size_t>(spec.inputLength), -level(thread, round));
+        window.assign(samples.data(), samples.size());
+        FeatureSet input;
+        input.emplace("waveform", std::move(window));
+        for (const float value : model->predictions({input}).at(0).at("logits").floats()) {
+          heard[static_cast<std::size_t>(thread)].push_back(value);
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int thread = 0; thread < kThreads; ++thread) {
+    std::vector<float> expected;
+    for (int round = 0; round < kRounds; ++round) {
+      expected.push_back(level(thread, round));  // mean |x|
+      expected.push_back(level(thread, round) + 3.0f);
+    }
+    // The mean is rounded a little; the levels lie 0.125 apart.
+    EXPECT_THAT(heard[static_cast<std::size_t>(thread)], Pointwise(FloatNear(1e-3f), expected)) << "thread " << thread;
+  }
 }
 
 TEST_F(SoundModelTests, FilesThatAreNotModelsFailToLoad) {
