@@ -58,11 +58,24 @@ trap report EXIT
 
 quietly() { "$@" >/dev/null; }
 
+# seed_test_costs <build folder>: a fresh build has no record of how long each test took, so CTest
+# starts them in the order they are declared, and a long one declared late (a fuzz target's
+# replay, a benchmark's run) runs alone at the end while the other cores wait. tests/ctest-costs.txt
+# holds the times of a whole run on two cores; with them CTest starts the longest first. A test it
+# does not list starts after those it does, unless it declares a cost of its own (COST).
+seed_test_costs() {
+  local folder="$1/Testing/Temporary"
+  [ -f "$folder/CTestCostData.txt" ] && return 0
+  mkdir -p "$folder"
+  cp tests/ctest-costs.txt "$folder/CTestCostData.txt"
+}
+
 run_preset() {
   local preset=$1
   shift
   stage "$preset: configure" quietly cmake --preset "$preset" "$@"
   stage "$preset: build" cmake --build --preset "$preset" -j "$jobs"
+  seed_test_costs "build/$preset"
   # One test more than cores: a good part of the tests' time is spent waiting on another program
   # (the helper, the workstation stand-in, a panel), which leaves a core idle.
   stage "$preset: test" ctest --preset "$preset" -j "$((jobs + 1))"
