@@ -76,9 +76,10 @@ run_preset() {
   stage "$preset: configure" quietly cmake --preset "$preset" "$@"
   stage "$preset: build" cmake --build --preset "$preset" -j "$jobs"
   seed_test_costs "build/$preset"
-  # One test more than cores: a good part of the tests' time is spent waiting on another program
-  # (the helper, the workstation stand-in, a panel), which leaves a core idle.
-  stage "$preset: test" ctest --preset "$preset" -j "$((jobs + 1))"
+  # Two tests more than cores: a good part of the tests' time is spent waiting on another program
+  # (the helper, the workstation stand-in, a panel), which leaves a core idle. On two cores, one
+  # more left them idle a tenth of the time; two more, a fiftieth.
+  stage "$preset: test" ctest --preset "$preset" -j "$((jobs + 2))"
 }
 
 stage "dependencies" bash scripts/setup-deps.sh
