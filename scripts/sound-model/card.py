@@ -122,8 +122,8 @@ def update(path, real_json, data):
     section = real_section(real, meta, None, heard=("freepats",))
     section[2:2] = ["Measured as the helper runs the model (helper windows, mean logits over a clip's windows, each "
                     "clip at a random level between -40 and 0 dB). \"Acted on\" means what the helper acts on "
-                    "without asking: the verdict reaches 0.9, is not sfx, and for material under 3 s all five "
-                    "placements agree.", ""]
+                    "without asking: the verdict reaches %g, is not sfx, and for material under 3 s all five "
+                    "placements agree." % common.CONFIDENT, ""]
     lines = open(path).read().split("\n")
     if "## Real recordings" in lines:
         start = lines.index("## Real recordings")
@@ -190,8 +190,8 @@ def main():
          "per call |",
          "| output | `ovs3_logits`, float32 [1, 10], one logit per label |",
          "| labels, in order | " + ", ".join(LABELS) + " |",
-         "| verdict | softmax of the logits (the calibration temperature %.3f is folded in); 0.9 counts as confident |"
-         % ck["temperature"],
+         "| verdict | softmax of the logits (the calibration temperature %.3f is folded in); %g counts as confident |"
+         % (ck["temperature"], common.CONFIDENT),
          "| front end (in the graph) | 512-sample Hann frames every 10 ms as a strided Conv with DFT kernels, power, "
          "64 mel-like bands (1x1 Conv), four frames averaged (40 ms steps), Log(x + 1e-10) |",
          "| network | 4 Conv-BatchNorm-ReLU-MaxPool blocks (%s channels), global max and mean pooling, "
@@ -218,7 +218,7 @@ def main():
           "96 kHz brought to 32 kHz with the helper's converter. " + training_text(ck), "",
           "Measured as the helper runs the model: helper windows, mean logits over a clip's windows, each clip at a "
           "random level between -40 and 0 dB. \"Acted on\" means what the helper acts on without asking: the "
-          "verdict reaches 0.9, is not sfx, and for material under 3 s all five placements agree. " +
+          "verdict reaches %g, is not sfx, and for material under 3 s all five placements agree. " % common.CONFIDENT +
           calibration_text(ck), ""]
     L += real_section(real, real_meta, prev.get("real"), heard=tuple(s for s in ("freepats",) if s in ck["sources"]))
     if loso:
