@@ -34,7 +34,11 @@ namespace orvin2 {
 class CoreMLAudioAnalysis {
  public:
   // Verdict thresholds by model kind (the stored confidenceThreshold is not used by the rules).
-  static constexpr double kOVS3Threshold = 0.9;
+  // ovs3: from 0.9 on, about one in fifteen verdicts the helper acted on for recorded stems was wrong
+  // (sampled synth pads heard as brass or voices, with 0.9 to 0.95); from 0.95 on none of them was, on
+  // recordings the threshold was not chosen on, nor on a bank the model never heard. The helper asks
+  // more often for it. The sound-model scripts measure with the same number (common.CONFIDENT).
+  static constexpr double kOVS3Threshold = 0.95;
   static constexpr double kGenericThreshold = 0.6;
   static constexpr double kAudioSetThreshold = 0.1;
 

@@ -8,14 +8,16 @@ model's results on the same material, for comparison. The training clip counts a
 Usage: card.py --final final.json --real real.json [--loso loso-fluid.json,...]
                [--previous previous.json --previous-real previous-real.json [--previous-heard fluid]]
                --data DIR --model model.pt --out orvin_model_recognize.md
-       card.py --update orvin_model_recognize.md --real real.json --data DIR
-               (the committed model kept: its card gains, or renews, the real-recording section)
+       card.py --update orvin_model_recognize.md --real real.json --data DIR [--final final.json]
+               (the committed model kept: its card gains, or renews, the real-recording section, and with --final
+               the independent bank's section at the helper's threshold now in force)
 """
 
 import argparse
 import datetime
 import json
 import os
+import re
 import sys
 
 import numpy as np
@@ -114,24 +116,68 @@ def calibration_text(ck):
     return "The temperature is fitted on validation clips and on two-family mixtures."
 
 
-def update(path, real_json, data):
+def independent_section(name, ev):
+    """The independent bank's section: accuracy, what the helper acts on, unclear material, families, confusion."""
+    L = ["## Independent evaluation: %s" % NAMES.get(name, name), "",
+         "A General MIDI bank never used for any training or choice; the model above, trained on all sources.", "",
+         "| measure | value |", "|---|---|",
+         "| accuracy, all %d clips | %s |" % (ev["clips"], pct(ev["accuracy"])),
+         "| short material placed five times (%d clips) / longer material | %s / %s |" % (
+             ev["short_clips"], pct(ev["short_accuracy"]), pct(ev["long_accuracy"])),
+         "| clips acted on without asking / right among those | %s / %s |" % (
+             pct(ev["confident_share"]), pct(ev["confident_precision"])),
+         "| wrong and acted on | %s of clips |" % pct(ev["wrong_but_confident_share"]),
+         "| placements agreeing on the top label | %s |" % pct(ev["placement_agreement"]),
+         "| two families mixed at equal level: confident | %s (median confidence %.2f) |" % (
+             pct(ev["mixtures"]["confident_share"]), ev["mixtures"]["median_confidence"]),
+         "| 440 Hz sine / white noise | %s %.2f / %s %.2f |" % (
+             ev["sine440"]["label"], ev["sine440"]["confidence"], ev["white_noise"]["label"],
+             ev["white_noise"]["confidence"]),
+         "", "| family | accuracy | acted on / right |", "|---|---|---|"]
+    L += ["| %s | %s | %s |" % (k, pct(v), "%d / %d" % tuple(ev["confident_per_family"][k]))
+          for k, v in ev["per_family"].items()]
+    return L + ["", "Confusion matrix:", ""] + confusion_table(ev["confusion"])
+
+
+def replace_section(lines, title, section, before):
+    """lines with the section titled `title` replaced by `section`, or `section` put before the first section whose
+    title starts with one of `before`."""
+    if title in lines:
+        start = lines.index(title)
+        end = next((k for k in range(start + 1, len(lines)) if lines[k].startswith("## ")), len(lines))
+    else:
+        start = end = next(k for k, l in enumerate(lines) if l.startswith(before))
+    return lines[:start] + section + lines[end:]
+
+
+def update(path, real_json, data, final_json=""):
     """Puts the real-recording section into an existing card: in place of its own, or before the leave-one-source-out
-    section, so a kept model's card reports the real set as a new one's would."""
+    section, so a kept model's card reports the real set as a new one's would. With final_json (evaluate.py --unclear
+    on the independent bank) its section is measured anew too, and the card states the helper's threshold now in
+    force: a kept model's card follows the helper when the threshold moves."""
     real = json.load(open(real_json))["sources"]["real"]
     meta = json.loads(str(np.load(os.path.join(data, "real.npz"))["meta"]))
     section = real_section(real, meta, None, heard=("freepats",))
     section[2:2] = ["Measured as the helper runs the model (helper windows, mean logits over a clip's windows, each "
                     "clip at a random level between -40 and 0 dB). \"Acted on\" means what the helper acts on "
-                    "without asking: the verdict reaches 0.9, is not sfx, and for material under 3 s all five "
-                    "placements agree.", ""]
+                    "without asking: the verdict reaches %g, is not sfx, and for material under 3 s all five "
+                    "placements agree." % common.CONFIDENT, ""]
     lines = open(path).read().split("\n")
-    if "## Real recordings" in lines:
-        start = lines.index("## Real recordings")
-        end = next(k for k in range(start + 1, len(lines)) if lines[k].startswith("## "))
-    else:
-        start = end = next(k for k, l in enumerate(lines) if l.startswith("## Leave one source out")
-                           or l.startswith("## Independent evaluation"))
-    lines[start:end] = section
+    lines = replace_section(lines, "## Real recordings", section,
+                            ("## Leave one source out", "## Independent evaluation"))
+    if final_json:
+        name, ev = next(iter(json.load(open(final_json))["sources"].items()))
+        lines = replace_section(lines, "## Independent evaluation: %s" % NAMES.get(name, name),
+                                independent_section(name, ev) + [""], ("## Against the previous model", "## Limits"))
+        stated = re.compile(r"(; |verdict reaches )(0\.\d+)( counts as confident|, the helper's threshold)")
+        old = next((m.group(2) for m in map(stated.search, lines) if m), None)
+        if old is not None and float(old) != common.CONFIDENT:
+            lines = [stated.sub(lambda m: m.group(1) + "%g" % common.CONFIDENT + m.group(3), l) for l in lines]
+            for title in ("## Leave one source out", "## Against the previous model"):
+                if title in lines:
+                    at = lines.index(title) + 2
+                    lines[at:at] = ["Measured when the helper's threshold was %s: the figures of verdicts acted on "
+                                    "in this section are at that threshold." % old, ""]
     with open(path, "w") as f:
         f.write("\n".join(lines))
     print("updated", path)
@@ -160,7 +206,7 @@ def main():
     ap.add_argument("--out", default="")
     args = ap.parse_args()
     if args.update:
-        update(args.update, args.real, args.data)
+        update(args.update, args.real, args.data, args.final)
         return
     if not (args.final and args.model and args.out):
         ap.error("--final, --model and --out are needed unless --update is given")
@@ -179,7 +225,6 @@ def main():
     weights = sum(p.numel() for p in model.Classifier(widths=widths).parameters())
     counts = clip_counts(args.data, ck["sources"])
     ev_name, ev = next(iter(final["sources"].items()))
-    ev_count = ev["clips"]
 
     L = ["# orvin_model_recognize.onnx", "",
          "Instrument-family sound model of the helper's classify command (kind `ovs3`). Trained %s; reproduce it "
@@ -190,8 +235,8 @@ def main():
          "per call |",
          "| output | `ovs3_logits`, float32 [1, 10], one logit per label |",
          "| labels, in order | " + ", ".join(LABELS) + " |",
-         "| verdict | softmax of the logits (the calibration temperature %.3f is folded in); 0.9 counts as confident |"
-         % ck["temperature"],
+         "| verdict | softmax of the logits (the calibration temperature %.3f is folded in); %g counts as confident |"
+         % (ck["temperature"], common.CONFIDENT),
          "| front end (in the graph) | 512-sample Hann frames every 10 ms as a strided Conv with DFT kernels, power, "
          "64 mel-like bands (1x1 Conv), four frames averaged (40 ms steps), Log(x + 1e-10) |",
          "| network | 4 Conv-BatchNorm-ReLU-MaxPool blocks (%s channels), global max and mean pooling, "
@@ -218,7 +263,7 @@ def main():
           "96 kHz brought to 32 kHz with the helper's converter. " + training_text(ck), "",
           "Measured as the helper runs the model: helper windows, mean logits over a clip's windows, each clip at a "
           "random level between -40 and 0 dB. \"Acted on\" means what the helper acts on without asking: the "
-          "verdict reaches 0.9, is not sfx, and for material under 3 s all five placements agree. " +
+          "verdict reaches %g, is not sfx, and for material under 3 s all five placements agree. " % common.CONFIDENT +
           calibration_text(ck), ""]
     L += real_section(real, real_meta, prev.get("real"), heard=tuple(s for s in ("freepats",) if s in ck["sources"]))
     if loso:
@@ -243,25 +288,7 @@ def main():
             L.append("| %s | " % lab + " | ".join(pct(r["per_family"].get(lab)) for r in loso.values()) + " |")
     for s, r in loso.items():
         L += ["", "Confusion matrix, %s held out:" % NAMES.get(s, s), ""] + confusion_table(r["confusion"])
-    L += ["", "## Independent evaluation: %s" % NAMES.get(ev_name, ev_name), "",
-          "A General MIDI bank never used for any training or choice; the model above, trained on all sources.", "",
-          "| measure | value |", "|---|---|",
-          "| accuracy, all %d clips | %s |" % (ev_count, pct(ev["accuracy"])),
-          "| short material placed five times (%d clips) / longer material | %s / %s |" % (
-              ev["short_clips"], pct(ev["short_accuracy"]), pct(ev["long_accuracy"])),
-          "| clips acted on without asking / right among those | %s / %s |" % (
-              pct(ev["confident_share"]), pct(ev["confident_precision"])),
-          "| wrong and acted on | %s of clips |" % pct(ev["wrong_but_confident_share"]),
-          "| placements agreeing on the top label | %s |" % pct(ev["placement_agreement"]),
-          "| two families mixed at equal level: confident | %s (median confidence %.2f) |" % (
-              pct(ev["mixtures"]["confident_share"]), ev["mixtures"]["median_confidence"]),
-          "| 440 Hz sine / white noise | %s %.2f / %s %.2f |" % (
-              ev["sine440"]["label"], ev["sine440"]["confidence"], ev["white_noise"]["label"],
-              ev["white_noise"]["confidence"]),
-          "", "| family | accuracy | acted on / right |", "|---|---|---|"]
-    L += ["| %s | %s | %s |" % (k, pct(v), "%d / %d" % tuple(ev["confident_per_family"][k]))
-          for k, v in ev["per_family"].items()]
-    L += ["", "Confusion matrix:", ""] + confusion_table(ev["confusion"])
+    L += [""] + independent_section(ev_name, ev)
     if prev:
         L += ["", "## Against the previous model", "",
               "The model committed before this one, measured the same way on the same clips. It was trained on "

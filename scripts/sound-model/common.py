@@ -13,6 +13,10 @@ import numpy as np
 
 LABELS = ["bass", "brass", "drums", "guitar", "keys", "sfx", "strings", "synth", "vocal", "woodwinds"]
 
+# The helper acts on a verdict without asking from this probability on (CoreMLAudioAnalysis::kOVS3Threshold); the
+# two must move together. threshold.py chooses it on one half of the real recordings and reports it on the other.
+CONFIDENT = 0.95
+
 SAMPLE_RATE = 32000
 WINDOW = 320000            # 10 s at 32 kHz: the model's input length
 SHORT_LIMIT = 96000        # material shorter than 3 s is placed, not cut

@@ -6,7 +6,7 @@ back into the same network, so the committed model can be measured on new materi
 random level (-40 dB to 0 dB peak) and is cut into the helper's windows (five placements for material under 3 s,
 otherwise up to three 10 s windows); the clip's logits are the mean over its windows. Reported per source:
 accuracy overall and per family, the confusion matrix, short versus long material, how often the helper would act
-on the verdict without asking (it reaches 0.9, is not sfx, and all placements of short material agree) and how often
+on the verdict without asking (it reaches common.CONFIDENT, is not sfx, and all placements of short material agree) and how often
 it is then right, placement agreement, and for the real recordings accuracy per package and the clips called wrongly;
 with --unclear also how confident the model is on two families mixed at equal level, on a sine and on white noise.
 
@@ -30,7 +30,7 @@ import model  # noqa: E402
 import train  # noqa: E402
 
 LABELS = common.LABELS
-CONFIDENT = 0.9  # the helper's threshold for a confident verdict
+CONFIDENT = common.CONFIDENT  # the helper's threshold for a confident verdict
 
 
 def load_onnx(path):
@@ -60,21 +60,29 @@ def load_model(path):
     return load_onnx(path) if path.endswith(".onnx") else export.load(path)
 
 
-def helper_acts(prob, per_window):
+def placements_agree(per_window):
+    """Per clip: whether every placement of short material has the same top label (True for long material)."""
+    return np.array([w is None or len({int(v) for v in w.argmax(1)}) == 1 for w in per_window])
+
+
+def helper_acts(prob, per_window, threshold=CONFIDENT):
     """Whether the helper acts on each verdict without asking: confident, not a sound effect, and (for material
     placed five times) every placement agreeing on the top label, as the helper's classifier decides."""
-    sure = (prob.max(1) >= CONFIDENT) & (prob.argmax(1) != LABELS.index("sfx"))
-    for k, w in enumerate(per_window):
-        if w is not None and len({int(v) for v in w.argmax(1)}) != 1:
-            sure[k] = False
-    return sure
+    agree = per_window if isinstance(per_window, np.ndarray) else placements_agree(per_window)
+    return (prob.max(1) >= threshold) & (prob.argmax(1) != LABELS.index("sfx")) & agree
 
 
-def measure(net, clips, labels, seed=5, meta=None):
+def verdicts(net, clips, seed=5):
+    """Probabilities per clip as the helper computes them (each clip at its fixed random level) and the per-window
+    logits of placed material."""
     rng = np.random.default_rng(seed)
     gains = (10.0 ** (rng.uniform(-40, 0, len(clips)) / 20.0)).astype(np.float32)
     logits, per_window = train.clip_logits(net, clips, gains)
-    prob = torch.softmax(logits, 1).numpy()
+    return torch.softmax(logits, 1).numpy(), per_window
+
+
+def measure(net, clips, labels, seed=5, meta=None, threshold=CONFIDENT):
+    prob, per_window = verdicts(net, clips, seed)
     pred = prob.argmax(1)
     conf = prob.max(1)
     ok = pred == labels
@@ -88,7 +96,7 @@ def measure(net, clips, labels, seed=5, meta=None):
     for t, p in zip(labels, pred):
         cm[t, p] += 1
     res["confusion"] = cm.tolist()
-    sure = helper_acts(prob, per_window)
+    sure = helper_acts(prob, per_window, threshold)
     res["confident_share"] = float(sure.mean())
     res["confident_precision"] = float(ok[sure].mean()) if sure.any() else None
     res["confident_clips"] = int(sure.sum())

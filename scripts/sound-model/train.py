@@ -237,6 +237,24 @@ def attacks(rng, x, lo, hi):
         x[:, at:at + n] += (rel * total[o]) * shape[:, None] * decay[None, :n]
 
 
+SUSTAINED = {common.LABELS.index(f) for f in ("brass", "strings", "synth", "vocal", "woodwinds")}
+
+
+def hold(rng, x, lo, hi):
+    """A sampler holding a note through its loop: from a point after the onset, one short stretch of the material
+    repeats to the end, with no vibrato, swell or decay of its own, as a sampled pad, bow or breath sounds when the
+    sample's loop is played dry (the rendered banks' players add envelopes, modulation and effects on top)."""
+    if hi - lo < 30:
+        return
+    start = lo + int(rng.uniform(0.05, 0.4) * (hi - lo))
+    length = int(rng.integers(3, min(60, (hi - start) // 2) + 1))
+    cycle = x[:, start:start + length].copy()
+    reps = (hi - start) // length + 1
+    x[:, start:hi] = np.tile(cycle, reps)[:, :hi - start]
+    tail = min(6, hi - lo)
+    x[:, hi - tail:hi] *= np.linspace(1.0, 0.05, tail, dtype=np.float32)[None, :]
+
+
 def band_shift(rng, x):
     """A pitch shift of a band or two (above the linear low bands), so a family is not one bank's register."""
     k = int(rng.choice([-2, -1, 1, 2]))
@@ -250,8 +268,10 @@ def band_shift(rng, x):
 
 # How often an example goes through the recorded-sound chain, and how often it is cut to a short piece; "air",
 # "limit", "attack", "layer" and "shift" are the shares of the recorded examples that get a bright microphone, a low
-# sample rate, onset noise, a second part of the same family (a chord, a section) and a shift of a band or two.
-AUGMENT = {"recorded": 0.0, "short": 0.0, "air": 0.0, "limit": 0.0, "attack": 0.0, "layer": 0.25, "shift": 0.0}
+# sample rate, onset noise, a second part of the same family (a chord, a section), a shift of a band or two, and
+# (brass, strings, synth, vocal and woodwinds only) a note held through a sampler's loop.
+AUGMENT = {"recorded": 0.0, "short": 0.0, "air": 0.0, "limit": 0.0, "attack": 0.0, "layer": 0.25, "shift": 0.0,
+           "hold": 0.0}
 # the shipped model's recipe; --recorded 0.5 --short 0.15 for recordings
 
 
@@ -287,6 +307,8 @@ def make_batch(rng, bps, lengths, labels, idx, augment, family_index=None):
             theirs = other[:, olo:ohi].sum() / max(ohi - olo, 1) + 1e-20
             x[b] += other * (mine / theirs) * 10.0 ** (rng.uniform(-10, 0) / 10.0)
             lo, hi = min(lo, olo), max(hi, ohi)
+        if recorded and AUGMENT["hold"] > 0 and labels[i] in SUSTAINED and rng.random() < AUGMENT["hold"]:
+            hold(rng, x[b], lo, hi)
         if recorded and rng.random() < (0.25 if labels[i] in GUITAR_BASS else 0.04):  # drive into a cabinet
             saturate(rng, x[b], lo, hi)
             x[b] *= (10.0 ** (cabinet(rng) / 10.0))[:, None]
@@ -382,7 +404,7 @@ def fit_temperature(logits, targets):
     return float(log_t.exp())
 
 
-CONFIDENT = 0.9          # the helper's threshold for acting without asking
+CONFIDENT = common.CONFIDENT  # the helper's threshold for acting without asking
 NEVER_CONFIDENT = common.LABELS.index("sfx")  # the helper always asks about sound effects
 CONFIDENT_TARGET = 0.99  # precision wanted among confident verdicts on recorded-like validation material
 # Sources whose validation stems replay the recordings of their training stems (a few one-shots make many stems):
@@ -464,19 +486,20 @@ def calibrate(net, clips, labels, val_idx, bps, lengths, target=CONFIDENT_TARGET
         print("%s: accuracy %.1f%%, %.1f%% confident, %.1f%% of those right" % (
             name, 100 * ok.mean(), 100 * sure.mean(), 100 * ok[sure].mean() if sure.any() else 0), flush=True)
     mconf = torch.softmax(ml / temperature, 1).max(1).values.numpy()
-    print("temperature %.3f (likelihood fit %.3f); mixtures: %.1f%% reach 0.9" % (
-        temperature, fitted, 100 * (mconf >= 0.9).mean()), flush=True)
+    print("temperature %.3f (likelihood fit %.3f); mixtures: %.1f%% reach %g" % (
+        temperature, fitted, 100 * (mconf >= CONFIDENT).mean(), CONFIDENT), flush=True)
     return temperature
 
 
-def balanced_draw(rng, labels, idx, count, clip_weight=None):
-    """count indices of idx with every family equally likely (within a family, clips by clip_weight)."""
+def balanced_draw(rng, labels, idx, count, clip_weight=None, family_weight=None):
+    """count indices of idx with every family equally likely, or as likely as family_weight says (within a family,
+    clips by clip_weight)."""
     classes = np.unique(labels[idx])
     cw = np.ones(len(idx)) if clip_weight is None else clip_weight[idx]
     weight = np.zeros(len(idx))
     for c in classes:
         sel = labels[idx] == c
-        weight[sel] = cw[sel] / cw[sel].sum()
+        weight[sel] = cw[sel] / cw[sel].sum() * (1.0 if family_weight is None else family_weight.get(int(c), 1.0))
     return rng.choice(idx, size=count, p=weight / weight.sum())
 
 
@@ -497,8 +520,11 @@ def main():
                     help="share of examples made to sound recorded")
     ap.add_argument("--short", type=float, default=AUGMENT["short"], help="share of examples cut to a short piece")
     for k, h in (("air", "a bright microphone"), ("limit", "a low sample rate"), ("attack", "noise at the onsets"),
-                 ("layer", "a second part of the same family"), ("shift", "a shift of a band or two")):
+                 ("layer", "a second part of the same family"), ("shift", "a shift of a band or two"),
+                 ("hold", "a sustained note held through a sampler's loop")):
         ap.add_argument("--" + k, type=float, default=AUGMENT[k], help="share of recorded examples with " + h)
+    ap.add_argument("--family-weight", default="", help="families drawn more often than the others, as "
+                    "family=factor (comma-separated), e.g. strings=2")
     ap.add_argument("--widths", default=",".join(map(str, model.WIDTHS)), help="channels of the four blocks")
     ap.add_argument("--mixup", type=float, default=0.0,
                     help="share of batches mixed with a shuffled copy of themselves (mixed labels)")
@@ -508,7 +534,7 @@ def main():
     ap.add_argument("--calibrate-only", action="store_true", help="refit the temperature of the model in --out")
     args = ap.parse_args()
     AUGMENT.update(recorded=args.recorded, short=args.short, air=args.air, limit=args.limit, attack=args.attack,
-                   layer=args.layer, shift=args.shift)
+                   layer=args.layer, shift=args.shift, hold=args.hold)
     torch.set_num_threads(args.threads)
     torch.manual_seed(args.seed)
     rng = np.random.default_rng(args.seed)
@@ -553,10 +579,12 @@ def main():
     family_index = {c: train_idx[labels[train_idx] == c] for c in np.unique(labels[train_idx])}
     factors = {k: float(v) for k, v in (w.split("=") for w in filter(None, args.weight.split(",")))}
     clip_weight = np.array([factors.get(m["source"], 1.0) for m in meta])
+    family_weight = {common.LABELS.index(k): float(v)
+                     for k, v in (w.split("=") for w in filter(None, args.family_weight.split(",")))}
     val_gains = 10.0 ** (np.random.default_rng(11).uniform(-40, 0, len(val_idx)) / 20.0)
     for epoch in range(args.epochs):
         net.train()
-        perm = balanced_draw(rng, labels, train_idx, per_epoch * args.batch, clip_weight)
+        perm = balanced_draw(rng, labels, train_idx, per_epoch * args.batch, clip_weight, family_weight)
         t0, total, correct, seen = time.time(), 0.0, 0, 0
         for s in range(per_epoch):
             idx = perm[s * args.batch:(s + 1) * args.batch]
@@ -592,7 +620,8 @@ def main():
     temperature = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
     torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature, "sources": sources,
                 "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target,
-                "weight": args.weight, "widths": list(widths), "mixup": args.mixup}, args.out)
+                "weight": args.weight, "family_weight": args.family_weight, "widths": list(widths),
+                "mixup": args.mixup}, args.out)
 
 
 if __name__ == "__main__":

@@ -73,7 +73,9 @@ TEST(ClassifierVerdictTests, ThresholdsFollowTheModelKind) {
   std::vector<float> weakAudioSet(527, 0.01f);
   weakAudioSet[152] = 0.09f;
   const std::vector<Case> cases{
-      {"ovs3 at 0.95", outcome(Kind::ovs3, logitsFor(kGuitar, 0.95)), "guitar", true},
+      {"ovs3 at 0.97", outcome(Kind::ovs3, logitsFor(kGuitar, 0.97)), "guitar", true},
+      {"ovs3 at 0.92: a recorded synth pad's typical wrong verdict asks", outcome(Kind::ovs3, logitsFor(kGuitar, 0.92)),
+       "guitar", false},
       {"ovs3 at 0.85", outcome(Kind::ovs3, logitsFor(kGuitar, 0.85)), "guitar", false},
       {"generic at 0.65", outcome(Kind::generic, genericLogitsFor(kDrums, 0.65)), "drums", true},
       {"generic at 0.55", outcome(Kind::generic, genericLogitsFor(kDrums, 0.55)), "drums", false},
