@@ -44,6 +44,14 @@ if(ORVIN_SANITIZE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options(-fsanitize-address-use-after-return=never)
   endif()
+  # An instrumented test program holds tens of megabytes of relative relocations, a quarter of its
+  # size, and the build has two hundred such programs: packed (glibc 2.36 reads the packed form),
+  # they take a quarter less disk. Sanitizer builds are never shipped, so no older loader meets them.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" ORVIN_LINKER_PACKS_RELOCATIONS)
+  if(ORVIN_LINKER_PACKS_RELOCATIONS)
+    add_link_options("LINKER:-z,pack-relative-relocs")
+  endif()
 endif()
 
 # ThreadSanitizer: everything built is instrumented; the tsan preset builds only the programs of the

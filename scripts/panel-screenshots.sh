@@ -37,7 +37,7 @@ mkdir -p "$shots"
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-shots.XXXXXX")
 standin_pid=""
 # Stops the helpers whose programs lie in folder $1 (those the panel's clients installed there) and
-# waits until they have ended (at most ten seconds each).
+# waits until they have ended (at most ten seconds each), unless $2 is "nowait".
 stop_helpers_from() {
   local exe pid pids=() tries
   for exe in /proc/[0-9]*/exe; do
@@ -46,6 +46,7 @@ stop_helpers_from() {
     esac
   done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ "${2:-}" = nowait ] && return 0
   for pid in "${pids[@]}"; do
     for ((tries = 0; tries < 200; tries++)); do
       kill -0 "$pid" 2>/dev/null || break
@@ -190,8 +191,11 @@ take_shot() {
     fi
   done
   # The panel installed its own copy of the helper (about 150 MB) under the shot's data folder; a
-  # whole run would fill gigabytes of the temporary folder with them. Its logs stay.
+  # whole run would fill gigabytes of the temporary folder with them. Its logs stay. The helper may
+  # still be running (it waits a while for another panel), and a removed program keeps its space on
+  # the disk while it runs, so it is stopped too (it ends while the next shot starts).
   find "$home/data" -depth -type d -name 'Orvin Extension.app' -exec rm -rf {} + 2>/dev/null || true
+  stop_helpers_from "$home" nowait
   return $status
 }
 # Shots are independent (each has its own folders; they share only the workstation stand-in, which

@@ -53,6 +53,10 @@ report() {
   echo "=== stage times (jobs: $jobs)"
   printf '  %s\n' "${stages[@]}"
   printf '  %-22s %4d:%02d\n' "total" $((total / 60)) $((total % 60))
+  # A full run needs about 16 GB free (the sanitizer build 14 GB, the tests' files at most 2 GB at
+  # once); a stage that failed on a full disk says so here.
+  printf '  %-22s %s, temporary folder %s\n' "free disk" \
+    "$(df -h --output=avail . | tail -1 | tr -d ' ')" "$(df -h --output=avail "${TMPDIR:-/tmp}" | tail -1 | tr -d ' ')"
 }
 trap report EXIT
 
