@@ -317,8 +317,16 @@ void PanelCommandRouter::connectionClosed(ConnectionID connection) noexcept {
 }
 
 void PanelCommandRouter::shutdownWhenIdle() noexcept {
-  std::lock_guard lock(stateMutex_);
-  draining_ = true;
+  {
+    std::lock_guard lock(stateMutex_);
+    if (draining_) return;
+    draining_ = true;
+  }
+  // With the exit's own line, this tells a helper that never drained from one slow to end.
+  try {
+    daemonLog().notice("taking no new work: the helper drains");
+  } catch (...) {
+  }
 }
 
 void PanelCommandRouter::resumeTakingWork() noexcept {

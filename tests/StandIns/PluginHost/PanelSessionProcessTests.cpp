@@ -139,7 +139,7 @@ TEST_F(PanelSession, AReopenAdoptsTheSessionAndTheLastCloseStopsTheHelperOnce) {
   // process reaps the helpers it starts, so the exit shows as the process gone after the helper's
   // last line, which it writes only on its orderly way to exit status 0.
   ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::ProcessHasEnded(helpers.front()); }, 30000))
-      << "the helper still runs\n" << stderrCapture.text();
+      << "the helper still runs\n" << stderrCapture.text() << "\nthe helper's log:\n" << HelperLog();
   const std::string log = stderrCapture.text();
   EXPECT_EQ(Occurrences(log, "PanelGraph CLOSED \u2014 the helper is told to stop if idle"), 1u) << log;
   EXPECT_EQ(Occurrences(HelperLog(), " dm i drained \u2014 exiting\n"), 1u) << HelperLog();
