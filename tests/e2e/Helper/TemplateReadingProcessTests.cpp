@@ -282,11 +282,13 @@ TEST_F(TemplateReadingProcessTest, BadNamesReadNothingOutsideTheProductsFoldersA
 
 // The scripting requests the stand-in was asked, past what the helper asks on its own whatever the
 // panel asks: its registrations and its watch of the open session (which its start-up begins, and
-// which may still be under way as the test looks). A template read asks for more than these: it
-// saves, closes and opens sessions.
+// which may still be under way as the test looks: its read of the session asks for the name, the
+// path, the sample rate and the bit depth). A template read asks for more than these: it saves,
+// closes and opens sessions.
 std::size_t workstationRequests(testsupport::StandInProcess& standIn) {
-  static const std::set<std::string> helpersOwn{"RegisterConnection", "GetSessionName", "GetSessionPath",
-                                                "SubscribeToEvents", "PollEvents"};
+  static const std::set<std::string> helpersOwn{"RegisterConnection",   "GetSessionName",     "GetSessionPath",
+                                                "GetSessionSampleRate", "GetSessionBitDepth", "SubscribeToEvents",
+                                                "PollEvents"};
   std::size_t count = 0;
   const nlohmann::json log = standIn.log("scripting");
   for (const auto& request : log["requests"]) {
