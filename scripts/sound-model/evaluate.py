@@ -65,10 +65,10 @@ def placements_agree(per_window):
     return np.array([w is None or len({int(v) for v in w.argmax(1)}) == 1 for w in per_window])
 
 
-def helper_acts(prob, per_window, threshold=CONFIDENT):
+def helper_acts(prob, agree, threshold=CONFIDENT):
     """Whether the helper acts on each verdict without asking: confident, not a sound effect, and (for material
-    placed five times) every placement agreeing on the top label, as the helper's classifier decides."""
-    agree = per_window if isinstance(per_window, np.ndarray) else placements_agree(per_window)
+    placed five times) every placement agreeing on the top label (agree, from placements_agree), as the helper's
+    classifier decides."""
     return (prob.max(1) >= threshold) & (prob.argmax(1) != LABELS.index("sfx")) & agree
 
 
@@ -96,7 +96,7 @@ def measure(net, clips, labels, seed=5, meta=None, threshold=CONFIDENT):
     for t, p in zip(labels, pred):
         cm[t, p] += 1
     res["confusion"] = cm.tolist()
-    sure = helper_acts(prob, per_window, threshold)
+    sure = helper_acts(prob, placements_agree(per_window), threshold)
     res["confident_share"] = float(sure.mean())
     res["confident_precision"] = float(ok[sure].mean()) if sure.any() else None
     res["confident_clips"] = int(sure.sum())
