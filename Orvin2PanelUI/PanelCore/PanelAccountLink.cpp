@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelAccountLink.h"
 
+#include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
@@ -13,16 +15,24 @@ PanelAccountLink::PanelAccountLink(Send send, std::string webApplication)
 
 namespace {
 
-using OwnClient = std::shared_ptr<std::unique_ptr<PanelDaemonClient>>;
+// The link's own client and how many account requests it has under way: the client's own count of
+// pending replies also holds its state read, which may well be answered after the account's
+// replies.
+struct OwnClient {
+  std::unique_ptr<PanelDaemonClient> client;
+  std::size_t requestsUnderWay = 0;
+};
 
 // One request over the link's own client, which it makes on first use. The connection closes once
-// no account request is in flight: a helper keeps serving while any connection stays open, so a
-// standing one would keep it running after the last panel has closed.
-QCoro::Task<PanelAccountReply> exchangeOver(OwnClient client, PanelAccountLink::MakeClient makeClient,
+// no account request is under way (one still waiting for the handshake counts): a helper keeps
+// serving while any connection stays open, so a standing one would keep it running after the last
+// panel has closed.
+QCoro::Task<PanelAccountReply> exchangeOver(std::shared_ptr<OwnClient> own, PanelAccountLink::MakeClient makeClient,
                                             PanelAccountRequest request, double timeoutSeconds) {
-  if (!*client) *client = makeClient();
-  PanelAccountReply reply = co_await (*client)->account(std::move(request), timeoutSeconds);
-  if ((*client)->pendingRequestCount() == 0) (*client)->disconnect();
+  if (!own->client) own->client = makeClient();
+  ++own->requestsUnderWay;
+  PanelAccountReply reply = co_await own->client->account(std::move(request), timeoutSeconds);
+  if (--own->requestsUnderWay == 0) own->client->disconnect();
   co_return reply;
 }
 
@@ -30,9 +40,9 @@ QCoro::Task<PanelAccountReply> exchangeOver(OwnClient client, PanelAccountLink::
 
 std::unique_ptr<PanelAccountLink> PanelAccountLink::overOwnClient(MakeClient makeClient, std::string webApplication) {
   // Each request holds the client, which lives at least as long as the link.
-  auto client = std::make_shared<std::unique_ptr<PanelDaemonClient>>();
-  Send send = [client, makeClient = std::move(makeClient)](PanelAccountRequest request, double timeoutSeconds) {
-    return exchangeOver(client, makeClient, std::move(request), timeoutSeconds);
+  auto own = std::make_shared<OwnClient>();
+  Send send = [own, makeClient = std::move(makeClient)](PanelAccountRequest request, double timeoutSeconds) {
+    return exchangeOver(own, makeClient, std::move(request), timeoutSeconds);
   };
   return std::make_unique<PanelAccountLink>(std::move(send), std::move(webApplication));
 }

@@ -300,6 +300,27 @@ TEST_F(DaemonRequestTest, TheAccountLinkConnectsForEachRunOfRequestsOverOneClien
   EXPECT_EQ(starts_, 0);
 }
 
+// A helper that publishes state is asked for it as soon as the link's client has said hello; the
+// account's replies may come before that read is answered, and the connection still ends with them
+// (a state read left open kept it, and with it the helper, running after the last panel closed).
+TEST_F(DaemonRequestTest, TheAccountLinksConnectionEndsWithItsRequestsThoughItsStateReadIsUnanswered) {
+  ScriptedHelper helper(
+      socket(), "0.8.0",
+      [](const PanelFrame& frame) {
+        if (frame.opcode != Orvin2Wire::opcode(Orvin2Command::account)) return std::vector<PanelFrame>{};
+        return std::vector<PanelFrame>{PanelCodec::frame(PanelOpcode::result, frame.requestId, PanelAccountReply{})};
+      },
+      PanelCapabilities(7) | PanelCapabilities::stateSubscription);
+  const auto link = PanelAccountLink::overOwnClient(
+      [&] { return std::make_unique<PanelDaemonClient>(configuration(failingLauncher()), clock_); },
+      "https://app.example.com");
+  auto first = collect(link->currentAccount());
+  auto second = collect(link->currentAccount());
+  drive([&] { return first->done && second->done; });
+  ASSERT_EQ(helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::readState)).size(), 1u);
+  drive([&] { return helper.connectionsEnded() == 1; });
+}
+
 TEST_F(DaemonRequestTest, RequestsMadeWhileTheHelloIsUnderWayWaitForItAndAreSent) {
   ScriptedHelper helper(socket(), std::nullopt, [](const PanelFrame& frame) {
     const auto answer = [&](const auto& body) {
