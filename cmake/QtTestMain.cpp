@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QQuickWindow>
 #endif
 
 #include <cstdlib>
@@ -66,5 +68,19 @@ int main(int argc, char** argv) {
 #endif
   ::testing::InitGoogleMock(&argc, argv);
   testsupport::TestRunEnd::install();
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+#ifdef ORVIN_QT_TEST_GUI
+  // The software scene graph deletes the textures it made for images when a window leaves it; those
+  // let go after the last test's window had gone would stay until the application ends and be
+  // reported as leaks of the views that showed them.
+  {
+    QQuickWindow lastWindow;
+    lastWindow.resize(8, 8);
+    lastWindow.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!lastWindow.isExposed() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+#endif
+  return status;
 }
