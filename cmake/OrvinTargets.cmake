@@ -301,6 +301,14 @@ function(orvin_instrument_fuzzed_code)
   set_property(GLOBAL PROPERTY ORVIN_FUZZED_TARGETS ${fuzzed})
 endfunction()
 
+# orvin_use_leak_suppressions(<target>): under the sanitizers, the program passes over the leaks the
+# C libraries beneath Qt keep to its end (cmake/LeakSuppressions.cpp).
+function(orvin_use_leak_suppressions target)
+  if(ORVIN_SANITIZE)
+    target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp")
+  endif()
+endfunction()
+
 # orvin_add_benchmark(<target> SOURCES ... [DEPS ...])
 # One Google Benchmark program (its main comes from benchmark_main). It is registered as a CTest
 # smoke test labelled "bench" that runs every benchmark for a moment, so CI proves the programs still
@@ -308,6 +316,7 @@ endfunction()
 function(orvin_add_benchmark target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
+  orvin_use_leak_suppressions(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main orvin_warnings)
   # Google Benchmark 1.7 takes the minimum time as plain seconds (no "s" suffix).
   add_test(NAME bench.${target} COMMAND $<TARGET_FILE:${target}> --benchmark_min_time=0.01)
@@ -326,6 +335,7 @@ endfunction()
 function(orvin_add_qt_test target)
   cmake_parse_arguments(ARG "GUI;XCB;SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/QtTestMain.cpp")
+  orvin_use_leak_suppressions(${target})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Core GTest::gtest GTest::gmock orvin_warnings)
   target_compile_options(${target} PRIVATE -pthread)

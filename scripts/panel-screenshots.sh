@@ -402,8 +402,8 @@ shot settings trusted wait:3000 click:settingsButton wait:1000
 # The hosted form is a web engine page. The engine deletes some of its own objects through a base of
 # another size, which a sanitized build reports as a new/delete type mismatch: its shot runs
 # without that one check.
-web_engine_env=""
-[ -n "${ASAN_OPTIONS:-}" ] && web_engine_env="ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0"
+# (The option is read by sanitized programs only; the others ignore it.)
+web_engine_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}new_delete_type_mismatch=0"
 for pane in export visualizer shortcuts general; do
   shot "settings-$pane" trusted wait:3000 click:settingsButton wait:1000 "click:sidebarRow_$pane" wait:1500
 done
