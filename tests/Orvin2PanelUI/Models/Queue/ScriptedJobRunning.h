@@ -83,6 +83,10 @@ class ScriptedJobRunning final : public PanelJobRunning {
     }
   }
 
+  // As the helper's client does when it goes: a run still under way ends as a lost connection, so
+  // that nothing waits on it for ever.
+  ~ScriptedJobRunning() override { dropConnection(); }
+
   // The connection closes: the active run ends with "disconnected" and the next start reconnects.
   void dropConnection() {
     connected_ = false;
