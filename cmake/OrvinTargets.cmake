@@ -302,7 +302,7 @@ function(orvin_instrument_fuzzed_code)
 endfunction()
 
 # orvin_use_leak_suppressions(<target>): under the sanitizers, the program passes over the leaks the
-# C libraries beneath Qt keep to its end (cmake/LeakSuppressions.cpp).
+# libraries beneath Qt keep to its end (cmake/LeakSuppressions.cpp).
 function(orvin_use_leak_suppressions target)
   if(ORVIN_SANITIZE)
     target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp")

@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #ifdef ORVIN_QT_TEST_GUI
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QQuickWindow>
 #endif
 
