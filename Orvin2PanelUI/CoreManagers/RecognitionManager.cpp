@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Platform/Logging/Logger.h"
 
 namespace orvin2 {
@@ -77,7 +78,7 @@ QCoro::Task<void> RecognitionManager::recognize(std::vector<std::filesystem::pat
   QPointer<RecognitionManager> self(this);
   // (Named, not temporaries of the co_await expression: g++ 12 destroys such temporaries twice.)
   const auto pass = [classifier, pending] { return RecognitionBook::fileNameVerdicts(classifier.get(), pending); };
-  QFuture<std::vector<AudioClassification>> passing = QtConcurrent::run(pass);
+  QFuture<std::vector<AudioClassification>> passing = QtConcurrent::run(&panelWorkers(), pass);
   const std::vector<AudioClassification> verdicts = co_await passing;
   if (!self) co_return;
   if (!book_.isCurrent(generation)) {

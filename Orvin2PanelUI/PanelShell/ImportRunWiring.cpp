@@ -5,24 +5,25 @@
 #include <exception>
 #include <set>
 
+#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/CoreManagers/RecentsManager.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Orvin2PanelUI/CoreServices/Detection/DAWDetectionService.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
-#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
-#include "Orvin2PanelUI/CoreServices/Detection/DAWDetectionService.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
+#include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
-#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
-#include "Orvin2Shared/CoreManagers/SessionManager.h"
 #include "Platform/Defaults/Defaults.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 
 namespace orvin2 {
 
@@ -110,7 +111,7 @@ ImportSessionSettingsScreen::Dependencies importSettingsScreenDependencies(const
   deps.openProTools = [detection = container.dawDetection()] {
     if (!detection) return;
     // Launching and activating wait for Pro Tools: never on the GUI thread.
-    (void)QtConcurrent::run([detection] {
+    (void)QtConcurrent::run(&panelWorkers(), [detection] {
       try {
         detection->launchProToolsIfNeeded();
         detection->activateProTools();

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentResolver.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 #include "Platform/Logging/Logger.h"
@@ -54,7 +55,7 @@ QCoro::Task<std::vector<StereoContentService::Path>> StereoContentService::resol
   const auto merging = [files, rules, width, root = mergeRoot_] {
     return StereoContentResolver::mergePairs(files, rules, width, root);
   };
-  QFuture<StereoContentResolver::Merged> mergeFuture = QtConcurrent::run(merging);
+  QFuture<StereoContentResolver::Merged> mergeFuture = QtConcurrent::run(&panelWorkers(), merging);
   const StereoContentResolver::Merged merged = co_await mergeFuture;
   if (!self) co_return merged.files;
   if (generation_ == generation) interleaved.insert(merged.merged.begin(), merged.merged.end());
@@ -63,7 +64,8 @@ QCoro::Task<std::vector<StereoContentService::Path>> StereoContentService::resol
   const auto converting = [files = merged.files, rules, width, temporary = temporary_] {
     return StereoContentResolver::convert(files, rules, width, temporary);
   };
-  QFuture<std::vector<StereoContentResolver::Conversion>> convertFuture = QtConcurrent::run(converting);
+  QFuture<std::vector<StereoContentResolver::Conversion>> convertFuture = QtConcurrent::run(&panelWorkers(),
+                                                                                            converting);
   const std::vector<StereoContentResolver::Conversion> conversions = co_await convertFuture;
 
   std::vector<Path> result;

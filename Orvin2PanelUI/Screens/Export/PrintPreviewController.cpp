@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "Orvin2PanelUI/CoreAudio/ClipPeakSampler.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Models/Export/MainCounterReading.h"
 #include "Orvin2PanelUI/Screens/Export/PrintPreviewRules.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
@@ -314,7 +315,8 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::attempt(std::fun
   // twice, the chain of steps cut short), so no call here is built inside one
   // (scripts/check-coroutine-temporaries.sh).
   QFuture<std::optional<std::string>> calling =
-      QtConcurrent::run([call = std::move(call), stop = stopping_.get_token()]() -> std::optional<std::string> {
+      QtConcurrent::run(&panelWorkers(),
+                        [call = std::move(call), stop = stopping_.get_token()]() -> std::optional<std::string> {
         try {
           call(stop);
           return std::nullopt;
@@ -951,7 +953,7 @@ void PrintPreviewController::refine(const PrintClipMap& map,
   [](QPointer<PrintPreviewController> self, std::vector<SampledClip> clips, PrintClipMap map, Print print,
      std::string key, std::stop_token stop) -> QCoro::Task<void> {
     const auto bins = static_cast<std::int64_t>(map.activity.size());
-    auto sampling = QtConcurrent::run([&clips, seconds = map.duration, bins, stop] {
+    auto sampling = QtConcurrent::run(&panelWorkers(), [&clips, seconds = map.duration, bins, stop] {
       return ClipPeakSampler::envelope(clips, seconds, bins, ClipPeakSampler::kPreviewWindowFrames, stop);
     });
     auto levels = co_await sampling;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
@@ -142,7 +143,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::loadSession() {
   auto sessionManager = deps.sessionManager;
   // (Named, not temporaries of the co_await expressions: g++ 12 destroys such temporaries twice.)
   if (sessionManager) {
-    QFuture<void> refreshing = QtConcurrent::run(
+    QFuture<void> refreshing = QtConcurrent::run(&panelWorkers(), 
         [sessionManager, stop = sessionReadStop_.get_token()] { sessionManager->refreshSession(stop); });
     co_await refreshing;
   }
@@ -158,7 +159,8 @@ QCoro::Task<void> ProToolsExportSessionViewModel::loadSession() {
   SessionRead read;
   if (auto ptsl = deps.ptsl) {
     QFuture<SessionRead> reading =
-        QtConcurrent::run([ptsl, label = trackLabeler()] { return readSessionOverScripting(*ptsl, label); });
+        QtConcurrent::run(&panelWorkers(),
+                          [ptsl, label = trackLabeler()] { return readSessionOverScripting(*ptsl, label); });
     read = co_await reading;
   }
   if (!isSameLoad(self, generation)) co_return;

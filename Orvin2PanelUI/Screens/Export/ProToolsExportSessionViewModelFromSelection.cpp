@@ -3,6 +3,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsSoloSources.h"
@@ -36,7 +37,7 @@ QCoro::Task<ShortcutPrintOutcome> ProToolsExportSessionViewModel::createPrintFro
   if (wholeMix) {
     requested = std::string(kWholeMixPrintName);
   } else {
-    QFuture<SelectedTracksRead> reading = QtConcurrent::run([ptsl] {
+    QFuture<SelectedTracksRead> reading = QtConcurrent::run(&panelWorkers(), [ptsl] {
       SelectedTracksRead result;
       try {
         result.tracks = ptsl->getSelectedTracks();
@@ -65,7 +66,7 @@ QCoro::Task<ShortcutPrintOutcome> ProToolsExportSessionViewModel::createPrintFro
     }
   }
   QFuture<std::optional<varda::protools::TimelineRange>> selecting =
-      QtConcurrent::run([ptsl] { return readSelectionQuietly(*ptsl); });
+      QtConcurrent::run(&panelWorkers(), [ptsl] { return readSelectionQuietly(*ptsl); });
   const auto selection = co_await selecting;
   if (!self) co_return ShortcutPrintOutcome::cancelled();
 
@@ -89,7 +90,7 @@ QCoro::Task<std::optional<varda::protools::TimelineRange>> ProToolsExportSession
     std::optional<varda::protools::TimelineRange> range;
     std::optional<std::string> failure;
   };
-  QFuture<Read> reading = QtConcurrent::run([ptsl] {
+  QFuture<Read> reading = QtConcurrent::run(&panelWorkers(), [ptsl] {
     Read result;
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Screens/Export/ExportNameRules.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -56,12 +57,12 @@ QCoro::Task<void> ProToolsExportSessionViewModel::discoverRouteCatalogue() {
     // The model's end stops the reads, so no worker outlives it waiting on the helper.
     const std::stop_token stop = sessionReadStop_.get_token();
     QFuture<RoutingCatalogue> cataloguing =
-        QtConcurrent::run([discovery, stop] { return discovery->readRoutingCatalogue(stop); });
+        QtConcurrent::run(&panelWorkers(), [discovery, stop] { return discovery->readRoutingCatalogue(stop); });
     catalogue = co_await cataloguing;
     catalogueRead = std::chrono::steady_clock::now();
     if (self) {
       QFuture<TrackIOByName> reading =
-          QtConcurrent::run([discovery, stop] { return discovery->trackIOReading(stop).value; });
+          QtConcurrent::run(&panelWorkers(), [discovery, stop] { return discovery->trackIOReading(stop).value; });
       io = co_await reading;
     }
   }
@@ -69,7 +70,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::discoverRouteCatalogue() {
   // went away meanwhile.
   if (!self) {
     if (ptsl && !closedFolders.empty()) {
-      (void)QtConcurrent::run([ptsl, closedFolders] {
+      (void)QtConcurrent::run(&panelWorkers(), [ptsl, closedFolders] {
         try {
           ptsl->connect(std::string(kCompanyName), std::string(kApplicationName));
           ptsl->setTrackOpenState(closedFolders, false);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "Orvin2PanelUI/CoreAudio/RecognitionVocabulary.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/CoreServices/Naming/TrackNamingService.h"
 #include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
 #include "Orvin2PanelUI/Screens/Export/ExportSessionService.h"
@@ -59,7 +60,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::refreshSessionTracks() {
   const auto generation = loadGeneration_;
   QPointer<ProToolsExportSessionViewModel> self(this);
   auto ptsl = deps_->ptsl;
-  QFuture<TrackRefreshRead> reading = QtConcurrent::run([ptsl, label = trackLabeler()] {
+  QFuture<TrackRefreshRead> reading = QtConcurrent::run(&panelWorkers(), [ptsl, label = trackLabeler()] {
     TrackRefreshRead result;
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName));
@@ -102,7 +103,8 @@ QCoro::Task<void> ProToolsExportSessionViewModel::refreshSessionTracks() {
 QCoro::Task<void> ProToolsExportSessionViewModel::setFoldersOpen(std::vector<std::string> names, bool open) {
   if (!deps_ || !deps_->ptsl || names.empty()) co_return;
   auto ptsl = deps_->ptsl;
-  QFuture<std::optional<std::string>> opening = QtConcurrent::run([ptsl, names, open]() -> std::optional<std::string> {
+  QFuture<std::optional<std::string>> opening = QtConcurrent::run(&panelWorkers(),
+                                                                  [ptsl, names, open]() -> std::optional<std::string> {
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName));
     } catch (...) {
@@ -125,7 +127,9 @@ QCoro::Task<std::vector<varda::protools::SessionTrackImport>> ProToolsExportSess
   if (!deps_ || !deps_->sessionManager) co_return {};
   auto sessionManager = deps_->sessionManager;
   QFuture<std::vector<varda::protools::SessionTrackImport>> arranging =
-      QtConcurrent::run([sessionManager, stop = sessionReadStop_.get_token()] { return sessionManager->sessionArrangement(stop); });
+      QtConcurrent::run(&panelWorkers(), [sessionManager, stop = sessionReadStop_.get_token()] {
+        return sessionManager->sessionArrangement(stop);
+      });
   co_return co_await arranging;
 }
 

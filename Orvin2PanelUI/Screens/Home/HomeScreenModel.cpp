@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Orvin2PanelUI/Screens/Home/HomeButtons.h"
 #include "Orvin2PanelUI/Screens/Home/HomeSessionSource.h"
@@ -177,7 +178,8 @@ QCoro::Task<void> HomeScreenModel::runRefresh() {
   const QPointer<HomeScreenModel> self(this);
   if (std::shared_ptr<HomeSessionSource> session = services_.session) {
     QFuture<void> refreshing =
-        QtConcurrent::run([session, stop = refreshStop_.get_token()] { session->refreshSession(stop); });
+        QtConcurrent::run(&panelWorkers(),
+                          [session, stop = refreshStop_.get_token()] { session->refreshSession(stop); });
     co_await refreshing;
     if (!self) co_return;
   }
@@ -228,7 +230,7 @@ void HomeScreenModel::openThenShow(const fs::path& file, AppState screen) {
       }
     } ends{self, opening};
     if (stop.stop_requested()) co_return;
-    QFuture<std::string> opening = QtConcurrent::run([session, file, stop]() -> std::string {
+    QFuture<std::string> opening = QtConcurrent::run(&panelWorkers(), [session, file, stop]() -> std::string {
       // Which session failed, and why when the failure says.
       const auto failed = [&file](std::string_view reason) {
         std::string text = "Pro Tools couldn’t open “" + file.filename().string() + "”";

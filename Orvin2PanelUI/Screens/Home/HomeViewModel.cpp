@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsStereoCombine.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Screens/Home/AudioFileCollector.h"
 #include "Orvin2PanelUI/Screens/Home/HomeSessionSource.h"
 #include "Orvin2PanelUI/Screens/Home/RecognizedCategory.h"
@@ -139,7 +140,8 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
     co_return;
   }
   // GCC 12 mishandles temporaries inside a co_await expression: every awaited value is named first.
-  QFuture<std::vector<fs::path>> collecting = QtConcurrent::run([items] { return AudioFileCollector::collect(items); });
+  QFuture<std::vector<fs::path>> collecting = QtConcurrent::run(&panelWorkers(),
+                                                                [items] { return AudioFileCollector::collect(items); });
   std::vector<fs::path> files = co_await collecting;
   if (!self) co_return;
   if (files.empty()) {
@@ -299,7 +301,7 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
     session->reportLoadFailure(error);
     raiseWindow(fileName, stop);
   };
-  QFuture<Outcome<bool>> opening = QtConcurrent::run([session, sessionFile, stop] {
+  QFuture<Outcome<bool>> opening = QtConcurrent::run(&panelWorkers(), [session, sessionFile, stop] {
     Outcome<bool> outcome;
     try {
       session->openSession(sessionFile, stop);
@@ -319,7 +321,7 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
     generalLog().notice("setSession: cancelled after openSession — abandoning load for '{}'", fileName);
     co_return;
   }
-  QFuture<Outcome<std::vector<SessionTrackImport>>> reading = QtConcurrent::run([session, stop] {
+  QFuture<Outcome<std::vector<SessionTrackImport>>> reading = QtConcurrent::run(&panelWorkers(), [session, stop] {
     Outcome<std::vector<SessionTrackImport>> outcome;
     try {
       outcome.value = session->sessionArrangement(stop);
@@ -394,7 +396,7 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
   }
 
   const bool folds = defaults.stereoContent.splitStereoContent == StereoContentAction::interleavedStereo;
-  QFuture<ProToolsStereoCombine::MergedCollapse> collapsing = QtConcurrent::run([tracks, folds] {
+  QFuture<ProToolsStereoCombine::MergedCollapse> collapsing = QtConcurrent::run(&panelWorkers(), [tracks, folds] {
     return ProToolsStereoCombine::collapseMergingAudio(tracks, [folds](const StereoTrackPair&) { return folds; });
   });
   const ProToolsStereoCombine::MergedCollapse collapsed = co_await collapsing;

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPresetCatalogue.h"
-#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
-#include "Orvin2Shared/CoreUtils/Log.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRoutingRowsModel.h"
+#include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/Screens/Import/RoutingListTexts.h"
 #include "Orvin2PanelUI/Screens/Import/SessionSettingsNotices.h"
+#include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ImportConversion.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 
@@ -168,7 +169,8 @@ void ImportSessionSettingsScreen::reloadTrackPresets(const ImportDefaults& store
   // Another folder's presets are not this one's; the same folder's stay shown while it is listed.
   if (model_.trackPresetsFolderPath() != folder) model_.setTrackPresets({}, folder);
   // A large presets folder takes a while to list: never on the GUI thread.
-  QFuture<std::vector<ProToolsTrackPreset>> listed = QtConcurrent::run([list = dependencies_.trackPresets, folder] {
+  QFuture<std::vector<ProToolsTrackPreset>> listed = QtConcurrent::run(&panelWorkers(),
+                                                                       [list = dependencies_.trackPresets, folder] {
     try {
       return list(folder);
     } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Platform/Text/CharacterSet.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
@@ -242,7 +243,7 @@ QCoro::Task<void> ProToolsImportSessionViewModel::loadMarkers(std::shared_ptr<va
   if (!ptsl) co_return;
   const std::stop_token stop = restart(markerStop_);
   QPointer<ProToolsImportSessionViewModel> self(this);
-  QFuture<MarkerRead> reading = QtConcurrent::run([ptsl, stop] {
+  QFuture<MarkerRead> reading = QtConcurrent::run(&panelWorkers(), [ptsl, stop] {
     MarkerRead read;
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName), stop);
@@ -275,7 +276,7 @@ QCoro::Task<void> ProToolsImportSessionViewModel::loadTimelineSelection(std::sha
   if (!ptsl) co_return;
   const std::stop_token stop = restart(selectionStop_);
   QPointer<ProToolsImportSessionViewModel> self(this);
-  QFuture<SelectionRead> reading = QtConcurrent::run([ptsl, stop] {
+  QFuture<SelectionRead> reading = QtConcurrent::run(&panelWorkers(), [ptsl, stop] {
     SelectionRead read;
     try {
       ptsl->connect(std::string(kCompanyName), std::string(kApplicationName), stop);
@@ -309,7 +310,7 @@ QCoro::Task<void> ProToolsImportSessionViewModel::loadPlacementAnchors(std::shar
   const std::stop_token stop = restart(anchorStop_);
   const std::uint64_t generation = ++anchorReadGeneration_;
   QPointer<ProToolsImportSessionViewModel> self(this);
-  QFuture<AnchorRead> reading = QtConcurrent::run([ptsl, stop] {
+  QFuture<AnchorRead> reading = QtConcurrent::run(&panelWorkers(), [ptsl, stop] {
     AnchorRead read;
     if (!ptsl) {
       read.failed = true;

@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
@@ -14,7 +15,7 @@ namespace orvin2 {
 namespace {
 
 QFuture<RoutingCatalogue> readCatalogue(std::shared_ptr<DAWRouteDiscovery> discovery, std::stop_token stop) {
-  return QtConcurrent::run([discovery = std::move(discovery), stop] {
+  return QtConcurrent::run(&panelWorkers(), [discovery = std::move(discovery), stop] {
     if (!discovery) return RoutingCatalogue{};
     try {
       return discovery->readRoutingCatalogue(stop);

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2PanelUI/Navigation/PanelToolbarRules.h"
 #include "Orvin2PanelUI/Screens/Notifications/NotificationPage.h"
@@ -105,7 +106,7 @@ QCoro::Task<void> InAppNotificationStore::refresh(RefreshReason reason) {
   QPointer<InAppNotificationStore> self(this);
   // The task is made apart from the co_await: g++ 12 destroys a temporary of a co_await's
   // expression twice (the copy of the fetch a lambda captured there), which crashed here.
-  QFuture<InAppNotificationsService::Result> fetching = QtConcurrent::run(fetch_);
+  QFuture<InAppNotificationsService::Result> fetching = QtConcurrent::run(&panelWorkers(), fetch_);
   const InAppNotificationsService::Result result = co_await fetching;
   if (!self) co_return;
   isRefreshing_ = false;

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Navigation/PanelToolbarRules.h"
 #include "Orvin2PanelUI/Screens/Updates/PanelVersionNumber.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -51,7 +52,7 @@ QCoro::Task<void> PanelUpdateStore::refresh() {
   QPointer<PanelUpdateStore> self(this);
   // The task is made apart from the co_await, as g++ 12 may destroy a temporary of a co_await's
   // expression twice.
-  QFuture<PanelUpdateService::Result> fetching = QtConcurrent::run(fetch_);
+  QFuture<PanelUpdateService::Result> fetching = QtConcurrent::run(&panelWorkers(), fetch_);
   const PanelUpdateService::Result result = co_await fetching;
   if (!self) co_return;
   isRefreshing_ = false;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreAudio/RecognitionVocabulary.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Platform/Logging/LogCapture.h"
 #include "VardaRenameKit/KnowledgeBase.h"
 #include "tests/Support/QtEventLoopDriver.h"
@@ -227,7 +228,7 @@ TEST(RecognitionManagerTests, AResetMidBatchStoresNothingMore) {
 TEST(RecognitionManagerTests, AResetDuringTheFileNamePassDropsItsVerdicts) {
   // The pass waits behind a task holding the pool's one thread, so the reset surely comes while
   // the pass is under way (a pass that finished before it was awaited would go on at once).
-  QThreadPool& pool = *QThreadPool::globalInstance();
+  QThreadPool& pool = orvin2::panelWorkers();
   const int threads = pool.maxThreadCount();
   pool.setMaxThreadCount(1);
   QSemaphore held;

@@ -42,6 +42,7 @@
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelSheetsHost.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/PanelCore/DaemonRouteDiscovery.h"
 #include "Orvin2PanelUI/PanelShell/ImportRunWiring.h"
@@ -605,9 +606,9 @@ TEST_F(PanelGraphTest, AGraphTornDownWhileHomesRefreshIsHeldOpenLeavesTheReadToE
   graph.reset();
   for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
   // The held read ends, asked to stop, without Pro Tools ever answering it.
-  EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000)) << "the refresh went on waiting for Pro Tools";
+  EXPECT_TRUE(orvin2::panelWorkers().waitForDone(20000)) << "the refresh went on waiting for Pro Tools";
   gate->release();
-  QThreadPool::globalInstance()->waitForDone();
+  orvin2::panelWorkers().waitForDone();
 }
 
 }  // namespace

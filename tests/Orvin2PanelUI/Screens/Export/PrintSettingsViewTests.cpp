@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTest>
 
 #include <memory>
@@ -273,6 +274,29 @@ TEST_F(PrintSettingsWhileRoutesLoadTest, TheMixSourceShimmersUntilTheRoutesAreRe
     EXPECT_FALSE(shown(item(layout.shimmer, control))) << "the shimmer goes with the read";
     EXPECT_TRUE(control->isEnabled());
   }
+}
+
+// With one core to run on, Qt's global pool has one thread, and Qt's painter splits a large fill
+// over that pool while the GUI thread waits for the pieces: a read waiting there for the workstation
+// would hold every paint of the panel until the workstation answered.
+TEST_F(PrintSettingsWhileRoutesLoadTest, AHeldReadLeavesQtsOwnThreadToThePainter) {
+  QThreadPool& global = *QThreadPool::globalInstance();
+  const int threads = global.maxThreadCount();
+  global.setMaxThreadCount(1);
+  rig.discovery->hold(true);
+  rig.model.attach(rig.dependencies());
+  bool loaded = false;
+  rig.start(loaded);
+  exporttest::driveUntil([&] { return rig.discovery->catalogueReads > 0; });
+  EXPECT_EQ(global.activeThreadCount(), 0) << "the held read runs on a thread of Qt's own pool";
+  if (global.activeThreadCount() == 0) {  // else the paint would wait for the read forever
+    ASSERT_NO_FATAL_FAILURE(show(1250, 0));
+    EXPECT_FALSE(window.grabWindow().isNull());
+    EXPECT_TRUE(shown(item("popUpShimmer", item("mixSourcePicker")))) << "painted while the routes are read";
+  }
+  rig.discovery->hold(false);
+  exporttest::driveUntil([&] { return loaded && !rig.model.routesLoading(); });
+  global.setMaxThreadCount(threads);
 }
 
 }  // namespace
