@@ -149,16 +149,21 @@ take_shot() {
   case $setup in
     helperless) use_bundle=$helperless ;;
     trusted|first-run)
-      # A first opening installs the helper; it is then trusted and started afresh. It reads no
-      # notifications or updates: on a slow machine it stays open long enough to show the shot's
-      # pop-up or notice, which would then count as already shown.
-      "${host_env[@]}" ORVIN2_WEBAPP_ADDRESS="http://127.0.0.1:$closed_form_port" "${host_program[@]}" \
-        --bundle "$bundle" --step wait-for:AccessibilityGateView >"$home/install.log" 2>&1 || true
-      stop_helpers_from "$home"
+      # The helper is installed as the panel installs it, by starting the bundle's copy with the
+      # self-install argument (no panel is opened for it, which would also show and remember what
+      # it opened with); it is then trusted, and the shot's panel starts it.
+      if ! "${host_env[@]}" "$bundle/Contents/Resources/Orvin Extension.app/Contents/MacOS/orvin2-panel-daemon" \
+        --aax-panel-install-self >"$home/install.log" 2>&1; then
+        echo "$name: the helper did not install itself (see below)"; cat "$home/install.log"; return 1
+      fi
       trust_installed_helper "$home"
       ;;
   esac
-  rm -f "$shots/$name.png" "$shots/$name"-*.png
+  # The host writes the shot, and beside it each window the panel opened, into the shot's own folder
+  # (another shot's name may begin with this one's and a dash), then they are copied to $shots.
+  local taken_into="$home/taken"
+  mkdir -p "$taken_into"
+  rm -f "$shots/$name.png"
   if [ -f "$home/standin.txt" ]; then
     echo "$name talks to $(cat "$home/standin.txt")"
   else
@@ -166,7 +171,7 @@ take_shot() {
   fi
   local alongside=""
   if [ -n "${SHOT_ALONGSIDE:-}" ]; then "$SHOT_ALONGSIDE" & alongside=$!; fi
-  if ! (cd "${SHOT_CWD:-.}" && "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$shots/$name.png") \
+  if ! (cd "${SHOT_CWD:-.}" && "${host[@]}" --bundle "$use_bundle" "${steps[@]}" --screenshot "$taken_into/$name.png") \
     >"$home/open.log" 2>&1; then
     if [ -n "$alongside" ]; then wait "$alongside" || true; fi
     if only_leak_tracer_crashed "$home/open.log"; then
@@ -178,9 +183,11 @@ take_shot() {
   if [ -n "$alongside" ]; then wait "$alongside" || true; fi
   # The panel's window, then every other window it opened (sheets), each "<name>-<window title>".
   local taken base
-  for taken in "$shots/$name.png" "$shots/$name"-*.png; do
+  if [ ! -f "$taken_into/$name.png" ]; then echo "$name: no shot was written"; status=1; fi
+  for taken in "$taken_into/$name.png" "$taken_into/$name"-*.png; do
     [ -f "$taken" ] || continue
     base=$(basename "$taken" .png)
+    cp "$taken" "$shots/$base.png"
     if [ ! -f "$references/$base.png" ]; then
       echo "$base has no reference ($taken)"; status=1; continue
     fi
