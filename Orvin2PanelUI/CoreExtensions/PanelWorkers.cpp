@@ -1,7 +1,8 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 
 #include <QCoreApplication>
-#include <QObject>
+#include <QPointer>
+#include <QThread>
 
 #include <mutex>
 
@@ -9,39 +10,33 @@ namespace orvin2 {
 
 namespace {
 
-std::mutex& poolMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-QThreadPool*& currentPool() {
-  static QThreadPool* pool = nullptr;
+QThreadPool* madeWorkers(QObject* owner) {
+  auto* pool = new QThreadPool(owner);
+  pool->setObjectName(QStringLiteral("panelWorkers"));
+  pool->setMaxThreadCount(kMaximumPanelWorkers);
   return pool;
 }
 
 }  // namespace
 
 QThreadPool& panelWorkers() {
-  std::lock_guard lock(poolMutex());
-  QThreadPool*& pool = currentPool();
-  if (pool == nullptr) {
-    pool = new QThreadPool;
-    pool->setObjectName(QStringLiteral("panelWorkers"));
-    pool->setMaxThreadCount(kMaximumPanelWorkers);
-    if (QCoreApplication* application = QCoreApplication::instance(); application != nullptr) {
-      // Emitted on the thread that destroys the application, once its own destructor has run.
-      QObject::connect(application, &QObject::destroyed, [made = pool] {
-        {
-          std::lock_guard ending(poolMutex());
-          if (currentPool() == made) currentPool() = nullptr;
-        }
-        // Waits for the work under way; the work may still ask for the pool meanwhile (it then
-        // gets a new one), so the lock is not held.
-        delete made;
-      });
-    }
+  static std::mutex mutex;
+  // A child of the application object, which deletes it (waiting for its work) with its other
+  // children: Qt's own code, so nothing of this library need still be loaded then. Cleared by Qt
+  // when deleted; the next application gets a pool of its own.
+  static QPointer<QThreadPool> owned;
+  // The pool of work asked for without an application, or first from another thread than its
+  // (a child must be made on its parent's thread): it lasts as long as the process.
+  static QThreadPool* unowned = nullptr;
+  std::lock_guard lock(mutex);
+  if (!owned.isNull()) return *owned;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application != nullptr && QThread::currentThread() == application->thread()) {
+    owned = madeWorkers(application);
+    return *owned;
   }
-  return *pool;
+  if (unowned == nullptr) unowned = madeWorkers(nullptr);
+  return *unowned;
 }
 
 }  // namespace orvin2

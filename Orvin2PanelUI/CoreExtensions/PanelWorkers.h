@@ -9,8 +9,8 @@
 // the whole panel, until the workstation answered. This pool runs up to kMaximumThreads at once
 // (work that waits takes a thread, not a core). It ends with the application object: once that is
 // being destroyed (after its post routines have ended the calls waiting on the GUI thread), the
-// work under way is waited for. Without an application object the pool lasts as long as the
-// process.
+// work under way is waited for. Asked for first without an application object, or off its thread,
+// the pool lasts as long as the process.
 #pragma once
 
 #include <QThreadPool>
