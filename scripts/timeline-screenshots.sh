@@ -37,18 +37,22 @@ shot() {
   shift
   mkdir -p "$home"/{config,data,cache,runtime}
   chmod 700 "$home/runtime"
+  # Written and compared in the shot's own folder, then copied to $shots: another run of this
+  # script on the same build (a test beside a run by hand) writes the same names there.
   rm -f "$shots/$name.png"
   if ! env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QSG_RENDER_LOOP=basic \
       XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
       XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home" ORVIN_TIMELINE_TRACKS=40 "$@" \
       "$build/StandIns/PluginHost/plugin-host" open --size 1280x760 --bundle "$bundle" \
-      --step wait-for:timelineReady --step wait:1000 --screenshot "$shots/$name.png" >"$home/open.log" 2>&1; then
+      --step wait-for:timelineReady --step wait:1000 --screenshot "$home/$name.png" >"$home/open.log" 2>&1; then
     echo "$name: the plug-in host failed"; cat "$home/open.log"; status=1; return
   fi
+  if [ ! -f "$home/$name.png" ]; then echo "$name: no shot was written"; cat "$home/open.log"; status=1; return; fi
+  cp "$home/$name.png" "$shots/$name.png"
   if [ ! -f "$references/$name.png" ]; then
     echo "$name has no reference ($shots/$name.png)"; status=1; return
   fi
-  if "$build/StandIns/PluginHost/plugin-host" compare --image "$shots/$name.png" --reference "$references/$name.png" \
+  if "$build/StandIns/PluginHost/plugin-host" compare --image "$home/$name.png" --reference "$references/$name.png" \
       >/dev/null; then
     echo "$name matches"
   else
