@@ -6,7 +6,7 @@
 // threads as the process may use cores (one, on a single core) and is shared with the host and with
 // Qt itself: Qt's raster painter splits a large fill over the global pool and waits for the pieces
 // on the GUI thread. Work that waits there for the workstation would hold the painter, and with it
-// the whole panel, until the workstation answered. This pool runs up to kMaximumThreads at once
+// the whole panel, until the workstation answered. This pool runs up to kMaximumPanelWorkers at once
 // (work that waits takes a thread, not a core). It ends with the application object: once that is
 // being destroyed (after its post routines have ended the calls waiting on the GUI thread), the
 // work under way is waited for. Asked for first without an application object, or off its thread,
