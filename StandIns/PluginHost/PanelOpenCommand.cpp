@@ -20,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -203,6 +204,16 @@ std::string WaitForStep(const std::string& argument, PanelHostWindow& host) {
   const bool shown =
       QTest::qWaitFor([&] { return FindNamed(host, name).item != nullptr; }, kWaitForLimitMilliseconds);
   return shown ? std::string() : "no visible item named " + argument + " came";
+}
+
+// A test's word to go on: it checks what the workstation shows between two steps, which the next
+// step would change, and creates the file once it has looked.
+std::string WaitForFileStep(const std::string& argument, PanelHostWindow&) {
+  if (argument.empty()) return "a wait-for-file takes a path";
+  const std::filesystem::path path(argument);
+  std::error_code error;
+  const bool there = QTest::qWaitFor([&] { return std::filesystem::exists(path, error); }, kWaitForLimitMilliseconds);
+  return there ? std::string() : "no file " + argument + " came";
 }
 
 // Checks at once, without waiting: a case that waited for the screen first sees what it lacks.
@@ -457,6 +468,10 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForStep},
       {{"wait-for-text", "<objectName>=<text>", "lets it run until such an item shows exactly that text"},
        WaitForTextStep},
+      {{"wait-for-file", "<path>",
+        "lets it run until a file of that path exists (fails after 60 seconds): the word to go on of a test that "
+        "looks at the workstation between two steps"},
+       WaitForFileStep},
       {{"absent", "<objectName>", "fails when an item (or a pop-up) of that name shows in any open window now"},
        AbsentStep},
       {{"wait-for-hole", "<cover>=<objectName>",

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -280,7 +281,9 @@ TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSess
   // One run goes through the endings in turn; each is checked as its last step is done.
   std::vector<std::string> steps{"wait:3000"};
   steps.insert(steps.end(), toList.begin(), toList.end());
-  std::map<std::size_t, const Ending*> checkedAt;
+  // Each ending is checked as its step is done; the host then waits until the case has looked (the
+  // file named beside it is there), since the next preview's steps change the session again.
+  std::map<std::size_t, std::pair<const Ending*, fs::path>> checkedAt;
   int previews = 0;
   for (const Ending& ending : endings) {
     // The print's end is the Instrumental's, which "another preview" left playing.
@@ -293,7 +296,10 @@ TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSess
     const std::size_t before = steps.size();
     const auto more = ending.steps();
     steps.insert(steps.end(), more.begin(), more.end());
-    checkedAt[std::string(ending.name) == "leaving the export screen" ? before + 1 : steps.size() - 1] = &ending;
+    const std::size_t at = std::string(ending.name) == "leaving the export screen" ? before + 1 : steps.size() - 1;
+    const fs::path looked = base_ / ("looked-" + std::to_string(checkedAt.size()));
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at) + 1, "wait-for-file:" + looked.string());
+    checkedAt[at] = {&ending, looked};
     if (std::string(ending.name) == "another preview") ++previews;
   }
   std::optional<nlohmann::json> whilePlaying;
@@ -305,12 +311,10 @@ TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSess
     if (line == "step wait-for:previewPlayer: done" && !whilePlaying) whilePlaying = userState();
     const auto checked = checkedAt.find(index);
     if (checked == checkedAt.end()) return;
-    const Ending& ending = *checked->second;
-    // The transport is read before the stand-in could have been told to play again.
+    const Ending& ending = *checked->second.first;
     if (ending.stopped && playing()) failures.push_back(std::string(ending.name) + ": still playing");
     // Putting the session back is several requests to the workstation; on a busy machine they may
-    // still be under way as the step ends, so it is looked for a while (the next preview starts
-    // only after a selection and a pause, so nothing else changes the session meanwhile).
+    // still be under way as the step ends, so it is looked for a while (the host waits meanwhile).
     if (ending.sessionPutBack) {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
       bool putBack = userState() == before;
@@ -320,6 +324,7 @@ TEST_F(PanelPreviewProcessTest, EveryWayAPreviewEndsStopsTheTransportPutsTheSess
       }
       if (!putBack) failures.push_back(std::string(ending.name) + ": session not put back");
     }
+    std::ofstream(checked->second.second).put('\n');
   });
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
