@@ -136,14 +136,24 @@ TEST_F(PanelHomeQueueProcessTest, AnOrganizeLoadedFromOneSessionIsBlockedInAnoth
     steps.insert(steps.end(), {"right-click:nameText", "wait:400", "pick:Remove Track", "wait:600"});
   }
   // The settings step; the user switches sessions once it shows (below), then presses Organize.
-  steps.insert(steps.end(), {"click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:1001", blocked,
-                             "click:barPrimary", "wait:1500", "wait-for:ProToolsImportSessionView", "wait:1002"});
+  // The host waits at each switch until the case has made it (the file named there is its word).
+  const std::string switched = "wait-for-file:" + (base_ / "switched").string();
+  const std::string switchedBack = "wait-for-file:" + (base_ / "switched-back").string();
+  steps.insert(steps.end(), {"click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:1001", switched, blocked,
+                             "click:barPrimary", "wait:1500", "wait-for:ProToolsImportSessionView", "wait:1002",
+                             switchedBack});
   // Back in Song: the reason goes, and the organize runs.
   steps.insert(steps.end(), {"wait:4000", "click:barPrimary", "wait-for:PanelImportConfirmation",
                              "click:confirmButton", "wait-for:ProcessingView", "wait-for-text:statusBadge=Completed"});
   const testsupport::PluginHostRun run = open(steps, "900x800", [&](const std::string& line) {
-    if (line == "step wait:1001: done") openInStandIn(*standIn_, other);
-    if (line == "step wait:1002: done") openInStandIn(*standIn_, song);
+    if (line == "step wait:1001: done") {
+      openInStandIn(*standIn_, other);
+      std::ofstream(base_ / "switched").put('\n');
+    }
+    if (line == "step wait:1002: done") {
+      openInStandIn(*standIn_, song);
+      std::ofstream(base_ / "switched-back").put('\n');
+    }
   });
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors << helperLog();
   EXPECT_THAT(sessionTracks(), UnorderedElementsAre("Bass", "Keys")) << helperLog();

@@ -222,6 +222,7 @@ TEST_F(PanelImportProcessTest, ASessionSwitchedWhileTheWorkspaceIsOpenIsReadAnew
     } catch (const std::exception& error) {
       switchFailure = error.what();
     }
+    std::ofstream(base_ / "switched").put('\n');
   };
   const testsupport::PluginHostRun run = open(
       {"wait:3000", "click:chooseImport", "wait-for:pickerEntry:Stems", "click:pickerEntry:Stems", "click:pickerOpen",
@@ -230,8 +231,9 @@ TEST_F(PanelImportProcessTest, ASessionSwitchedWhileTheWorkspaceIsOpenIsReadAnew
        "wait:500", "click:importAtPickerButton", "wait-for:popUpItem:Marker", "wait:500", "click:popUpItem:Marker",
        "wait-for:markerPicker", "wait:500", "click:markerPickerButton", "wait-for:popUpItem:2 · Chorus", "wait:500",
        "click:popUpItem:2 · Chorus",
-       // The other session opens now; the step reads its markers.
-       "wait:8000", "click:markerPickerButton", "wait-for:popUpItem:2 · Bridge", "wait:500", "click:popUpItem:2 · Bridge",
+       // The other session opens now (the host waits until the case has opened it); the step reads its
+       // markers.
+       "wait-for-file:" + (base_ / "switched").string(), "wait:8000", "click:markerPickerButton", "wait-for:popUpItem:2 · Bridge", "wait:500", "click:popUpItem:2 · Bridge",
        "wait:500", "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton",
        "wait-for:ProcessingView", "wait:15000"},
       {}, onLine);
