@@ -39,7 +39,10 @@ inline void driveQtEventLoop(platform::VirtualClock& clock, const std::function<
 // Moves `clock` on by `by` for timers whose thread sleeps on it and posts their callbacks to this
 // thread's event loop (PanelClockTimers): stopping at every deadline on the way and letting what
 // came due run (a callback may start the next timer) before going on. While a callback waits for
-// the event loop that thread sleeps without end; only a deadline beyond the present counts.
+// the event loop that thread sleeps without end; only a deadline beyond the present counts. Each
+// move waits until the threads it woke sleep again, that is until they have posted what came due:
+// on a busy machine a woken thread may not run for a while, and another timer's later deadline
+// would otherwise end the move before the callback was even posted.
 inline void advanceClockTimers(platform::VirtualClock& clock, platform::Clock::Duration by) {
   using namespace std::chrono_literals;
   const auto target = clock.now() + by;
@@ -48,13 +51,18 @@ inline void advanceClockTimers(platform::VirtualClock& clock, platform::Clock::D
     if (!wake || *wake == platform::Clock::TimePoint::max()) return std::nullopt;
     return wake;
   };
+  const auto moveTo = [&](platform::Clock::TimePoint time) {
+    const std::size_t sleeping = clock.sleeperCount();
+    clock.advanceTo(time);
+    static_cast<void>(QTest::qWaitFor([&] { return clock.sleeperCount() >= sleeping; }, 2000));
+  };
   for (;;) {
     static_cast<void>(QTest::qWaitFor([&] { return pendingWake() > clock.now(); }, 250));
     const auto wake = pendingWake();
     if (!wake || *wake > target) break;
-    clock.advanceTo(*wake);
+    moveTo(*wake);
   }
-  if (clock.now() < target) clock.advanceTo(target);
+  if (clock.now() < target) moveTo(target);
   QTest::qWait(10);
 }
 
