@@ -360,6 +360,9 @@ target_link_libraries(Orvin2PanelUIQmlPlugin PRIVATE orvin_warnings)
 # instead of compiling every file again; no C++ is generated for their bindings, which would cost
 # more to build than it saves at run time.
 set_target_properties(Orvin2PanelUIQml PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+# Each view's byte code is a source of its own that includes Qt's QML headers and little else, so a
+# batch of them costs what parsing those headers costs: the libraries' shared header spares that.
+orvin_use_library_pch(Orvin2PanelUIQml Qt6::Quick)
 # The presenter lens's two passes, written once in GLSL 440 and baked for every scene-graph
 # graphics API; the lens item paints the same passes where no shader runs.
 find_package(Qt6 REQUIRED COMPONENTS ShaderTools)

@@ -67,10 +67,15 @@ std::vector<std::uint8_t> entryRecords(const std::vector<KBEntry>& entries, Stri
   return out;
 }
 
+// Sized once and written in place: the automaton's tables run to hundreds of thousands of values,
+// and a panel compiles them on its first start.
 std::vector<std::uint8_t> int32Section(const std::vector<std::int32_t>& values) {
-  std::vector<std::uint8_t> out;
-  out.reserve(values.size() * 4);
-  for (const std::int32_t value : values) KBBinaryFormat::appendU32(out, static_cast<std::uint32_t>(value));
+  std::vector<std::uint8_t> out(values.size() * 4);
+  std::uint8_t* at = out.data();
+  for (const std::int32_t value : values) {
+    KBBinaryFormat::writeU32(at, static_cast<std::uint32_t>(value));
+    at += 4;
+  }
   return out;
 }
 

@@ -52,6 +52,11 @@ if(ORVIN_SANITIZE)
   if(ORVIN_LINKER_PACKS_RELOCATIONS)
     add_link_options("LINKER:-z,pack-relative-relocs")
   endif()
+  # Nor are their programs position-independent: linked at a fixed address, they need none of those
+  # relocations, so the loader no longer applies two million of them at every start of a test
+  # process (there are over a thousand) and each program links a fifth faster. Their code is still
+  # compiled position-independent; libraries stay shared objects.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # ThreadSanitizer: everything built is instrumented; the tsan preset builds only the programs of the

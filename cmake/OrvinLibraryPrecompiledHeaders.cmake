@@ -20,7 +20,7 @@ set(ORVIN_LIBRARY_PCH_HEADERS
 set(ORVIN_QT_LIBRARY_PCH_HEADERS
   <QObject> <QString> <QStringList> <QPointer> <QVariant> <QVariantList> <QVariantMap> <QMetaObject>
   <QCoreApplication> <QTimer> <QUrl> <QColor> <QImage> <QQuickItem> <QQuickWindow>
-  <QtQml/qqmlregistration.h> <QCoro/QCoroTask>)
+  <QtQml/qqmlregistration.h> <QtQml/qqmlprivate.h> <QCoro/QCoroTask>)
 
 function(orvin_library_pch_enabled out)
   if(ORVIN_LIBRARY_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT ORVIN_FUZZ)

@@ -261,13 +261,19 @@ function(orvin_add_fuzz_target target)
   endif()
 endfunction()
 
-# orvin_instrument_fuzzed_code(): gives libFuzzer's coverage instrumentation to every fuzz target's
-# entry and to each library of the project it links, directly or through others, and records them
-# in the global property ORVIN_FUZZED_TARGETS (their precompiled headers must be made with the same
-# switch). Called once the whole project is read, when every link is known.
-function(orvin_instrument_fuzzed_code)
-  get_property(pending GLOBAL PROPERTY ORVIN_FUZZ_ENTRIES)
-  set(fuzzed "")
+# orvin_link_closure(<out> [USAGE] <target>...): the given targets and every target they link,
+# directly or through the libraries they link (aliases resolved, imported targets included). With
+# USAGE, only those whose usage requirements (include folders, definitions, compile options) reach
+# the given targets' own compilations: what those link, and what that passes on publicly.
+function(orvin_link_closure out)
+  set(usage OFF)
+  set(pending ${ARGN})
+  if(ARGV1 STREQUAL "USAGE")
+    set(usage ON)
+    list(POP_FRONT pending)
+  endif()
+  set(roots ${pending})
+  set(closure "")
   while(pending)
     list(POP_FRONT pending name)
     if(NOT TARGET ${name})
@@ -277,19 +283,26 @@ function(orvin_instrument_fuzzed_code)
     if(aliased)
       set(name ${aliased})
     endif()
-    get_target_property(imported ${name} IMPORTED)
-    if(imported OR name IN_LIST fuzzed)
+    if(name IN_LIST closure)
       continue()
     endif()
-    list(APPEND fuzzed ${name})
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    list(APPEND closure ${name})
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(NOT usage OR name IN_LIST roots)
+      list(APPEND properties LINK_LIBRARIES)
+    endif()
+    foreach(property IN LISTS properties)
       get_target_property(links ${name} ${property})
       if(NOT links)
         continue()
       endif()
       foreach(link IN LISTS links)
-        # A static library's private links read $<LINK_ONLY:name>; links made from another folder
-        # are bracketed by ::@ markers. Other generator expressions name no library of ours.
+        # A static library's private links read $<LINK_ONLY:name> (linked, but no usage passed on);
+        # links made from another folder are bracketed by ::@ markers. Other generator expressions
+        # name no library of ours.
+        if(usage AND link MATCHES "^\\$<LINK_ONLY:")
+          continue()
+        endif()
         string(REGEX REPLACE "^\\$<LINK_ONLY:([^$<>]+)>$" "\\1" link "${link}")
         if(NOT link MATCHES "^(::@|\\$<)")
           list(APPEND pending ${link})
@@ -297,6 +310,23 @@ function(orvin_instrument_fuzzed_code)
       endforeach()
     endforeach()
   endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# orvin_instrument_fuzzed_code(): gives libFuzzer's coverage instrumentation to every fuzz target's
+# entry and to each library of the project it links, directly or through others, and records them
+# in the global property ORVIN_FUZZED_TARGETS (their precompiled headers must be made with the same
+# switch). Called once the whole project is read, when every link is known.
+function(orvin_instrument_fuzzed_code)
+  get_property(entries GLOBAL PROPERTY ORVIN_FUZZ_ENTRIES)
+  orvin_link_closure(linked ${entries})
+  set(fuzzed "")
+  foreach(name IN LISTS linked)
+    get_target_property(imported ${name} IMPORTED)
+    if(NOT imported)
+      list(APPEND fuzzed ${name})
+    endif()
+  endforeach()
   foreach(name IN LISTS fuzzed)
     get_target_property(type ${name} TYPE)
     if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
@@ -323,9 +353,28 @@ function(orvin_add_benchmark target)
   add_executable(${target} ${ARG_SOURCES})
   orvin_use_leak_suppressions(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark_main orvin_warnings)
+  # The sanitizer build optimises nothing and only proves that a benchmark runs, so there a benchmark
+  # is compiled as test code and shares a test programs' precompiled header (the standard library
+  # and JSON, which every benchmark parses, and Qt's for those that link it): a third to a half less
+  # to compile. Whether it links Qt is known once the whole project is read.
+  if(TARGET orvin_test_pch AND ORVIN_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL orvin_attach_benchmark_pch [[${target}]])")
+  endif()
   # Google Benchmark 1.7 takes the minimum time as plain seconds (no "s" suffix).
   add_test(NAME bench.${target} COMMAND $<TARGET_FILE:${target}> --benchmark_min_time=0.01)
   set_tests_properties(bench.${target} PROPERTIES LABELS "bench" TIMEOUT 300)
+endfunction()
+
+function(orvin_attach_benchmark_pch target)
+  # Qt compiles whatever uses its headers position-independent, as the Qt test programs' header is.
+  orvin_link_closure(linked USAGE ${target})
+  if("Qt6::Core" IN_LIST linked)
+    orvin_use_qt_test_pch(${target})
+  else()
+    target_precompile_headers(${target} REUSE_FROM orvin_test_pch)
+    orvin_use_test_pch_flags(${target})
+  endif()
 endfunction()
 
 # orvin_add_qt_test(<target> SOURCES ... [DEPS ...] [LABELS ...] [GUI] [XCB] [SERIAL])
