@@ -52,6 +52,12 @@ function(orvin_use_library_pch target)
 endfunction()
 
 function(orvin_attach_library_pch target qt)
+  # Compiled with an optimisation of its own (orvin_optimise_under_sanitizers), which clang would
+  # refuse the shared header into.
+  get_target_property(optimised ${target} ORVIN_OPTIMISED_UNDER_SANITIZERS)
+  if(optimised)
+    return()
+  endif()
   get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
   set(owner orvin_library_pch)
   if(qt)
@@ -88,4 +94,16 @@ function(orvin_attach_library_pch target qt)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
   target_compile_options(${target} PRIVATE -pthread)
+endfunction()
+
+# orvin_optimise_under_sanitizers(<target>): in the sanitizer build, which optimises nothing, a
+# library whose callers spend their time in its own loops over samples (the stand-in's bounces, the
+# helper's sound analysis) is compiled with -O1, as libFuzzer's entries are: the same checks run,
+# several times faster, for every test, benchmark and demonstration that bounces or listens. It then
+# takes no shared precompiled header (those are made unoptimised).
+function(orvin_optimise_under_sanitizers target)
+  if(ORVIN_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O1)
+    set_target_properties(${target} PROPERTIES ORVIN_OPTIMISED_UNDER_SANITIZERS ON)
+  endif()
 endfunction()
