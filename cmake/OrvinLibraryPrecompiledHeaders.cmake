@@ -97,10 +97,11 @@ function(orvin_attach_library_pch target qt)
 endfunction()
 
 # orvin_optimise_under_sanitizers(<target>): in the sanitizer build, which optimises nothing, a
-# library whose callers spend their time in its own loops over samples (the stand-in's bounces, the
-# helper's sound analysis) is compiled with -O1, as libFuzzer's entries are: the same checks run,
-# several times faster, for every test, benchmark and demonstration that bounces or listens. It then
-# takes no shared precompiled header (those are made unoptimised).
+# library whose callers spend their time in its own loops (the stand-in's bounces, the helper's sound
+# analysis over samples; the track-name kit and the text library over every name of the knowledge
+# base a panel compiles when it first starts) is compiled with -O1, as libFuzzer's entries are: the
+# same checks run, several times faster, for every test, benchmark and demonstration that bounces,
+# listens or opens a panel. It then takes no shared precompiled header (those are made unoptimised).
 function(orvin_optimise_under_sanitizers target)
   if(ORVIN_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -O1)

@@ -39,12 +39,13 @@ standin_pid=""
 # Stops the helpers whose programs lie in folder $1 (those the panel's clients installed there) and
 # waits until they have ended (at most ten seconds each), unless $2 is "nowait".
 stop_helpers_from() {
-  local exe pid pids=() tries
-  for exe in /proc/[0-9]*/exe; do
-    case "$(readlink "$exe" 2>/dev/null)" in
-      "$1"/*) pid=${exe#/proc/}; pids+=("${pid%/exe}") ;;
-    esac
-  done
+  local exe pid pids=() tries pattern
+  # One find over every process's program link: a readlink per process forked hundreds of
+  # programs at the end of every shot.
+  pattern=$(printf '%s' "$1" | sed 's/[][*?\\]/\\&/g')/*
+  while IFS= read -r exe; do
+    pid=${exe#/proc/}; pids+=("${pid%/exe}")
+  done < <(find /proc/[0-9]*/exe -maxdepth 0 -lname "$pattern" 2>/dev/null)
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [ "${2:-}" = nowait ] && return 0
   for pid in "${pids[@]}"; do
