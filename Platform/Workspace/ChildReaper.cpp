@@ -57,8 +57,12 @@ class PidfdReaper final : public ChildReaper {
   }
 
   void run() {
+    // Kept across rounds, so the thread allocates only when more children are watched than ever
+    // before: the leak check at the process's exit stops this thread wherever it is, and once
+    // reported a round's list, caught while it was being made, as leaked.
+    std::vector<pollfd>& fds = fds_;
     while (true) {
-      std::vector<pollfd> fds;
+      fds.clear();
       bool anyWithoutPidfd = false;
       {
         const std::lock_guard lock(mutex_);
@@ -100,6 +104,7 @@ class PidfdReaper final : public ChildReaper {
   std::mutex mutex_;
   std::condition_variable reaped_;
   std::vector<Child> children_;
+  std::vector<pollfd> fds_;  // the reaper thread's own
   std::thread thread_;
 };
 
