@@ -38,8 +38,14 @@ pkg_check_modules(HYPERSCAN REQUIRED IMPORTED_TARGET libhs)
 # reference for our own reader and writer.
 pkg_check_modules(LIBPLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 
-# FFTW (single precision): spectra of the sound classifier's low-band check.
+# FFTW (single precision): spectra of the sound classifier's low-band check and of the sound
+# model's front end. The model makes FFTW's planner safe across threads, which takes its threads
+# library (in the same Debian package, without a pkg-config file of its own).
 pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
+find_library(FFTW3F_THREADS_LIBRARY fftw3f_threads REQUIRED)
+add_library(orvin_fftw3f_threads INTERFACE)
+target_link_libraries(orvin_fftw3f_threads INTERFACE "${FFTW3F_THREADS_LIBRARY}" PkgConfig::FFTW3F)
+add_library(FFTW3F::Threads ALIAS orvin_fftw3f_threads)
 
 # PipeWire: the list of audio output devices and its change notices.
 pkg_check_modules(PIPEWIRE REQUIRED IMPORTED_TARGET libpipewire-0.3)

@@ -4,8 +4,12 @@
 #include <opencv2/core/utils/logger.hpp>
 #include <opencv2/dnn.hpp>
 
+#include <onnx/onnx_pb.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <fstream>
@@ -19,6 +23,7 @@
 
 #include "Platform/SoundModel/OnnxModelDescription.h"
 #include "Platform/SoundModel/SoundModelError.h"
+#include "Platform/SoundModel/SpectralFrontEnd.h"
 
 namespace platform {
 
@@ -33,21 +38,77 @@ cv::dnn::Net readNet(const std::vector<uchar>& bytes) {
   return net;
 }
 
+// A network's outputs for one input, run to completion.
+std::vector<cv::Mat> forward(cv::dnn::Net& net, cv::Mat input, const std::string& inputName,
+                             const std::vector<cv::String>& outputNames) {
+  net.setInput(std::move(input), inputName);
+  std::vector<cv::Mat> outputs;
+  net.forward(outputs, outputNames);
+  return outputs;
+}
+
+// Whether a graph without its spectral front end, given the front end's power, answers what the
+// whole graph does. The kernels were checked already; this holds the cut itself to account on one
+// signal (noise, a tone and a pause), so that a model the cut gets wrong keeps its whole graph.
+bool cutAnswersAsWhole(const std::vector<uchar>& whole, const std::vector<uchar>& cut, const SpectralFrontEnd& front,
+                       const std::vector<int>& waveformShape, const std::vector<cv::String>& outputNames) {
+  try {
+    const std::size_t samples = front.waveformLength();
+    std::vector<float> probe(samples);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < samples; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const float noise = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) - 0.5f;
+      const float tone = std::sin(static_cast<float>(i % 32000) * 0.0863937980f);  // 440 Hz at 32 kHz
+      probe[i] = i < samples / 4 ? 0.0f : 0.05f * noise + 0.3f * tone;
+    }
+    cv::dnn::Net wholeNet = readNet(whole);
+    cv::dnn::Net cutNet = readNet(cut);
+    const auto expected = forward(wholeNet,
+                                  cv::Mat(static_cast<int>(waveformShape.size()), waveformShape.data(), CV_32F,
+                                          probe.data()).clone(),
+                                  front.waveformName(), outputNames);
+    const auto shape = front.powerShape();
+    cv::Mat power(static_cast<int>(shape.size()), shape.data(), CV_32F);
+    front.power(probe.data(), power.ptr<float>());
+    const auto answered = forward(cutNet, power, front.powerName(), outputNames);
+    if (expected.size() != answered.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      cv::Mat a, b;
+      expected[i].convertTo(a, CV_32F);
+      answered[i].convertTo(b, CV_32F);
+      if (a.total() != b.total() || a.total() == 0) return false;
+      a = a.reshape(1, 1);
+      b = b.reshape(1, 1);
+      for (int j = 0; j < static_cast<int>(a.total()); ++j) {
+        const float x = a.at<float>(0, j);
+        const float y = b.at<float>(0, j);
+        if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x - y) > 1e-3f * std::max(1.0f, std::abs(x))) return false;
+      }
+    }
+    return true;
+  } catch (const cv::Exception&) {
+    return false;  // a graph the engine cannot run cut there
+  }
+}
+
 // An ONNX model run by OpenCV's DNN module, which computes on the calling thread alone. A network
 // is not safe for concurrent use, so each run borrows one for itself, and a batch's inputs run side
 // by side on up to kNetworks threads, each with a network of its own: one file's windows take the
 // time of one, and several files' runs go on together. The model reads a network from the file's
-// bytes when none is idle, up to kNetworks in all (one of the helper's model holds some 7 MB of
+// bytes when none is idle, up to kNetworks in all (one of the helper's model holds at most some 7 MB of
 // buffers for a 10 s window); a run that finds them all in use waits for one. So memory does not
 // grow with the files classified or the requests at once, and a file that finds the model idle
-// runs on all three.
+// runs on all three. A model that begins with a spectral front end runs the graph after it, and
+// computes the front end's power itself with an FFT (SpectralFrontEnd).
 class OnnxSoundModel final : public SoundModel {
  public:
   // As many as a file has windows; the panel asks three files at a time.
   static constexpr std::size_t kNetworks = 3;
 
-  OnnxSoundModel(std::vector<uchar> bytes, cv::dnn::Net first, ModelDescription description)
-      : bytes_(std::move(bytes)), description_(std::move(description)) {
+  OnnxSoundModel(std::vector<uchar> bytes, cv::dnn::Net first, ModelDescription description,
+                 std::unique_ptr<SpectralFrontEnd> front)
+      : bytes_(std::move(bytes)), description_(std::move(description)), front_(std::move(front)) {
     idle_.push_back(std::move(first));
     networks_ = 1;
     for (const auto& output : description_.outputs) outputNames_.push_back(output.name);
@@ -146,6 +207,16 @@ class OnnxSoundModel final : public SoundModel {
       std::vector<int> sizes(array.shape().begin(), array.shape().end());
       // The engine computes in 32-bit floats; a float16 input has already been rounded to half.
       std::vector<float> values = array.floats();
+      if (front_ && feature.name == front_->waveformName()) {
+        if (values.size() != front_->waveformLength()) {
+          throw SoundModelError("The input '" + feature.name + "' does not have the model's shape.");
+        }
+        const auto shape = front_->powerShape();
+        cv::Mat power(static_cast<int>(shape.size()), shape.data(), CV_32F);
+        front_->power(values.data(), power.ptr<float>());
+        net.setInput(power, front_->powerName());
+        continue;
+      }
       cv::Mat blob(static_cast<int>(sizes.size()), sizes.data(), CV_32F, values.data());
       net.setInput(blob.clone(), feature.name);
     }
@@ -166,8 +237,9 @@ class OnnxSoundModel final : public SoundModel {
     return answer;
   }
 
-  const std::vector<uchar> bytes_;  // the model file's, to read more networks from
+  const std::vector<uchar> bytes_;  // the graph's, to read more networks from
   const ModelDescription description_;
+  const std::unique_ptr<SpectralFrontEnd> front_;  // null when the graph computes its own input
   std::vector<cv::String> outputNames_;
   std::mutex mutex_;
   std::condition_variable returned_;
@@ -204,8 +276,24 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
   std::vector<uchar> bytes = fileBytes(file);
   if (bytes.empty()) throw SoundModelError("The model file '" + file.filename().string() + "' cannot be read.");
   try {
+    std::unique_ptr<SpectralFrontEnd> front;
+    onnx::ModelProto graph;
+    if (graph.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) && (front = SpectralFrontEnd::cut(graph))) {
+      const auto* waveform = description.input(front->waveformName());
+      std::vector<uchar> cut(graph.ByteSizeLong());
+      std::vector<cv::String> outputNames;
+      for (const auto& output : description.outputs) outputNames.push_back(output.name);
+      if (waveform != nullptr && waveform->multiArray && graph.SerializeToArray(cut.data(), static_cast<int>(cut.size())) &&
+          cutAnswersAsWhole(bytes, cut, *front,
+                            std::vector<int>(waveform->multiArray->shape.begin(), waveform->multiArray->shape.end()),
+                            outputNames)) {
+        bytes = std::move(cut);
+      } else {
+        front.reset();
+      }
+    }
     cv::dnn::Net net = readNet(bytes);
-    return std::make_shared<OnnxSoundModel>(std::move(bytes), std::move(net), std::move(description));
+    return std::make_shared<OnnxSoundModel>(std::move(bytes), std::move(net), std::move(description), std::move(front));
   } catch (const cv::Exception& failure) {
     throw SoundModelError("The model cannot be loaded: " + failure.msg);
   }

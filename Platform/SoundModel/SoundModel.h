@@ -2,7 +2,9 @@
 //
 // The sound classifier's engine loads the helper's one model file through load() and keeps it for
 // the life of the process; tests may implement the interface to stand in for a model. Models are
-// ONNX files run on the CPU.
+// ONNX files run on the CPU. A model whose graph begins with a spectral front end (a windowed
+// DFT written as convolutions) has that power computed with an FFT, once its kernels and the rest
+// of its graph answer as the whole graph does (SpectralFrontEnd); its answers are the same.
 //
 // Thread safety: description() may be read from any thread. predictions() may be called from any
 // thread; a call runs its inputs side by side on up to three threads (the caller's among them), and

@@ -150,6 +150,19 @@ const orvin2::CoreMLAudioAnalysis& helperAnalysis() {
   return *analysis;
 }
 
+// The same engine with the helper's own model, which the shipped helper runs.
+const orvin2::CoreMLAudioAnalysis& ownModelAnalysis() {
+  static const auto* analysis = [] {
+    const fs::path own = fs::path(ORVIN_BENCH_SOURCE_DIR) / "Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx";
+    auto* made = new orvin2::CoreMLAudioAnalysis(orvin2::AudioMetadataReader{}, orvin2::CoreMLAudioAnalysis::kOVS3Threshold,
+                                                 orvin2::RecognitionLabels::all(),
+                                                 platform::ComputeUnits::cpuAndNeuralEngine, own);
+    made->engine().loadedModel();
+    return made;
+  }();
+  return *analysis;
+}
+
 QThreadPool& helperThreads() {
   static QThreadPool* pool = [] {
     auto* made = new QThreadPool;
@@ -286,7 +299,8 @@ BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
 // 24-bit stereo (2). `sndfile_decode` is the floor: the plain
 // decode of the same file on one thread. `recognition` is the helper's whole classify call and
 // `window_set` its feature extraction (both on the threads they start themselves: real time is
-// what a stem waits, CPU the whole process's); the other rows time one stage alone, on one
+// what a stem waits, CPU the whole process's), with the generic model; `recognition_helper_model`
+// the same call with the helper's own model (no band limit, no low-band evidence); the other rows time one stage alone, on one
 // thread, on its input made beforehand: `decode_downmix` (the decode and the mean of the channels), `rate_conversion_*`
 // (the whole file's mono samples to 32 kHz at the analysis and the steepest quality),
 // `loudness_measure` (peak and 512-sample block energies of the whole 32 kHz stream),
@@ -400,7 +414,7 @@ std::vector<platform::MultiArray> threeWindows(int format) {
 
 enum class Stage {
   sndfileDecode, decodeDownmix, conversionHigh, conversionVeryHigh, loudness, lowBand, bandLimit, elements,
-  inferenceGeneric, inferenceHelperModel, windowSet, recognition
+  inferenceGeneric, inferenceHelperModel, windowSet, recognition, recognitionHelperModel
 };
 
 void stemStage(benchmark::State& state, Stage stage) {
@@ -421,6 +435,7 @@ void stemStage(benchmark::State& state, Stage stage) {
     }
   }
   if (stage == Stage::recognition) helperAnalysis();
+  if (stage == Stage::recognitionHelperModel) ownModelAnalysis();
   const auto& stream = stream32k(format);
   for (auto _ : state) {
     switch (stage) {
@@ -480,6 +495,9 @@ void stemStage(benchmark::State& state, Stage stage) {
       case Stage::recognition:
         benchmark::DoNotOptimize(helperAnalysis().classify(file).label);
         break;
+      case Stage::recognitionHelperModel:
+        benchmark::DoNotOptimize(ownModelAnalysis().classify(file).label);
+        break;
     }
   }
 }
@@ -490,6 +508,7 @@ void stemStage(benchmark::State& state, Stage stage) {
 
 ORVIN_STEM_STAGE(sndfile_decode, Stage::sndfileDecode);
 ORVIN_STEM_STAGE(recognition, Stage::recognition);
+ORVIN_STEM_STAGE(recognition_helper_model, Stage::recognitionHelperModel);
 ORVIN_STEM_STAGE(window_set, Stage::windowSet);
 ORVIN_STEM_STAGE(decode_downmix, Stage::decodeDownmix);
 ORVIN_STEM_STAGE(rate_conversion_high, Stage::conversionHigh);

@@ -7,13 +7,20 @@
 // white noise in [-0.5, 0.5) differ in mean magnitude (about 0.318 against 0.25), so any non-zero
 // slope passes the self-check, and a zero slope makes a model frozen on its bias. The models are
 // written as ONNX files into a folder the caller owns.
+//
+// writeSpectralTestModel() makes a model that begins as the helper's own do: the power spectrum of
+// overlapping frames, as strided convolutions with windowed cosine and sine kernels, each squared,
+// then summed; then a 1x1 convolution mixing the bins into one band per class, Log and a mean over
+// the frames.
 #pragma once
 
 #include <onnx/onnx_pb.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
@@ -122,6 +129,100 @@ inline std::filesystem::path writeTestModel(const std::filesystem::path& file, c
     const auto dims = output.declaredShape.empty() ? std::vector<std::int64_t>{1, classes} : output.declaredShape;
     addShape(*info, onnx::TensorProto_DataType_FLOAT, dims, output.symbolicLastDimension);
   }
+
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  model.SerializeToOstream(&stream);
+  return file;
+}
+
+struct SpectralTestModelSpec {
+  std::int64_t inputLength = 4096;
+  std::int64_t frameLength = 64;
+  std::int64_t hop = 40;
+  std::int64_t classes = 4;
+  // Added to one weight of the cosine kernels (bin 3, sample 10): the front end is no longer a DFT.
+  float kernelError = 0.0f;
+};
+
+inline void addIntsAttribute(onnx::NodeProto& node, const std::string& name, const std::vector<std::int64_t>& values) {
+  auto* attribute = node.add_attribute();
+  attribute->set_name(name);
+  attribute->set_type(onnx::AttributeProto_AttributeType_INTS);
+  for (const auto v : values) attribute->add_ints(v);
+}
+
+inline std::filesystem::path writeSpectralTestModel(const std::filesystem::path& file,
+                                                    const SpectralTestModelSpec& spec) {
+  onnx::ModelProto model;
+  model.set_ir_version(7);
+  model.set_producer_name("orvin-tests");
+  auto* opset = model.add_opset_import();
+  opset->set_domain("");
+  opset->set_version(11);
+  auto& graph = *model.mutable_graph();
+  graph.set_name("test_spectral_model");
+  addShape(*graph.add_input(), onnx::TensorProto_DataType_FLOAT, {1, spec.inputLength});
+  graph.mutable_input(0)->set_name("waveform");
+
+  // The shape of the framed waveform, as a Constant node (as exporters write it).
+  auto& shape = addNode(graph, "Constant", {}, {"frame_shape"});
+  auto* value = shape.add_attribute();
+  value->set_name("value");
+  value->set_type(onnx::AttributeProto_AttributeType_TENSOR);
+  value->mutable_t()->set_data_type(onnx::TensorProto_DataType_INT64);
+  value->mutable_t()->add_dims(4);
+  for (const std::int64_t d : {std::int64_t{-1}, std::int64_t{1}, std::int64_t{1}, spec.inputLength}) {
+    value->mutable_t()->add_int64_data(d);
+  }
+  addNode(graph, "Reshape", {"waveform", "frame_shape"}, {"framed"});
+
+  const std::int64_t n = spec.frameLength;
+  const std::int64_t bins = n / 2 + 1;
+  std::vector<float> cosine(static_cast<std::size_t>(bins * n));
+  std::vector<float> sine(cosine.size());
+  for (std::int64_t k = 0; k < bins; ++k) {
+    for (std::int64_t i = 0; i < n; ++i) {
+      const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+      const double angle = 2.0 * std::numbers::pi * static_cast<double>(k * i) / static_cast<double>(n);
+      cosine[static_cast<std::size_t>(k * n + i)] = static_cast<float>(w * std::cos(angle) * 4.0 / n);
+      sine[static_cast<std::size_t>(k * n + i)] = static_cast<float>(-w * std::sin(angle) * 4.0 / n);
+    }
+  }
+  cosine[static_cast<std::size_t>(3 * n + 10)] += spec.kernelError;
+  addFloatInitializer(graph, "cos", {bins, 1, 1, n}, cosine);
+  addFloatInitializer(graph, "sin", {bins, 1, 1, n}, sine);
+  for (const char* part : {"cos", "sin"}) {
+    auto& conv = addNode(graph, "Conv", {"framed", part}, {std::string(part) + "_out"});
+    addIntsAttribute(conv, "kernel_shape", {1, n});
+    addIntsAttribute(conv, "strides", {1, spec.hop});
+    addIntsAttribute(conv, "pads", {0, 0, 0, 0});
+    addIntsAttribute(conv, "dilations", {1, 1});
+    addNode(graph, "Mul", {std::string(part) + "_out", std::string(part) + "_out"}, {std::string(part) + "_squared"});
+  }
+  addNode(graph, "Add", {"cos_squared", "sin_squared"}, {"power"});
+
+  // Each class a band of its own weights over every bin, so an error in any bin shows.
+  std::vector<float> bands(static_cast<std::size_t>(spec.classes * bins));
+  for (std::int64_t c = 0; c < spec.classes; ++c) {
+    for (std::int64_t k = 0; k < bins; ++k) {
+      bands[static_cast<std::size_t>(c * bins + k)] = static_cast<float>(1 + ((c + 1) * (k + 3)) % 7);
+    }
+  }
+  addFloatInitializer(graph, "bands", {spec.classes, bins, 1, 1}, bands);
+  addIntsAttribute(addNode(graph, "Conv", {"power", "bands"}, {"band_power"}), "kernel_shape", {1, 1});
+  addFloatInitializer(graph, "eps", {1}, {1e-6f});
+  addNode(graph, "Add", {"band_power", "eps"}, {"floored"});
+  addNode(graph, "Log", {"floored"}, {"log_power"});
+  auto& mean = addNode(graph, "ReduceMean", {"log_power"}, {"logits"});
+  addIntsAttribute(mean, "axes", {2, 3});
+  auto* keep = mean.add_attribute();
+  keep->set_name("keepdims");
+  keep->set_type(onnx::AttributeProto_AttributeType_INT);
+  keep->set_i(0);
+  auto* info = graph.add_output();
+  info->set_name("logits");
+  addShape(*info, onnx::TensorProto_DataType_FLOAT, {1, spec.classes});
 
   std::filesystem::create_directories(file.parent_path());
   std::ofstream stream(file, std::ios::binary | std::ios::trunc);

@@ -4,12 +4,16 @@
 // band limited. The extractor measures silence at the file's own rate where it can, else converts
 // in thirds side by side, and converts only the windows' spans; these tests hold that what the
 // model hears stays within -90 dB of the plain way's windows and that the model's verdicts do not
-// change.
+// change, and that the model, whose spectral front end is computed apart, answers as its whole
+// graph does.
 #include <gtest/gtest.h>
+#include <onnx/onnx_pb.h>
+#include <opencv2/dnn.hpp>
 
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +25,7 @@
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionPreprocess.h"
 #include "Orvin2PanelDaemon/CoreAudio/SoundClassificationModel.h"
 #include "Orvin2PanelDaemon/CoreAudio/WaveformFeatureExtractor.h"
+#include "Platform/SoundModel/SpectralFrontEnd.h"
 #include "tests/Orvin2PanelDaemon/CoreAudio/AudioTestFiles.h"
 
 namespace orvin2 {
@@ -205,6 +210,33 @@ TEST_F(ClassifierRealMaterialTests, TheHelpersModelJudgesTheWindowsAsThePlainWay
     ASSERT_EQ(heard.candidates.size(), expected.candidates.size());
     for (std::size_t c = 0; c < heard.candidates.size(); ++c) {
       EXPECT_EQ(heard.candidates[c].label, expected.candidates[c].label) << c;
+    }
+  }
+}
+
+TEST_F(ClassifierRealMaterialTests, TheHelpersModelAnswersAsItsWholeGraph) {
+  // The model's spectral front end is computed with an FFT, not by its graph's convolutions.
+  onnx::ModelProto graph;
+  std::ifstream stream(ORVIN_SOUND_MODEL_FILE, std::ios::binary);
+  ASSERT_TRUE(graph.ParseFromIstream(&stream));
+  ASSERT_NE(platform::SpectralFrontEnd::cut(graph), nullptr);
+
+  const auto model = platform::SoundModel::load(fs::path(ORVIN_SOUND_MODEL_FILE), platform::ComputeUnits::cpuOnly);
+  cv::dnn::Net whole = cv::dnn::readNetFromONNX(ORVIN_SOUND_MODEL_FILE);
+  for (const auto& material : materials()) {
+    SCOPED_TRACE(material.name);
+    for (auto window : plainWindows(write(material), false).windows) {
+      platform::FeatureSet input;
+      input.emplace("waveform", Extractor::multiArray(window, 0, static_cast<std::int64_t>(window.size()),
+                                                      MultiArrayDataType::float32));
+      const auto heard = model->predictions({input}).at(0).at("ovs3_logits").floats();
+      const int shape[] = {1, static_cast<int>(window.size())};
+      whole.setInput(cv::Mat(2, shape, CV_32F, window.data()).clone(), "waveform");
+      const cv::Mat expected = whole.forward("ovs3_logits").reshape(1, 1);
+      ASSERT_EQ(heard.size(), expected.total());
+      for (std::size_t c = 0; c < heard.size(); ++c) {
+        EXPECT_NEAR(heard[c], expected.at<float>(0, static_cast<int>(c)), 2e-3) << "class " << c;
+      }
     }
   }
 }

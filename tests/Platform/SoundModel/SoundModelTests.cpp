@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <onnx/onnx_pb.h>
+#include <opencv2/dnn.hpp>
+
+#include <cmath>
 #include <fstream>
 #include <latch>
 #include <thread>
@@ -12,6 +16,7 @@
 
 #include "Platform/SoundModel/OnnxModelDescription.h"
 #include "Platform/SoundModel/SoundModelError.h"
+#include "Platform/SoundModel/SpectralFrontEnd.h"
 #include "tests/Support/OnnxTestModels.h"
 
 namespace platform {
@@ -131,6 +136,85 @@ TEST_F(SoundModelTests, PredictionsOnSeveralThreadsAtOnceEachGetTheirOwnAnswers)
     }
     // The mean is rounded a little; the levels lie 0.125 apart.
     EXPECT_THAT(heard[static_cast<std::size_t>(thread)], Pointwise(FloatNear(1e-3f), expected)) << "thread " << thread;
+  }
+}
+
+// What the whole graph of `file` answers for `samples` (at its output or at one of its layers), run
+// by the inference engine as written.
+std::vector<float> wholeGraphAnswer(const std::filesystem::path& file, std::vector<float> samples,
+                                    const std::string& output = "logits") {
+  cv::dnn::Net net = cv::dnn::readNetFromONNX(file.string());
+  const int shape[] = {1, static_cast<int>(samples.size())};
+  net.setInput(cv::Mat(2, shape, CV_32F, samples.data()).clone(), "waveform");
+  cv::Mat answer = net.forward(output);
+  answer = answer.reshape(1, 1);
+  return {answer.ptr<float>(), answer.ptr<float>() + answer.total()};
+}
+
+// Silence, noise, a tone after a pause, and a sweep.
+std::vector<std::vector<float>> probeSignals(std::size_t length) {
+  std::vector<std::vector<float>> signals(4, std::vector<float>(length, 0.0f));
+  std::uint32_t state = 7;
+  for (std::size_t i = 0; i < length; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double t = static_cast<double>(i);
+    signals[1][i] = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) - 0.5f;
+    signals[2][i] = i < length / 3 ? 0.0f : static_cast<float>(0.7 * std::sin(0.3 * t));
+    signals[3][i] = static_cast<float>(0.25 * std::sin(t * (0.01 + 1.5 * t / static_cast<double>(length))));
+  }
+  return signals;
+}
+
+TEST_F(SoundModelTests, ASpectralFrontEndIsComputedApartOnlyWhereItIsAWindowedDft) {
+  for (const float kernelError : {0.0f, 0.05f}) {
+    SCOPED_TRACE(kernelError == 0 ? "a windowed DFT" : "kernels that are not a DFT");
+    testsupport::SpectralTestModelSpec spec;
+    spec.kernelError = kernelError;
+    const auto file = testsupport::writeSpectralTestModel(folder_ / "spectral.onnx", spec);
+
+    onnx::ModelProto graph;
+    std::ifstream stream(file, std::ios::binary);
+    ASSERT_TRUE(graph.ParseFromIstream(&stream));
+    const std::string before = graph.SerializeAsString();
+    const auto front = SpectralFrontEnd::cut(graph);
+    const std::size_t frames = (4096 - 64) / 40 + 1;
+    if (kernelError != 0) {
+      EXPECT_EQ(front, nullptr);
+      EXPECT_EQ(graph.SerializeAsString(), before);  // the graph stays whole
+    } else {
+      ASSERT_NE(front, nullptr);
+      EXPECT_EQ(front->waveformName(), "waveform");
+      EXPECT_EQ(front->waveformLength(), 4096u);
+      EXPECT_EQ(front->powerName(), "power");
+      EXPECT_THAT(front->powerShape(), ElementsAre(1, 33, 1, static_cast<int>(frames)));
+      // The graph now starts at the power: none of the front end's nodes or kernels is left.
+      ASSERT_EQ(graph.graph().input_size(), 1);
+      EXPECT_EQ(graph.graph().input(0).name(), "power");
+      for (const auto& node : graph.graph().node()) EXPECT_NE(node.input(0), "framed") << node.op_type();
+      for (const auto& tensor : graph.graph().initializer()) EXPECT_NE(tensor.name().substr(0, 3), "cos");
+      EXPECT_EQ(graph.graph().node(0).op_type(), "Conv");  // the bands'
+      // Its power is the graph's own, bin by bin.
+      for (auto samples : probeSignals(4096)) {
+        std::vector<float> power(33 * frames);
+        front->power(samples.data(), power.data());
+        const auto expected = wholeGraphAnswer(file, samples, "onnx_node!power_node");  // the engine's name for it
+        ASSERT_EQ(expected.size(), power.size());
+        for (std::size_t i = 0; i < power.size(); ++i) {
+          ASSERT_NEAR(power[i], expected[i], 1e-5f + 1e-4f * expected[i]) << "bin " << i / frames << ", frame " << i % frames;
+        }
+      }
+    }
+
+    // Either way the model answers what its whole graph does.
+    const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
+    for (const auto& samples : probeSignals(4096)) {
+      MultiArray window({1, 4096}, MultiArrayDataType::float32);
+      window.assign(samples.data(), samples.size());
+      FeatureSet input;
+      input.emplace("waveform", std::move(window));
+      const auto heard = model->predictions({input}).at(0).at("logits").floats();
+      EXPECT_THAT(heard, Pointwise(FloatNear(1e-3f), wholeGraphAnswer(file, samples)));
+    }
   }
 }
 
