@@ -78,39 +78,57 @@ inline onnx::NodeProto& addNode(onnx::GraphProto& graph, const std::string& op, 
   return *node;
 }
 
-// Writes the model of `spec` to `file` (replacing it) and answers the path.
-inline std::filesystem::path writeTestModel(const std::filesystem::path& file, const TestModelSpec& spec) {
+inline void addIntsAttribute(onnx::NodeProto& node, const std::string& name, const std::vector<std::int64_t>& values) {
+  auto* attribute = node.add_attribute();
+  attribute->set_name(name);
+  attribute->set_type(onnx::AttributeProto_AttributeType_INTS);
+  for (const auto v : values) attribute->add_ints(v);
+}
+
+inline void addIntAttribute(onnx::NodeProto& node, const std::string& name, std::int64_t value) {
+  auto* attribute = node.add_attribute();
+  attribute->set_name(name);
+  attribute->set_type(onnx::AttributeProto_AttributeType_INT);
+  attribute->set_i(value);
+}
+
+// An empty model of opset 11 whose graph is named `name`.
+inline onnx::ModelProto newModel(const std::string& name) {
   onnx::ModelProto model;
   model.set_ir_version(7);
   model.set_producer_name("orvin-tests");
   auto* opset = model.add_opset_import();
   opset->set_domain("");
   opset->set_version(11);
+  model.mutable_graph()->set_name(name);
+  return model;
+}
+
+// Writes `model` to `file` (replacing it) and answers the path.
+inline std::filesystem::path saveModel(const onnx::ModelProto& model, const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+  model.SerializeToOstream(&stream);
+  return file;
+}
+
+// Writes the model of `spec` to `file` (replacing it) and answers the path.
+inline std::filesystem::path writeTestModel(const std::filesystem::path& file, const TestModelSpec& spec) {
+  onnx::ModelProto model = newModel("test_sound_model");
   auto& graph = *model.mutable_graph();
-  graph.set_name("test_sound_model");
 
   addShape(*graph.add_input(), spec.inputType, {1, spec.inputLength});
   graph.mutable_input(0)->set_name("waveform");
 
   std::string signal = "waveform";
   if (spec.inputType != onnx::TensorProto_DataType_FLOAT) {
-    auto& cast = addNode(graph, "Cast", {signal}, {"waveform_float"});
-    auto* to = cast.add_attribute();
-    to->set_name("to");
-    to->set_type(onnx::AttributeProto_AttributeType_INT);
-    to->set_i(onnx::TensorProto_DataType_FLOAT);
+    addIntAttribute(addNode(graph, "Cast", {signal}, {"waveform_float"}), "to", onnx::TensorProto_DataType_FLOAT);
     signal = "waveform_float";
   }
   addNode(graph, "Abs", {signal}, {"magnitude"});
   auto& mean = addNode(graph, "ReduceMean", {"magnitude"}, {"mean_magnitude"});
-  auto* axes = mean.add_attribute();
-  axes->set_name("axes");
-  axes->set_type(onnx::AttributeProto_AttributeType_INTS);
-  axes->add_ints(1);
-  auto* keep = mean.add_attribute();
-  keep->set_name("keepdims");
-  keep->set_type(onnx::AttributeProto_AttributeType_INT);
-  keep->set_i(1);
+  addIntsAttribute(mean, "axes", {1});
+  addIntAttribute(mean, "keepdims", 1);
 
   for (const auto& output : spec.outputs) {
     const auto classes = static_cast<std::int64_t>(output.bias.size());
@@ -120,20 +138,13 @@ inline std::filesystem::path writeTestModel(const std::filesystem::path& file, c
     addFloatInitializer(graph, output.name + "_bias", {classes}, output.bias);
     auto& gemm =
         addNode(graph, "Gemm", {"mean_magnitude", output.name + "_slope", output.name + "_bias"}, {output.name});
-    auto* transposed = gemm.add_attribute();
-    transposed->set_name("transB");
-    transposed->set_type(onnx::AttributeProto_AttributeType_INT);
-    transposed->set_i(1);
+    addIntAttribute(gemm, "transB", 1);
     auto* info = graph.add_output();
     info->set_name(output.name);
     const auto dims = output.declaredShape.empty() ? std::vector<std::int64_t>{1, classes} : output.declaredShape;
     addShape(*info, onnx::TensorProto_DataType_FLOAT, dims, output.symbolicLastDimension);
   }
-
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-  model.SerializeToOstream(&stream);
-  return file;
+  return saveModel(model, file);
 }
 
 struct SpectralTestModelSpec {
@@ -145,23 +156,10 @@ struct SpectralTestModelSpec {
   float kernelError = 0.0f;
 };
 
-inline void addIntsAttribute(onnx::NodeProto& node, const std::string& name, const std::vector<std::int64_t>& values) {
-  auto* attribute = node.add_attribute();
-  attribute->set_name(name);
-  attribute->set_type(onnx::AttributeProto_AttributeType_INTS);
-  for (const auto v : values) attribute->add_ints(v);
-}
-
 inline std::filesystem::path writeSpectralTestModel(const std::filesystem::path& file,
                                                     const SpectralTestModelSpec& spec) {
-  onnx::ModelProto model;
-  model.set_ir_version(7);
-  model.set_producer_name("orvin-tests");
-  auto* opset = model.add_opset_import();
-  opset->set_domain("");
-  opset->set_version(11);
+  onnx::ModelProto model = newModel("test_spectral_model");
   auto& graph = *model.mutable_graph();
-  graph.set_name("test_spectral_model");
   addShape(*graph.add_input(), onnx::TensorProto_DataType_FLOAT, {1, spec.inputLength});
   graph.mutable_input(0)->set_name("waveform");
 
@@ -216,18 +214,11 @@ inline std::filesystem::path writeSpectralTestModel(const std::filesystem::path&
   addNode(graph, "Log", {"floored"}, {"log_power"});
   auto& mean = addNode(graph, "ReduceMean", {"log_power"}, {"logits"});
   addIntsAttribute(mean, "axes", {2, 3});
-  auto* keep = mean.add_attribute();
-  keep->set_name("keepdims");
-  keep->set_type(onnx::AttributeProto_AttributeType_INT);
-  keep->set_i(0);
+  addIntAttribute(mean, "keepdims", 0);
   auto* info = graph.add_output();
   info->set_name("logits");
   addShape(*info, onnx::TensorProto_DataType_FLOAT, {1, spec.classes});
-
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-  model.SerializeToOstream(&stream);
-  return file;
+  return saveModel(model, file);
 }
 
 // A model of one output `name` with `classes` classes: bias 0 and slope 1 for every class except
