@@ -38,7 +38,7 @@ std::optional<MultiArrayDataType> dataType(int elementType) {
   }
 }
 
-FeatureDescription describe(const onnx::ValueInfoProto& value) {
+FeatureDescription featureOf(const onnx::ValueInfoProto& value) {
   FeatureDescription feature{value.name(), std::nullopt};
   if (!value.has_type() || !value.type().has_tensor_type()) return feature;
   const auto& tensor = value.type().tensor_type();
@@ -57,27 +57,41 @@ FeatureDescription describe(const onnx::ValueInfoProto& value) {
 
 }  // namespace
 
-ModelDescription OnnxModelDescription::read(const std::filesystem::path& file) {
+void OnnxModelDescription::parse(const std::filesystem::path& file, std::vector<unsigned char>& bytes,
+                                 onnx::ModelProto& model) {
   std::error_code error;
   const auto size = std::filesystem::file_size(file, error);
   if (error) throw SoundModelError("The model file cannot be read: " + error.message() + ".");
   if (size > kMaxModelBytes) throw SoundModelError("The model file is too large.");
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw SoundModelError("The model file cannot be opened.");
-  onnx::ModelProto model;
-  if (!model.ParseFromIstream(&stream) || !model.has_graph()) {
+  bytes.resize(static_cast<std::size_t>(size));
+  if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    throw SoundModelError("The model file cannot be read.");
+  }
+  if (!model.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || !model.has_graph()) {
     throw SoundModelError("The model file is not an ONNX model.");
   }
+}
+
+ModelDescription OnnxModelDescription::describe(const onnx::ModelProto& model) {
   const auto& graph = model.graph();
   std::set<std::string> initialisers;
   for (const auto& initialiser : graph.initializer()) initialisers.insert(initialiser.name());
 
   ModelDescription description;
   for (const auto& input : graph.input()) {
-    if (initialisers.count(input.name()) == 0) description.inputs.push_back(describe(input));
+    if (initialisers.count(input.name()) == 0) description.inputs.push_back(featureOf(input));
   }
-  for (const auto& output : graph.output()) description.outputs.push_back(describe(output));
+  for (const auto& output : graph.output()) description.outputs.push_back(featureOf(output));
   return description;
+}
+
+ModelDescription OnnxModelDescription::read(const std::filesystem::path& file) {
+  std::vector<unsigned char> bytes;
+  onnx::ModelProto model;
+  parse(file, bytes, model);
+  return describe(model);
 }
 
 }  // namespace platform

@@ -6,8 +6,13 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "Platform/SoundModel/ModelDescription.h"
+
+namespace onnx {
+class ModelProto;
+}
 
 namespace platform {
 
@@ -18,6 +23,11 @@ class OnnxModelDescription {
   // The description of the model in `file`. Throws SoundModelError when the file cannot be read,
   // is larger than 1 GiB, or is not an ONNX model.
   static ModelDescription read(const std::filesystem::path& file);
+
+  // Reads `file` once into `bytes` and parses them into `model`, with the same failures as read().
+  static void parse(const std::filesystem::path& file, std::vector<unsigned char>& bytes, onnx::ModelProto& model);
+  // The description of a parsed model.
+  static ModelDescription describe(const onnx::ModelProto& model);
 };
 
 }  // namespace platform

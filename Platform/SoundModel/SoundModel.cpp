@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <condition_variable>
 #include <exception>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -47,10 +46,10 @@ std::vector<cv::Mat> forward(cv::dnn::Net& net, cv::Mat input, const std::string
   return outputs;
 }
 
-// Whether a graph without its spectral front end, given the front end's power, answers what the
-// whole graph does. The kernels were checked already; this holds the cut itself to account on one
-// signal (noise, a tone and a pause), so that a model the cut gets wrong keeps its whole graph.
-bool cutAnswersAsWhole(const std::vector<uchar>& whole, const std::vector<uchar>& cut, const SpectralFrontEnd& front,
+// Whether `cutNet`, a graph without its spectral front end, given the front end's power, answers
+// what the whole graph does. The kernels were checked already; this holds the cut itself to account
+// on one signal (noise, a tone and a pause), so that a model the cut gets wrong keeps its whole graph.
+bool cutAnswersAsWhole(const std::vector<uchar>& whole, cv::dnn::Net& cutNet, const SpectralFrontEnd& front,
                        const std::vector<int>& waveformShape, const std::vector<cv::String>& outputNames) {
   try {
     const std::size_t samples = front.waveformLength();
@@ -63,7 +62,6 @@ bool cutAnswersAsWhole(const std::vector<uchar>& whole, const std::vector<uchar>
       probe[i] = i < samples / 4 ? 0.0f : 0.05f * noise + 0.3f * tone;
     }
     cv::dnn::Net wholeNet = readNet(whole);
-    cv::dnn::Net cutNet = readNet(cut);
     const auto expected = forward(wholeNet,
                                   cv::Mat(static_cast<int>(waveformShape.size()), waveformShape.data(), CV_32F,
                                           probe.data()).clone(),
@@ -247,17 +245,6 @@ class OnnxSoundModel final : public SoundModel {
   std::size_t networks_ = 0;  // idle and borrowed
 };
 
-// The file's bytes, or empty when it cannot be read.
-std::vector<uchar> fileBytes(const std::filesystem::path& file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  if (error) return {};
-  std::vector<uchar> bytes(static_cast<std::size_t>(size));
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
-  return bytes;
-}
-
 }  // namespace
 
 std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, ComputeUnits /*computeUnits*/) {
@@ -265,7 +252,10 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
   if (!std::filesystem::is_regular_file(file, error)) {
     throw SoundModelError("The model file '" + file.filename().string() + "' does not exist.");
   }
-  ModelDescription description = OnnxModelDescription::read(file);
+  std::vector<uchar> bytes;
+  onnx::ModelProto graph;
+  OnnxModelDescription::parse(file, bytes, graph);
+  ModelDescription description = OnnxModelDescription::describe(graph);
   // The engine reports its own failures through the exception; keep its console quiet.
   cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
   // Every prediction runs on its caller's thread alone. The helper classifies several files side
@@ -273,27 +263,32 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
   // them, and they spin while they wait for work: a run cost four to five times its time in CPU.
   static std::once_flag sequential;
   std::call_once(sequential, [] { cv::setNumThreads(1); });
-  std::vector<uchar> bytes = fileBytes(file);
-  if (bytes.empty()) throw SoundModelError("The model file '" + file.filename().string() + "' cannot be read.");
   try {
-    std::unique_ptr<SpectralFrontEnd> front;
-    onnx::ModelProto graph;
-    if (graph.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) && (front = SpectralFrontEnd::cut(graph))) {
+    std::unique_ptr<SpectralFrontEnd> front = SpectralFrontEnd::cut(graph);
+    if (front) {
       const auto* waveform = description.input(front->waveformName());
       std::vector<uchar> cut(graph.ByteSizeLong());
       std::vector<cv::String> outputNames;
       for (const auto& output : description.outputs) outputNames.push_back(output.name);
-      if (waveform != nullptr && waveform->multiArray && graph.SerializeToArray(cut.data(), static_cast<int>(cut.size())) &&
-          cutAnswersAsWhole(bytes, cut, *front,
-                            std::vector<int>(waveform->multiArray->shape.begin(), waveform->multiArray->shape.end()),
-                            outputNames)) {
-        bytes = std::move(cut);
-      } else {
-        front.reset();
+      std::optional<cv::dnn::Net> cutNet;
+      try {
+        if (waveform != nullptr && waveform->multiArray &&
+            graph.SerializeToArray(cut.data(), static_cast<int>(cut.size()))) {
+          cutNet = readNet(cut);
+        }
+      } catch (const cv::Exception&) {
+        // a graph the engine cannot read cut there runs whole
+      }
+      if (cutNet && cutAnswersAsWhole(bytes, *cutNet, *front,
+                                      std::vector<int>(waveform->multiArray->shape.begin(),
+                                                       waveform->multiArray->shape.end()),
+                                      outputNames)) {
+        return std::make_shared<OnnxSoundModel>(std::move(cut), std::move(*cutNet), std::move(description),
+                                                std::move(front));
       }
     }
     cv::dnn::Net net = readNet(bytes);
-    return std::make_shared<OnnxSoundModel>(std::move(bytes), std::move(net), std::move(description), std::move(front));
+    return std::make_shared<OnnxSoundModel>(std::move(bytes), std::move(net), std::move(description), nullptr);
   } catch (const cv::Exception& failure) {
     throw SoundModelError("The model cannot be loaded: " + failure.msg);
   }

@@ -150,13 +150,15 @@ const orvin2::CoreMLAudioAnalysis& helperAnalysis() {
   return *analysis;
 }
 
-// The same engine with the helper's own model, which the shipped helper runs.
+// The helper's own model, which the shipped helper runs.
+fs::path ownModelFile() { return fs::path(ORVIN_BENCH_SOURCE_DIR) / "Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx"; }
+
+// The same engine with the helper's own model.
 const orvin2::CoreMLAudioAnalysis& ownModelAnalysis() {
   static const auto* analysis = [] {
-    const fs::path own = fs::path(ORVIN_BENCH_SOURCE_DIR) / "Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx";
     auto* made = new orvin2::CoreMLAudioAnalysis(orvin2::AudioMetadataReader{}, orvin2::CoreMLAudioAnalysis::kOVS3Threshold,
                                                  orvin2::RecognitionLabels::all(),
-                                                 platform::ComputeUnits::cpuAndNeuralEngine, own);
+                                                 platform::ComputeUnits::cpuAndNeuralEngine, ownModelFile());
     made->engine().loadedModel();
     return made;
   }();
@@ -430,8 +432,7 @@ void stemStage(benchmark::State& state, Stage stage) {
     if (stage == Stage::inferenceGeneric) {
       model = helperAnalysis().engine().loadedModel();
     } else {
-      const fs::path own = fs::path(ORVIN_BENCH_SOURCE_DIR) / "Orvin2PanelDaemon/Resources/orvin_model_recognize.onnx";
-      model = orvin2::SoundClassificationModel::load(own, platform::ComputeUnits::cpuAndNeuralEngine);
+      model = orvin2::SoundClassificationModel::load(ownModelFile(), platform::ComputeUnits::cpuAndNeuralEngine);
     }
   }
   if (stage == Stage::recognition) helperAnalysis();
