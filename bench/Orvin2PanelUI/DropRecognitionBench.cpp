@@ -305,6 +305,8 @@ BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
 // the same call with the helper's own model (no band limit, no low-band evidence); the other rows time one stage alone, on one
 // thread, on its input made beforehand: `decode_downmix` (the decode and the mean of the channels), `rate_conversion_*`
 // (the whole file's mono samples to 32 kHz at the analysis and the steepest quality),
+// `windows_conversion_high` (only three 10 s windows' own-rate spans, at the analysis quality, as
+// the helper's own model hears them),
 // `loudness_measure` (peak and 512-sample block energies of the whole 32 kHz stream),
 // `low_band_evidence` (the low-band shares of the whole stream), `band_limit` (three 10 s
 // windows), `element_conversion` (three windows into model inputs) and `inference_*` (the bench's
@@ -415,7 +417,8 @@ std::vector<platform::MultiArray> threeWindows(int format) {
 }
 
 enum class Stage {
-  sndfileDecode, decodeDownmix, conversionHigh, conversionVeryHigh, loudness, lowBand, bandLimit, elements,
+  sndfileDecode, decodeDownmix, conversionHigh, conversionVeryHigh, windowsConversionHigh, loudness, lowBand, bandLimit,
+  elements,
   inferenceGeneric, inferenceHelperModel, windowSet, recognition, recognitionHelperModel
 };
 
@@ -424,7 +427,9 @@ void stemStage(benchmark::State& state, Stage stage) {
   const fs::path& file = stemFile(format);
   double rate = 0;
   std::vector<float> mono;
-  if (stage == Stage::conversionHigh || stage == Stage::conversionVeryHigh) mono = downmixed(file, &rate);
+  if (stage == Stage::conversionHigh || stage == Stage::conversionVeryHigh || stage == Stage::windowsConversionHigh) {
+    mono = downmixed(file, &rate);
+  }
   std::vector<platform::MultiArray> windows;
   std::shared_ptr<platform::SoundModel> model;
   if (stage == Stage::inferenceGeneric || stage == Stage::inferenceHelperModel) {
@@ -457,6 +462,18 @@ void stemStage(benchmark::State& state, Stage stage) {
       case Stage::conversionVeryHigh:
         benchmark::DoNotOptimize(converted(mono, rate, platform::SampleRateConverter::Quality::veryHigh).data());
         break;
+      case Stage::windowsConversionHigh: {
+        // Each window's own-rate span alone, through a converter of its own, as the helper's
+        // second pass converts them.
+        const auto span = static_cast<std::size_t>(rate * 10.0);
+        const std::size_t room = mono.size() > span ? mono.size() - span : 0;
+        for (std::size_t w = 0; w < 3; ++w) {
+          const auto first = mono.begin() + static_cast<std::ptrdiff_t>(room * w / 2);
+          const std::vector<float> window(first, first + static_cast<std::ptrdiff_t>(std::min(span, mono.size())));
+          benchmark::DoNotOptimize(converted(window, rate, platform::SampleRateConverter::Quality::high).data());
+        }
+        break;
+      }
       case Stage::loudness: {
         std::vector<double> blocks(stream.size() / 512 + 1, 0.0);
         float peak = 0;
@@ -514,6 +531,7 @@ ORVIN_STEM_STAGE(window_set, Stage::windowSet);
 ORVIN_STEM_STAGE(decode_downmix, Stage::decodeDownmix);
 ORVIN_STEM_STAGE(rate_conversion_high, Stage::conversionHigh);
 ORVIN_STEM_STAGE(rate_conversion_very_high, Stage::conversionVeryHigh);
+ORVIN_STEM_STAGE(windows_conversion_high, Stage::windowsConversionHigh);
 ORVIN_STEM_STAGE(loudness_measure, Stage::loudness);
 ORVIN_STEM_STAGE(low_band_evidence, Stage::lowBand);
 ORVIN_STEM_STAGE(band_limit, Stage::bandLimit);
