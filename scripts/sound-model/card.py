@@ -100,6 +100,9 @@ def training_text(ck):
                 "a room's or hall's tail (0.15 to 2.5 s, shorter in the highs), bleed of another family at -35 to "
                 "-15 dB, level rides and a noise floor 30 to 60 dB under the material." % (
                     100 * aug.get("short", 0), 100 * aug.get("recorded", 0)))
+    if ck.get("family_weight"):
+        text += " These families are drawn more often than the others: %s." % ", ".join(
+            "%s %s times" % tuple(w.split("=")) for w in ck["family_weight"].split(","))
     if ck.get("mixup", 0) > 0:
         text += (" %.0f %% of the batches are mixed with a shuffled copy of themselves (log power and labels in the "
                  "same proportion)." % (100 * ck["mixup"]))

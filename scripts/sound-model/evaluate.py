@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Measures a sound model on sources it was not trained on (rendered banks, real recordings), as the helper runs it.
 
-The model is a training checkpoint (.pt, temperature folded in as the export does) or an exported .onnx file (read
+The model is a training checkpoint (.pt, temperature folded in as the export does), several (comma-separated, as
+one ensemble) or an exported .onnx file (read
 back into the same network, so the committed model can be measured on new material too). Every clip gets a fixed
 random level (-40 dB to 0 dB peak) and is cut into the helper's windows (five placements for material under 3 s,
 otherwise up to three 10 s windows); the clip's logits are the mean over its windows. Reported per source:
@@ -10,7 +11,7 @@ on the verdict without asking (it reaches common.CONFIDENT, is not sfx, and all 
 it is then right, placement agreement, and for the real recordings accuracy per package and the clips called wrongly;
 with --unclear also how confident the model is on two families mixed at equal level, on a sine and on white noise.
 
-Usage: evaluate.py --model model.pt|model.onnx --data DIR [--sources timgm] [--json results.json] [--unclear]
+Usage: evaluate.py --model model.pt|a.pt,b.pt|model.onnx --data DIR [--sources timgm] [--json results.json] [--unclear]
 """
 
 import argparse
@@ -34,26 +35,39 @@ CONFIDENT = common.CONFIDENT  # the helper's threshold for a confident verdict
 
 
 def load_onnx(path):
-    """The exported network as torch modules: each Conv+BatchNorm pair was folded into one Conv with a bias."""
+    """The exported network as torch modules: each Conv+BatchNorm pair was folded into one Conv with a bias. An
+    exported ensemble has one classifier per member, their convolutions one member after the other."""
     m = onnx.load(path)
     weights = {i.name: numpy_helper.to_array(i) for i in m.graph.initializer}
     convs = [(weights[n.input[1]], weights[n.input[2]]) for n in m.graph.node
              if n.op_type == "Conv" and not n.input[1].startswith("front.") and len(n.input) > 2]
-    classifier = model.Classifier(widths=tuple(w.shape[0] for w, _ in convs))
-    blocks = [b for b in classifier.features]
-    assert len(convs) == len(blocks), (len(convs), len(blocks))
-    with torch.no_grad():
-        for blk, (w, b) in zip(blocks, convs):
-            conv, bn = blk[0], blk[1]
-            conv.weight.copy_(torch.from_numpy(w))
-            bn.weight.fill_(1.0)
-            bn.bias.copy_(torch.from_numpy(b))
-            bn.running_mean.zero_()
-            bn.running_var.fill_(1.0 - bn.eps)
-        classifier.fc.weight.copy_(torch.from_numpy(weights["classifier.fc.weight"]))
-        classifier.fc.bias.copy_(torch.from_numpy(weights["classifier.fc.bias"]))
+    single = "classifier.fc.weight" in weights
+    fcs = ["classifier.fc"] if single else sorted(
+        {k[:-len(".weight")] for k in weights if k.startswith("classifier.members.") and k.endswith(".fc.weight")},
+        key=lambda k: int(k.split(".")[2]))
+    per_member = len(convs) // len(fcs)
+    members = []
+    for k, fc in enumerate(fcs):
+        mine = convs[k * per_member:(k + 1) * per_member]
+        classifier = model.Classifier(widths=tuple(w.shape[0] for w, _ in mine))
+        blocks = [b for b in classifier.features]
+        assert len(mine) == len(blocks), (len(mine), len(blocks))
+        with torch.no_grad():
+            for blk, (w, b) in zip(blocks, mine):
+                conv, bn = blk[0], blk[1]
+                conv.weight.copy_(torch.from_numpy(w))
+                bn.weight.fill_(1.0)
+                bn.bias.copy_(torch.from_numpy(b))
+                bn.running_mean.zero_()
+                bn.running_var.fill_(1.0 - bn.eps)
+            classifier.fc.weight.copy_(torch.from_numpy(weights[fc + ".weight"]))
+            classifier.fc.bias.copy_(torch.from_numpy(weights[fc + ".bias"]))
+        members.append(classifier)
     meta = {p.key: p.value for p in m.metadata_props}
-    return model.SoundModel(classifier).eval(), float(meta.get("temperature_folded", "1"))
+    folded = meta.get("temperature_folded", "1")
+    if single:
+        return model.SoundModel(members[0]).eval(), float(folded)
+    return model.SoundModel(model.Ensemble(members)).eval(), folded
 
 
 def load_model(path):

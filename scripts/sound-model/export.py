@@ -9,6 +9,8 @@ It also writes reference inputs and torch's outputs (raw little-endian float32) 
 file in OpenCV: the helper's self-check signals (a 440 Hz sine at half scale and LCG white noise) and a few
 windows of the evaluation-only bank.
 
+Several checkpoints (--model a.pt,b.pt,...) export as one ensemble: one front end, the mean of the members' logits.
+
 Usage: export.py --model model.pt --out model.onnx [--data DIR --refs DIR]
 """
 
@@ -36,15 +38,41 @@ def self_check_signals():
     return sine, noise
 
 
-def load(path):
+def load_classifier(path):
+    """A checkpoint's classifier with its temperature folded into the last layer, and that temperature."""
     ck = torch.load(path, map_location="cpu")
     classifier = model.Classifier(widths=tuple(ck.get("widths", model.WIDTHS)))
     classifier.load_state_dict(ck["classifier"])
     with torch.no_grad():
         classifier.fc.weight /= ck["temperature"]
         classifier.fc.bias /= ck["temperature"]
-    net = model.SoundModel(classifier).eval()
-    return net, ck["temperature"]
+    return classifier, ck["temperature"]
+
+
+def load(path):
+    """The network of one checkpoint, or of several (comma-separated: an ensemble on one front end)."""
+    members = [load_classifier(p) for p in path.split(",")]
+    if len(members) == 1:
+        return model.SoundModel(members[0][0]).eval(), members[0][1]
+    net = model.SoundModel(model.Ensemble([c for c, _ in members])).eval()
+    return net, ",".join("%.4f" % t for _, t in members)
+
+
+def inline_identities(m):
+    """Gives every Identity of a stored weight (the exporter's dedup of equal weights, as members of an ensemble
+    can share) a copy of that weight under its own name: OpenCV DNN cannot read an Identity of a weight."""
+    weights = {i.name: i for i in m.graph.initializer}
+    kept = []
+    for n in m.graph.node:
+        if n.op_type == "Identity" and n.input[0] in weights:
+            copy = onnx.TensorProto()
+            copy.CopyFrom(weights[n.input[0]])
+            copy.name = n.output[0]
+            m.graph.initializer.append(copy)
+        else:
+            kept.append(n)
+    del m.graph.node[:]
+    m.graph.node.extend(kept)
 
 
 def main():
@@ -61,9 +89,10 @@ def main():
     torch.onnx.export(net, dummy, args.out, input_names=["waveform"], output_names=["ovs3_logits"],
                       opset_version=11, do_constant_folding=True)
     m = onnx.load(args.out)
+    inline_identities(m)
     m.doc_string = "Instrument-family sound model: 10 s of 32 kHz mono audio -> one logit per label."
     for key, value in (("labels", ",".join(common.LABELS)), ("sample_rate", "32000"), ("window", "320000"),
-                       ("verdict", "softmax of ovs3_logits"), ("temperature_folded", "%.4f" % temperature)):
+                       ("verdict", "softmax of ovs3_logits"), ("temperature_folded", temperature if isinstance(temperature, str) else "%.4f" % temperature)):
         entry = m.metadata_props.add()
         entry.key, entry.value = key, value
     onnx.checker.check_model(m)

@@ -86,6 +86,23 @@ class Classifier(nn.Module):
         return self.fc(self.drop(h))
 
 
+class Ensemble(nn.Module):
+    """Several classifiers trained apart (other seeds) on the same features: the mean of their logits, each already
+    divided by its own temperature. Their errors differ more than their right answers, so the mean is right more
+    often than a member and less sure where they disagree."""
+
+    def __init__(self, members):
+        super().__init__()
+        self.members = nn.ModuleList(members)
+
+    def forward(self, logmel):
+        # Sums and one scale rather than a stack and a mean: plain Add and Mul in the exported graph.
+        total = self.members[0](logmel)
+        for member in self.members[1:]:
+            total = total + member(logmel)
+        return total * (1.0 / len(self.members))
+
+
 class SoundModel(nn.Module):
     """waveform [1, 320000] -> logits [1, 10] (the exported graph)."""
 
