@@ -66,7 +66,7 @@ def load_onnx(path):
     meta = {p.key: p.value for p in m.metadata_props}
     folded = meta.get("temperature_folded", "1")
     if single:
-        return model.SoundModel(members[0]).eval(), float(folded)
+        return model.SoundModel(members[0]).eval(), folded
     return model.SoundModel(model.Ensemble(members)).eval(), folded
 
 

@@ -50,12 +50,13 @@ def load_classifier(path):
 
 
 def load(path):
-    """The network of one checkpoint, or of several (comma-separated: an ensemble on one front end)."""
+    """The network of one checkpoint, or of several (comma-separated: an ensemble on one front end), and the
+    temperatures folded into it as the model file records them ("0.8240", or one per member)."""
     members = [load_classifier(p) for p in path.split(",")]
+    folded = ",".join("%.4f" % t for _, t in members)
     if len(members) == 1:
-        return model.SoundModel(members[0][0]).eval(), members[0][1]
-    net = model.SoundModel(model.Ensemble([c for c, _ in members])).eval()
-    return net, ",".join("%.4f" % t for _, t in members)
+        return model.SoundModel(members[0][0]).eval(), folded
+    return model.SoundModel(model.Ensemble([c for c, _ in members])).eval(), folded
 
 
 def inline_identities(m):
@@ -92,7 +93,7 @@ def main():
     inline_identities(m)
     m.doc_string = "Instrument-family sound model: 10 s of 32 kHz mono audio -> one logit per label."
     for key, value in (("labels", ",".join(common.LABELS)), ("sample_rate", "32000"), ("window", "320000"),
-                       ("verdict", "softmax of ovs3_logits"), ("temperature_folded", temperature if isinstance(temperature, str) else "%.4f" % temperature)):
+                       ("verdict", "softmax of ovs3_logits"), ("temperature_folded", temperature)):
         entry = m.metadata_props.add()
         entry.key, entry.value = key, value
     onnx.checker.check_model(m)

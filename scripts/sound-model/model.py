@@ -87,9 +87,8 @@ class Classifier(nn.Module):
 
 
 class Ensemble(nn.Module):
-    """Several classifiers trained apart (other seeds) on the same features: the mean of their logits, each already
-    divided by its own temperature. Their errors differ more than their right answers, so the mean is right more
-    often than a member and less sure where they disagree."""
+    """Several classifiers trained apart (other seeds or options) on the same features: the mean of their logits, each
+    already divided by its own temperature, so the verdict is less sure where the members disagree."""
 
     def __init__(self, members):
         super().__init__()
