@@ -37,6 +37,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -377,7 +378,7 @@ std::vector<float> downmixed(const fs::path& file, double* rate) {
   return mono;
 }
 
-std::vector<float> converted(const std::vector<float>& mono, double rate, platform::SampleRateConverter::Quality quality) {
+std::vector<float> converted(std::span<const float> mono, double rate, platform::SampleRateConverter::Quality quality) {
   platform::SampleRateConverter converter(rate, 32000.0, quality);
   std::vector<float> out;
   out.reserve(static_cast<std::size_t>(static_cast<double>(mono.size()) * 32000.0 / rate) + 70000);
@@ -468,8 +469,7 @@ void stemStage(benchmark::State& state, Stage stage) {
         const auto span = static_cast<std::size_t>(rate * 10.0);
         const std::size_t room = mono.size() > span ? mono.size() - span : 0;
         for (std::size_t w = 0; w < 3; ++w) {
-          const auto first = mono.begin() + static_cast<std::ptrdiff_t>(room * w / 2);
-          const std::vector<float> window(first, first + static_cast<std::ptrdiff_t>(std::min(span, mono.size())));
+          const std::span<const float> window(mono.data() + room * w / 2, std::min(span, mono.size()));
           benchmark::DoNotOptimize(converted(window, rate, platform::SampleRateConverter::Quality::high).data());
         }
         break;
