@@ -38,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 import effects  # noqa: E402
 import music  # noqa: E402
+import real  # noqa: E402
 import render  # noqa: E402
 
 SOURCE = "modelled"
@@ -64,12 +65,8 @@ def hz(pitch):
     return 440.0 * 2.0 ** ((pitch - 69) / 12.0)
 
 
-def add(out, x, at):
-    i = int(at * SR)
-    if i >= len(out):
-        return
-    n = min(len(x), len(out) - i)
-    out[i:i + n] += x[:n]
+def add(out, x, seconds):
+    real.add(out, x, int(seconds * SR))
 
 
 # ---------------------------------------------------------------------------------------------------------------
