@@ -13,10 +13,13 @@
 #include <QQuickWindow>
 #endif
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "cmake/TestRunEnd.h"
 #include "tests/Support/ProgramsRunningFrom.h"
@@ -48,6 +51,32 @@ class TemporaryXdgFolders {
  private:
   std::filesystem::path root_;
 };
+
+// Qt's D-Bus connection manager is a thread of Qt's own, stopped among the program's static
+// destructors. The thread lets go of its last bookkeeping as it ends, after that destructor has
+// stopped waiting for it, so on a loaded machine the leak check (which runs after every static
+// destructor) could find Qt's memory held only by a thread on its way out and report it. Registered
+// before Qt's destructors are, this runs after them and waits, a few seconds at most, until no such
+// thread is left.
+bool QtDBusThreadAlive() {
+  std::error_code error;  // threads come and go while the folder is read: an error ends the look, no throw
+  for (std::filesystem::directory_iterator task("/proc/self/task", error), end; !error && task != end;
+       task.increment(error)) {
+    std::ifstream comm(task->path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "QDBusConnection") return true;
+  }
+  return false;
+}
+
+void WaitForQtDBusThreadToEnd() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (QtDBusThreadAlive() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+const bool kWaitsForQtDBusThread = std::atexit(WaitForQtDBusThreadToEnd) == 0;
 
 }  // namespace
 
