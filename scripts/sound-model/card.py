@@ -30,7 +30,7 @@ import model  # noqa: E402
 LABELS = common.LABELS
 NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Csound GM bank", "freepats": "FreePats",
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
-         "noise": "generated effects", "lmms": "LMMS samples", "modelled": "modelled guitars and synthesisers",
+         "noise": "generated effects", "lmms": "LMMS samples", "modelled": "modelled guitars, strings and synthesisers",
          "opl3": "OPL3 FM bank (synth programs)", "real": "real recordings"}
 
 

@@ -357,10 +357,7 @@ def plans(per_family, families=FAMILIES):
         rng = random.Random(render.source_seed(SOURCE + "/" + fam))
         for k in range(per_family):
             s = dict(family=fam, seed=rng.randrange(1 << 30), program=rng.choice(render.PROGRAMS[fam]), item=k)
-            s["seconds"] = round(rng.uniform(0.8, 3.0) if rng.random() < 0.3 else rng.uniform(3.0, 10.0), 2)
-            s["tempo"] = rng.choice(render.TEMPI)
-            s["root"] = rng.choice(render.ROOTS)
-            s["velocity"] = rng.randint(50, 115)
+            s.update(render.part_plan(rng))
             s["fx"] = effects.plan(rng, fam, s["program"])
             s["fx"].pop("bleed", None)  # bleed comes in training, from the other sources
             if s["program"] in DRIVEN:  # the model drives these itself

@@ -107,6 +107,12 @@ def source_seed(name):
 # ---------------------------------------------------------------------------------------------------------------
 # Plans.
 
+def part_plan(rng):
+    """What a clip's part is played as: its length (a third of the clips short), tempo, key and loudness."""
+    return dict(seconds=round(rng.uniform(0.8, 3.0) if rng.random() < 0.3 else rng.uniform(3.0, 10.0), 2),
+                tempo=rng.choice(TEMPI), root=rng.choice(ROOTS), velocity=rng.randint(50, 115))
+
+
 def plan(source, count, tmp):
     """The clip descriptions of one source: count per family for a GM bank, count in all for the others."""
     rng = random.Random(source_seed(source))
@@ -116,10 +122,7 @@ def plan(source, count, tmp):
     for fam in families:
         for _ in range(count):
             s = dict(source=source, family=fam, label=common.LABELS.index(fam), seed=rng.randrange(1 << 30), tmp=tmp)
-            s["seconds"] = round(rng.uniform(0.8, 3.0) if rng.random() < 0.3 else rng.uniform(3.0, 10.0), 2)
-            s["tempo"] = rng.choice(TEMPI)
-            s["root"] = rng.choice(ROOTS)
-            s["velocity"] = rng.randint(50, 115)
+            s.update(part_plan(rng))
             s["kind"] = "midi"
             if source in BANKS:
                 progs = PROGRAMS[fam] if fp_progs is None else [p for p in PROGRAMS[fam] if p in fp_progs]
