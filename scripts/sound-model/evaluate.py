@@ -1,17 +1,17 @@
 #!/usr/bin/python3
 """Measures a sound model on sources it was not trained on (rendered banks, real recordings), as the helper runs it.
 
-The model is a training checkpoint (.pt, temperature folded in as the export does), several (comma-separated, as
-one ensemble) or an exported .onnx file (read
-back into the same network, so the committed model can be measured on new material too). Every clip gets a fixed
-random level (-40 dB to 0 dB peak) and is cut into the helper's windows (five placements for material under 3 s,
-otherwise up to three 10 s windows); the clip's logits are the mean over its windows. Reported per source:
-accuracy overall and per family, the confusion matrix, short versus long material, how often the helper would act
-on the verdict without asking (it reaches common.CONFIDENT, is not sfx, and all placements of short material agree) and how often
-it is then right, placement agreement, and for the real recordings accuracy per package and the clips called wrongly;
-with --unclear also how confident the model is on two families mixed at equal level, on a sine and on white noise.
+The model is a training checkpoint (.pt, temperature folded in as the export does), an exported .onnx file (read
+back into the same network, so the committed model can be measured on new material too), or several of either
+(comma-separated, as one ensemble). Every clip gets a fixed random level (-40 dB to 0 dB peak) and is cut into the
+helper's windows (five placements for material under 3 s, otherwise up to three 10 s windows); the clip's logits are
+the mean over its windows. Reported per source: accuracy overall and per family, the confusion matrix, short versus
+long material, how often the helper would act on the verdict without asking (it reaches common.CONFIDENT, is not
+sfx, and all placements of short material agree) and how often it is then right, placement agreement, and for the
+real recordings accuracy per package and the clips called wrongly; with --unclear also how confident the model is on
+two families mixed at equal level, on a sine and on white noise.
 
-Usage: evaluate.py --model model.pt|a.pt,b.pt|model.onnx --data DIR [--sources timgm] [--json results.json] [--unclear]
+Usage: evaluate.py --model model.pt|model.onnx|a.pt,b.onnx --data DIR [--sources timgm] [--json results.json] [--unclear]
 """
 
 import argparse
@@ -71,7 +71,20 @@ def load_onnx(path):
 
 
 def load_model(path):
-    return load_onnx(path) if path.endswith(".onnx") else export.load(path)
+    """One model file, or several (comma-separated) as one ensemble: the mean of the members' calibrated logits, as
+    export.py builds it. Members may be checkpoints or exported files, so a trained model can be measured beside the
+    committed one without its checkpoint; an exported ensemble counts as one member."""
+    paths = path.split(",")
+    if not any(p.endswith(".onnx") for p in paths):
+        return export.load(path)
+    if len(paths) == 1:
+        return load_onnx(path)
+    members, folded = [], []
+    for p in paths:
+        net, t = load_onnx(p) if p.endswith(".onnx") else export.load(p)
+        members.append(net.classifier)
+        folded.append(t)
+    return model.SoundModel(model.Ensemble(members)).eval(), ",".join(folded)
 
 
 def placements_agree(per_window):
