@@ -51,7 +51,11 @@ Item {
 
     onRestartTokenChanged: {
         player.endReported = false;
-        player.position = 0;
+        // Loaded afresh rather than sought back to the start: a player that has just reached its end
+        // and is sought and played again may report that end at once, on a busy machine, without
+        // playing a frame; the replay would then be over before it began.
+        player.source = "";
+        player.source = view.source;
         player.play();
     }
     Component.onCompleted: player.play()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -313,11 +314,15 @@ TEST_F(PresenterPanelXcbTest, AClipThatIsThereIsPlayedWithItsMuteAndReplayContro
   QQuickItem* replay = shown("presenterReplay");
   ASSERT_NE(replay, nullptr) << "but its replay";
   const QPointF centre = replay->mapToScene(QPointF(replay->width() / 2, replay->height() / 2));
+  QElapsedTimer replaying;
+  replaying.start();
   QTest::mouseClick(presenter().window(), Qt::LeftButton, {}, centre.toPoint());
   EXPECT_EQ(presenter().content()->property("replayToken").toInt(), 1);
   EXPECT_EQ(shown("presenterReplay"), nullptr);
   EXPECT_NE(shown("presenterMute"), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 2; }, 15000)) << "the replay plays to its end again";
+  // The clip lasts 1.5 s, and a player plays in real time: an end much sooner was never played.
+  EXPECT_GE(replaying.elapsed(), 1000) << "the replay plays the clip, not only its end";
   EXPECT_EQ(QGuiApplication::focusWindow(), &panel) << "a click on the presenter leaves the focus alone";
 
   // Fading out, an ended clip shows no replay control.
