@@ -74,17 +74,11 @@ def load_model(path):
     """One model file, or several (comma-separated) as one ensemble: the mean of the members' calibrated logits, as
     export.py builds it. Members may be checkpoints or exported files, so a trained model can be measured beside the
     committed one without its checkpoint; an exported ensemble counts as one member."""
-    paths = path.split(",")
-    if not any(p.endswith(".onnx") for p in paths):
-        return export.load(path)
-    if len(paths) == 1:
-        return load_onnx(path)
-    members, folded = [], []
-    for p in paths:
-        net, t = load_onnx(p) if p.endswith(".onnx") else export.load(p)
-        members.append(net.classifier)
-        folded.append(t)
-    return model.SoundModel(model.Ensemble(members)).eval(), ",".join(folded)
+    loaded = [load_onnx(p) if p.endswith(".onnx") else export.load(p) for p in path.split(",")]
+    if len(loaded) == 1:
+        return loaded[0]
+    return (model.SoundModel(model.Ensemble([net.classifier for net, _ in loaded])).eval(),
+            ",".join(t for _, t in loaded))
 
 
 def placements_agree(per_window):
