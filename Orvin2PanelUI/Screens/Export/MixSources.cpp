@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/Screens/Export/MixSources.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/RouteResolver.h"
@@ -29,12 +30,16 @@ std::optional<RouteOutput> ownMixSource(const Print& print) {
 }
 
 std::vector<RouteOutput> offerableRoutes(const std::vector<RouteOutput>& routes) {
-  std::vector<RouteOutput> offered;
-  std::copy_if(routes.begin(), routes.end(), std::back_inserter(offered), isActiveRoute);
+  // Each route's scrubbed name is worked out once, not at every comparison of the sort.
+  std::vector<std::pair<std::string, const RouteOutput*>> keyed;
+  for (const auto& route : routes) {
+    if (isActiveRoute(route)) keyed.emplace_back(RouteOutput::scrubbedName(route.name), &route);
+  }
   const auto& order = platform::LocalizedOrder::shared();
-  std::stable_sort(offered.begin(), offered.end(), [&](const RouteOutput& a, const RouteOutput& b) {
-    return order.less(RouteOutput::scrubbedName(a.name), RouteOutput::scrubbedName(b.name));
-  });
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return order.less(a.first, b.first); });
+  std::vector<RouteOutput> offered;
+  offered.reserve(keyed.size());
+  for (const auto& entry : keyed) offered.push_back(*entry.second);
   return offered;
 }
 

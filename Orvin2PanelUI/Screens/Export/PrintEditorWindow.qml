@@ -19,6 +19,9 @@ Window {
     // The folding sections start folded each time the window opens, but for the walkthrough, whose
     // steps show what the range and format sections hold.
     property bool isMixSourceExpanded: false
+    // The mix source menu's titles, copied once per change: each read of the editor's list builds
+    // every title anew from the session's routes, and the menu asks for each title on its own.
+    readonly property var mixSourceTitles: editor ? Array.from(editor.mixSourceTitles) : []
     property bool isRangeExpanded: onboarding !== null && onboarding.engaged
     property bool isAudioFormatExpanded: onboarding !== null && onboarding.engaged
     // The way home the export screen offers (a PanelHomeExit), or null.
@@ -228,8 +231,8 @@ Window {
                                     enabled: sheet.editor !== null && !sheet.editor.mixSourceLoading
                                     loading: sheet.editor !== null && sheet.editor.mixSourceLoading
                                     opacity: enabled || loading ? 1 : 0.5
-                                    items: sheet.editor ? [...Array(sheet.editor.mixSourceTitles.length).keys()] : []
-                                    itemTitle: function(entry) { return sheet.editor ? sheet.editor.mixSourceTitles[entry] : "" }
+                                    items: [...Array(sheet.mixSourceTitles.length).keys()]
+                                    itemTitle: function(entry) { return sheet.mixSourceTitles[entry] || "" }
                                     selectedItem: sheet.editor ? sheet.editor.mixSourceIndex : -1
                                     onPicked: (item) => sheet.editor.chooseMixSource(item)
                                     ToolTip.visible: mixSourceHelpHover.hovered && sheet.editor !== null && sheet.editor.mixSourceHelp.length > 0

@@ -23,6 +23,10 @@ Item {
     // Re-read the formats whenever the draft changes.
     readonly property int revision: page ? page.revision : 0
 
+    // The mix source menus' titles, read once per change: each read of the page's list builds every
+    // title anew from the session's routes, and a menu asks for each title on its own.
+    readonly property var mixSourceLabels: page ? Array.from(page.mixSourceLabels) : []
+
     function formatAt(index) { return settings.revision, (page ? page.format(index) : ({ exists: false })) }
     function indexes(count) { const list = []; for (let i = 0; i < count; ++i) list.push(i); return list }
 
@@ -103,8 +107,8 @@ Item {
                         loading: settings.page ? settings.page.routesLoading : false
                         opacity: enabled || loading ? 1 : 0.5
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
-                        items: settings.page ? settings.indexes(settings.page.mixSourceLabels.length) : []
-                        itemTitle: (i) => settings.page ? (i >= 0 ? settings.page.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
+                        items: settings.page ? settings.indexes(settings.mixSourceLabels.length) : []
+                        itemTitle: (i) => settings.page ? (i >= 0 ? settings.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
                         selectedItem: settings.page ? settings.page.mixSourceIndex : 0
                         onPicked: (item) => { if (settings.page) settings.page.mixSourceIndex = item }
                     }
@@ -313,8 +317,8 @@ Item {
                 MiniRow { label: "Mix source"
                           MiniMenu { objectName: "mixSourceMenu"; enabled: settings.page ? !settings.page.routesLoading : false
                                      loading: settings.page ? settings.page.routesLoading : false
-                                     items: settings.page ? settings.indexes(settings.page.mixSourceLabels.length) : []
-                                     titleOf: (i) => settings.page ? (i >= 0 ? settings.page.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
+                                     items: settings.page ? settings.indexes(settings.mixSourceLabels.length) : []
+                                     titleOf: (i) => settings.page ? (i >= 0 ? settings.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
                                      current: settings.page ? settings.page.mixSourceIndex : 0
                                      onChosen: (v) => settings.page.mixSourceIndex = v } }
                 MiniRow { label: "Method"; isLast: true

@@ -316,6 +316,7 @@ void ProToolsExportSessionViewModel::publishSelection(PrintIDSet selection) {
 void ProToolsExportSessionViewModel::publishRoutes(std::vector<RouteOutput> routes) {
   if (routes_ == routes) return;
   routes_ = std::move(routes);
+  offerableRoutes_ = orvin2::offerableRoutes(routes_);
   emit routesChanged();
   refreshDerived();
 }

@@ -145,7 +145,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   const TrackIOByName& trackIO() const { return trackIO_; }
   bool routesLoading() const { return routesLoading_; }
   bool canValidateMixSources() const { return !routes_.empty() && !routesLoading_; }
-  std::vector<RouteOutput> offerableRoutes() const;
+  const std::vector<RouteOutput>& offerableRoutes() const { return offerableRoutes_; }
   std::optional<RouteOutput> draftFollowedMixSource() const;
   bool isMixSourceUserChosen() const { return mixSource_.isUserChosen; }
   const MixSourceState& mixSourceState() const { return mixSource_; }
@@ -366,6 +366,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
 
   // Routes and mix sources.
   std::vector<RouteOutput> routes_;
+  // The active routes in the menus' order, sorted once per catalogue: every menu title reads them.
+  std::vector<RouteOutput> offerableRoutes_;
   FolderInputs folderInputs_;
   TrackOutputs trackOutputs_;
   TrackIOByName trackIO_;

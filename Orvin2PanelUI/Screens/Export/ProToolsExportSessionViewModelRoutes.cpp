@@ -126,8 +126,6 @@ QCoro::Task<void> ProToolsExportSessionViewModel::discoverRouteCatalogue() {
   publishRoutesLoading(false);
 }
 
-std::vector<RouteOutput> ProToolsExportSessionViewModel::offerableRoutes() const { return orvin2::offerableRoutes(routes_); }
-
 std::optional<RouteOutput> ProToolsExportSessionViewModel::draftFollowedMixSource() const {
   if (editorMode_.editing && editorMode_.editing->inheritedSource) return editorMode_.editing->inheritedSource;
   return settings_.mixSource;

@@ -19,9 +19,12 @@ Flickable {
     clip: true
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    // Every option, read once per change: each read of the service's list builds all of them anew,
+    // and every option row looks its own up.
+    readonly property var options: (revision, panes ? Array.from(panes.options) : [])
+
     function option(key) {
-        importPane.revision
-        const all = panes ? panes.options : []
+        const all = importPane.options
         for (let i = 0; i < all.length; ++i) if (all[i].key === key) return all[i]
         return ({ title: "", labels: [], chosen: -1, current: "" })
     }
