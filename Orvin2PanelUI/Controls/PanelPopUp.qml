@@ -76,6 +76,9 @@ OrvinChromeButton {
                 enabled: popUp.itemEnabled(modelData)
                 glyph: popUp.itemGlyph(modelData)
                 onTriggered: {
+                    // Closed first: the pick can change the choices, and an entry dropped from the
+                    // list while its trigger runs never closes its menu.
+                    menu.close()
                     popUp.selection = modelData
                     popUp.picked(modelData)
                 }

@@ -24,7 +24,8 @@ Item {
     readonly property int revision: page ? page.revision : 0
 
     // The mix source menus' titles, read once per change: each read of the page's list builds every
-    // title anew from the session's routes, and a menu asks for each title on its own.
+    // title anew from the session's routes, and a menu asks for each title on its own. Right after a
+    // pick the menu's selection can still be an index of the longer list before it, hence no title.
     readonly property var mixSourceLabels: page ? Array.from(page.mixSourceLabels) : []
 
     function formatAt(index) { return settings.revision, (page ? page.format(index) : ({ exists: false })) }
@@ -108,7 +109,7 @@ Item {
                         opacity: enabled || loading ? 1 : 0.5
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
                         items: settings.page ? settings.indexes(settings.mixSourceLabels.length) : []
-                        itemTitle: (i) => settings.page ? (i >= 0 ? settings.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
+                        itemTitle: (i) => settings.page ? (i >= 0 ? (settings.mixSourceLabels[i] ?? "") : settings.page.mixSourceLabel()) : ""
                         selectedItem: settings.page ? settings.page.mixSourceIndex : 0
                         onPicked: (item) => { if (settings.page) settings.page.mixSourceIndex = item }
                     }
@@ -318,7 +319,7 @@ Item {
                           MiniMenu { objectName: "mixSourceMenu"; enabled: settings.page ? !settings.page.routesLoading : false
                                      loading: settings.page ? settings.page.routesLoading : false
                                      items: settings.page ? settings.indexes(settings.mixSourceLabels.length) : []
-                                     titleOf: (i) => settings.page ? (i >= 0 ? settings.mixSourceLabels[i] : settings.page.mixSourceLabel()) : ""
+                                     titleOf: (i) => settings.page ? (i >= 0 ? (settings.mixSourceLabels[i] ?? "") : settings.page.mixSourceLabel()) : ""
                                      current: settings.page ? settings.page.mixSourceIndex : 0
                                      onChosen: (v) => settings.page.mixSourceIndex = v } }
                 MiniRow { label: "Method"; isLast: true
@@ -583,7 +584,8 @@ Item {
                     required property var modelData
                     objectName: "miniMenuItem:" + text
                     text: miniMenu.titleOf(modelData)
-                    onTriggered: miniMenu.chosen(modelData)
+                    // Closed first, as the pop-up's menu is: the pick can change the choices.
+                    onTriggered: { menu.close(); miniMenu.chosen(modelData) }
                 }
                 onObjectAdded: (index, object) => menu.insertItem(index, object)
                 onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -232,6 +232,53 @@ TEST_F(PrintSettingsViewTest, TheCompactLayoutSummarisesExpandsAndForgetsARemove
   EXPECT_TRUE(page.isExpanded(1)) << "later positions are not renumbered";
 }
 
+// The mix source's menu, opened by a click, names every offered route in both layouts; a pick
+// writes the draft and closes the menu, and the menu opened again follows the change (the unchosen
+// entry is gone) and closes on the next pick as well.
+TEST_F(PrintSettingsViewTest, TheMixSourceMenuNamesEveryRouteAndClosesOnAPick) {
+  const struct {
+    int width;
+    int layoutWidth;
+    const char* control;
+    const char* entryPrefix;
+  } layouts[] = {{1250, 0, "mixSourcePickerButton", "popUpItem:"}, {650, 2, "mixSourceMenu", "miniMenuItem:"}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.control);
+    SettingsDraft unchosen = draft();
+    unchosen.mixSource.reset();
+    rig.model.setSettings(unchosen);
+    ASSERT_NO_FATAL_FAILURE(show(layout.width, layout.layoutWidth));
+    const auto entry = [&](const QString& title) {
+      QQuickItem* found = ::testsupport::findVisibleQuickItem(window.contentItem(), layout.entryPrefix + title);
+      return found != nullptr && found->height() > 0 ? found : nullptr;
+    };
+    const auto entries = [&] {
+      QStringList titles;
+      for (const QString& title : {QStringLiteral("No mapped output"), QStringLiteral("Out 1-2"), QStringLiteral("Stem Bus")}) {
+        if (entry(title) != nullptr) titles << title;
+      }
+      return titles;
+    };
+    (void)window.grabWindow();  // lays the rows out before the click aims at one
+    click(item(layout.control));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entries().size() == 3; })) << entries().join(", ").toStdString();
+    QTest::qWait(250);  // the menu's opening fade
+    click(entry(QStringLiteral("Stem Bus")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return draft().mixSource.has_value(); }));
+    EXPECT_EQ(draft().mixSource->name, "Stem  Bus");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries().isEmpty(); })) << "the pick closes the menu";
+
+    click(item(layout.control));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entries() == QStringList{"Out 1-2", "Stem Bus"}; }))
+        << entries().join(", ").toStdString();
+    QTest::qWait(250);
+    click(entry(QStringLiteral("Out 1-2")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return draft().mixSource && draft().mixSource->name == "Out 1-2"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries().isEmpty(); })) << "a pick between two routes closes it too";
+    view.reset();
+  }
+}
+
 // While the session's routes are read, the mix source's menu shimmers in both layouts and opens
 // nothing; once they are read it shows the source and opens.
 class PrintSettingsWhileRoutesLoadTest : public PrintSettingsViewTest {
