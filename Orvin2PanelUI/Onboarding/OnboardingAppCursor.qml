@@ -149,11 +149,23 @@ Item {
         width: visible ? Math.max(0, stop.width * cursor.sweep) : 0
         height: visible ? Math.max(0, stop.height * cursor.sweep) : 0
         opacity: cursor.marqueeLevel
+        // Painted once per stop at the stop's full size and scaled with the sweep: a glow painted
+        // anew at every frame of the sweep blurred the whole canvas each time, most of a frame's
+        // work on the panel's thread.
         Glow {
+            id: marqueeGlow
             z: -1
             color: cursor.tinted(0.3)
             blur: 10
             cornerRadius: parent.visible ? parent.stop.radius : 0
+            width: (parent.visible ? parent.stop.width : 0) + blur * 4
+            height: (parent.visible ? parent.stop.height : 0) + blur * 4
+            transform: Scale {
+                origin.x: marqueeGlow.blur * 2
+                origin.y: marqueeGlow.blur * 2
+                xScale: cursor.sweep
+                yScale: cursor.sweep
+            }
         }
         Rectangle {
             anchors.fill: parent
