@@ -63,29 +63,34 @@ Item {
     }
 
     // A soft glow of `color` around a rounded rectangle filling the parent, `blur` points wide;
-    // painted once per size, faded by its opacity.
+    // painted once per size, faded by its opacity. It is painted at half the size and shown twice
+    // as large: a blur is soft anyway, and each paint blurs the whole canvas on the panel's thread
+    // (a fifth of a second for a spotlight's frame at full size, a quarter of that at half).
     component Glow: Canvas {
         property color color
         property real blur: 10
         property real cornerRadius: 0
         x: -blur * 2
         y: -blur * 2
-        width: parent.width + blur * 4
-        height: parent.height + blur * 4
+        width: (parent.width + blur * 4) / 2
+        height: (parent.height + blur * 4) / 2
+        transformOrigin: Item.TopLeft
+        scale: 2
         onColorChanged: requestPaint()
         onCornerRadiusChanged: requestPaint()
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
-            const w = width - blur * 4, h = height - blur * 4
+            const b = blur / 2
+            const w = width - b * 4, h = height - b * 4
             if (w <= 0 || h <= 0) return
-            const r = Math.min(cornerRadius, w / 2, h / 2)
+            const r = Math.min(cornerRadius / 2, w / 2, h / 2)
             const shape = () => {
                 ctx.beginPath()
-                ctx.roundedRect(blur * 2, blur * 2, w, h, r, r)
+                ctx.roundedRect(b * 2, b * 2, w, h, r, r)
             }
             ctx.shadowColor = color
-            ctx.shadowBlur = blur
+            ctx.shadowBlur = b
             ctx.fillStyle = "black"
             shape()
             ctx.fill()
@@ -149,22 +154,18 @@ Item {
         width: visible ? Math.max(0, stop.width * cursor.sweep) : 0
         height: visible ? Math.max(0, stop.height * cursor.sweep) : 0
         opacity: cursor.marqueeLevel
-        // Painted once per stop at the stop's full size and scaled with the sweep: a glow painted
-        // anew at every frame of the sweep blurred the whole canvas each time, most of a frame's
-        // work on the panel's thread.
-        Glow {
-            id: marqueeGlow
+        // The glow is painted once per stop, around the stop's full size, and scaled with the
+        // sweep: painted anew at every frame of the sweep, it blurred its whole canvas each time.
+        Item {
             z: -1
-            color: cursor.tinted(0.3)
-            blur: 10
-            cornerRadius: parent.visible ? parent.stop.radius : 0
-            width: (parent.visible ? parent.stop.width : 0) + blur * 4
-            height: (parent.visible ? parent.stop.height : 0) + blur * 4
-            transform: Scale {
-                origin.x: marqueeGlow.blur * 2
-                origin.y: marqueeGlow.blur * 2
-                xScale: cursor.sweep
-                yScale: cursor.sweep
+            width: parent.visible ? parent.stop.width : 0
+            height: parent.visible ? parent.stop.height : 0
+            transformOrigin: Item.TopLeft
+            scale: cursor.sweep
+            Glow {
+                color: cursor.tinted(0.3)
+                blur: 10
+                cornerRadius: parent.parent.visible ? parent.parent.stop.radius : 0
             }
         }
         Rectangle {
