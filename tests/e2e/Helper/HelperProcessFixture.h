@@ -14,15 +14,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreServices/Diagnostics/GzipArchive.h"
 #include "Orvin2PanelDaemon/Daemon/DaemonBuild.h"
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/PanelWire/PanelAccountReply.h"
@@ -299,10 +302,34 @@ class HelperProcessTest : public ::testing::Test {
     return stale;
   }
 
-  // The lines of the day's log file, as one text.
+  // Every line the case's helpers logged, as one text, oldest first: each day's archives, then its
+  // live file. A case that runs over midnight has its earlier lines in the day before's file, which
+  // the next helper archives at its first append, so today's live file alone would miss them.
   std::string dailyLog() const {
-    const std::optional<fs::path> file = dailyLogFile();
-    return file ? readFile(*file) : std::string();
+    static const std::regex kLogName(R"(orvin2-([0-9]{8})(?:-([0-9]+))?\.log(\.gz)?)");
+    // (day, archive number, live) of each file: a day's first archive has no number (0), its live
+    // file comes after every archive of that day.
+    std::vector<std::pair<std::tuple<std::string, int, bool>, fs::path>> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(logsFolder(), error)) {
+      const std::string name = entry.path().filename().string();
+      std::smatch match;
+      if (!std::regex_match(name, match, kLogName)) continue;
+      const bool live = !match[3].matched;
+      if (live && match[2].matched) continue;
+      const int number = live ? std::numeric_limits<int>::max() : match[2].matched ? std::stoi(match[2].str()) : 0;
+      files.push_back({{match[1].str(), number, live}, entry.path()});
+    }
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const auto& [order, file] : files) {
+      if (!std::get<2>(order)) {
+        text += orvin2::GzipArchive::inflate(readFile(file), 64 * 1024 * 1024).value_or(std::string());
+      } else {
+        text += readFile(file);
+      }
+    }
+    return text;
   }
 
   fs::path base_;
