@@ -65,7 +65,8 @@ Item {
     // A soft glow of `color` around a rounded rectangle filling the parent, `blur` points wide;
     // painted once per size, faded by its opacity. It is painted at half the size and shown twice
     // as large: a blur is soft anyway, and each paint blurs the whole canvas on the panel's thread
-    // (a fifth of a second for a spotlight's frame at full size, a quarter of that at half).
+    // (the import tour's whole-process walk spent 11 of its 44 s of processor time on them at full
+    // size, 6 at half).
     component Glow: Canvas {
         property color color
         property real blur: 10
