@@ -96,7 +96,8 @@ Item {
                 checkable: true
                 checked: modelData === cell.selection
                 enabled: !cell.isDisabled(modelData)
-                onTriggered: cell.selection = modelData
+                // Closed first, as the pop-up's menu is: the pick can change the entries.
+                onTriggered: { menu.close(); cell.selection = modelData }
             }
             onObjectAdded: (index, object) => menu.insertItem(index + 1, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

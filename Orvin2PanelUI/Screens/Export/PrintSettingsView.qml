@@ -108,7 +108,7 @@ Item {
                         loading: settings.page ? settings.page.routesLoading : false
                         opacity: enabled || loading ? 1 : 0.5
                         layoutWidth: settings.layoutWidth === 0 ? "regular" : "compact"
-                        items: settings.page ? settings.indexes(settings.mixSourceLabels.length) : []
+                        items: settings.indexes(settings.mixSourceLabels.length)
                         itemTitle: (i) => settings.page ? (i >= 0 ? (settings.mixSourceLabels[i] ?? "") : settings.page.mixSourceLabel()) : ""
                         selectedItem: settings.page ? settings.page.mixSourceIndex : 0
                         onPicked: (item) => { if (settings.page) settings.page.mixSourceIndex = item }
@@ -318,7 +318,7 @@ Item {
                 MiniRow { label: "Mix source"
                           MiniMenu { objectName: "mixSourceMenu"; enabled: settings.page ? !settings.page.routesLoading : false
                                      loading: settings.page ? settings.page.routesLoading : false
-                                     items: settings.page ? settings.indexes(settings.mixSourceLabels.length) : []
+                                     items: settings.indexes(settings.mixSourceLabels.length)
                                      titleOf: (i) => settings.page ? (i >= 0 ? (settings.mixSourceLabels[i] ?? "") : settings.page.mixSourceLabel()) : ""
                                      current: settings.page ? settings.page.mixSourceIndex : 0
                                      onChosen: (v) => settings.page.mixSourceIndex = v } }

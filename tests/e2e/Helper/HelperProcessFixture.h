@@ -21,7 +21,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -307,27 +306,24 @@ class HelperProcessTest : public ::testing::Test {
   // the next helper archives at its first append, so today's live file alone would miss them.
   std::string dailyLog() const {
     static const std::regex kLogName(R"(orvin2-([0-9]{8})(?:-([0-9]+))?\.log(\.gz)?)");
-    // (day, archive number, live) of each file: a day's first archive has no number (0), its live
-    // file comes after every archive of that day.
-    std::vector<std::pair<std::tuple<std::string, int, bool>, fs::path>> files;
+    // Ordered by day, then by archive number (a day's first archive has none), the live file last.
+    constexpr int kLive = std::numeric_limits<int>::max();
+    std::vector<std::pair<std::pair<std::string, int>, fs::path>> files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(logsFolder(), error)) {
       const std::string name = entry.path().filename().string();
       std::smatch match;
       if (!std::regex_match(name, match, kLogName)) continue;
-      const bool live = !match[3].matched;
-      if (live && match[2].matched) continue;
-      const int number = live ? std::numeric_limits<int>::max() : match[2].matched ? std::stoi(match[2].str()) : 0;
-      files.push_back({{match[1].str(), number, live}, entry.path()});
+      const bool archive = match[3].matched;
+      if (!archive && match[2].matched) continue;
+      files.push_back({{match[1].str(), !archive ? kLive : match[2].matched ? std::stoi(match[2].str()) : 0}, entry.path()});
     }
     std::sort(files.begin(), files.end());
     std::string text;
     for (const auto& [order, file] : files) {
-      if (!std::get<2>(order)) {
-        text += orvin2::GzipArchive::inflate(readFile(file), 64 * 1024 * 1024).value_or(std::string());
-      } else {
-        text += readFile(file);
-      }
+      text += order.second == kLive
+                  ? readFile(file)
+                  : orvin2::GzipArchive::inflate(readFile(file), 64 * 1024 * 1024).value_or(std::string());
     }
     return text;
   }
