@@ -7,7 +7,7 @@ model's results on the same material, for comparison. The training clip counts a
 
 Usage: card.py --final final.json --real real.json [--loso loso-fluid.json,...]
                [--previous previous.json --previous-real previous-real.json [--previous-heard fluid]]
-               --data DIR --model model.pt --out orvin_model_recognize.md
+               --data DIR --model model.pt[,member.pt...] [--exported model.onnx] --out orvin_model_recognize.md
        card.py --update orvin_model_recognize.md --real real.json --data DIR [--final final.json]
                (the committed model kept: its card gains, or renews, the real-recording section, and with --final
                the independent bank's section at the helper's threshold now in force)
@@ -21,6 +21,7 @@ import re
 import sys
 
 import numpy as np
+import onnx
 import torch
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,7 +32,7 @@ LABELS = common.LABELS
 NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Csound GM bank", "freepats": "FreePats",
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
          "noise": "generated effects", "lmms": "LMMS samples", "modelled": "modelled guitars, strings and synthesisers",
-         "opl3": "OPL3 FM bank (synth programs)", "real": "real recordings"}
+         "stk": "Synthesis ToolKit instruments", "opl3": "OPL3 FM bank (synth programs)", "real": "real recordings"}
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]
@@ -109,6 +110,28 @@ def training_text(ck):
                  "same proportion)." % (100 * ck["mixup"]))
     if "freepats" not in ck["sources"]:
         text += " FreePats is not trained on: its recorded samples belong to the real-recording set."
+    return text
+
+
+def ensemble_text(cks):
+    """How the members of an ensemble differ from the first, whose training the card describes ("" for one)."""
+    if len(cks) == 1:
+        return ""
+    text = (" The model is %d networks of this kind on one front end; its verdict is the softmax of the mean of their "
+            "calibrated logits." % len(cks))
+    for k, ck in enumerate(cks[1:], 2):
+        weights = dict(w.split("=") for w in ck["weight"].split(",")) if ck.get("weight") else {}
+        extra = [NAMES.get(s, s) + (" (drawn %s times as often as the other sources of a family)" % weights[s]
+                                    if s in weights else "") for s in ck["sources"] if s not in cks[0]["sources"]]
+        missing = [NAMES.get(s, s) for s in cks[0]["sources"] if s not in ck["sources"]]
+        said = []
+        if extra:
+            said.append("also trains on %s" % ", ".join(extra))
+        if missing:
+            said.append("leaves out %s" % ", ".join(missing))
+        if ck.get("family_weight") != cks[0].get("family_weight"):
+            said.append("draws families as %s" % (ck.get("family_weight") or "equally often"))
+        text += " Network %d %s (seed %d)." % (k, ", ".join(said) or "is the same recipe", ck.get("seed", 7))
     return text
 
 
@@ -207,6 +230,9 @@ def main():
     ap.add_argument("--previous-heard", default="fluid", help="banks the previous model was trained on")
     ap.add_argument("--data", required=True)
     ap.add_argument("--model", default="")
+    ap.add_argument("--exported", default="",
+                    help="the exported model file: the temperatures folded into it are the ones the card states (a "
+                         "member taken from an exported file has no checkpoint: --model names one of its recipe)")
     ap.add_argument("--out", default="")
     args = ap.parse_args()
     if args.update:
@@ -224,10 +250,26 @@ def main():
         prev.update(json.load(open(args.previous_real))["sources"])
     real = json.load(open(args.real))["sources"]["real"]
     real_meta = json.loads(str(np.load(os.path.join(args.data, "real.npz"))["meta"]))
-    ck = torch.load(args.model, map_location="cpu")
+    cks = [torch.load(p, map_location="cpu") for p in args.model.split(",")]
+    ck = cks[0]
     widths = tuple(ck.get("widths", model.WIDTHS))
-    weights = sum(p.numel() for p in model.Classifier(widths=widths).parameters())
-    counts = clip_counts(args.data, ck["sources"])
+    if any(tuple(c.get("widths", model.WIDTHS)) != widths for c in cks):
+        ap.error("the members of an ensemble differ in their widths; the card describes one kind of network")
+    weights = len(cks) * sum(p.numel() for p in model.Classifier(widths=widths).parameters())
+    sources = list(dict.fromkeys(s for c in cks for s in c["sources"]))
+    counts = clip_counts(args.data, sources)
+    temperatures = [c["temperature"] for c in cks]
+    if args.exported:
+        props = {p.key: p.value for p in onnx.load(args.exported).metadata_props}
+        temperatures = [float(t) for t in props["temperature_folded"].split(",")]
+        if len(temperatures) != len(cks):
+            ap.error("%s holds %d networks, --model names %d" % (args.exported, len(temperatures), len(cks)))
+    if len(cks) == 1:
+        folded, each = "the calibration temperature %.3f is" % temperatures[0], ""
+    else:
+        folded = "the mean of the %d networks', their calibration temperatures %s" % (
+            len(cks), " and ".join("%.3f" % t for t in temperatures))
+        each = "%d networks on the front end, each " % len(cks)
     ev_name, ev = next(iter(final["sources"].items()))
 
     L = ["# orvin_model_recognize.onnx", "",
@@ -239,18 +281,20 @@ def main():
          "per call |",
          "| output | `ovs3_logits`, float32 [1, 10], one logit per label |",
          "| labels, in order | " + ", ".join(LABELS) + " |",
-         "| verdict | softmax of the logits (the calibration temperature %.3f is folded in); %g counts as confident |"
-         % (ck["temperature"], common.CONFIDENT),
+         "| verdict | softmax of the logits (%s folded in); %g counts as confident |" % (folded, common.CONFIDENT),
          "| front end (in the graph) | 512-sample Hann frames every 10 ms as a strided Conv with DFT kernels, power, "
          "64 mel-like bands (1x1 Conv), four frames averaged (40 ms steps), Log(x + 1e-10) |",
-         "| network | 4 Conv-BatchNorm-ReLU-MaxPool blocks (%s channels), global max and mean pooling, "
-         "Gemm; about %d k trained weights |" % (", ".join(map(str, widths)), round(weights / 1000.0)), "",
+         "| network | %s4 Conv-BatchNorm-ReLU-MaxPool blocks (%s channels), global max and mean pooling, "
+         "Gemm; about %d k trained weights%s |" % (each, ", ".join(map(str, widths)), round(weights / 1000.0),
+                                                  "" if len(cks) == 1 else " in all"), "",
          "The model expects what the helper feeds it: silence stripped (35 dB below the loudest frame), material "
          "under 3 s placed inside a silent 10 s window, longer material cut into 10 s windows, zero-filled at the "
          "end, no low-pass.", "",
          "## Training data", "",
-         "All rendered on the build machine from Debian packages, nothing downloaded (seed %d, %d epochs):" % (
-             ck.get("seed", 7), ck.get("epochs", 0)), "",
+         "All rendered on the build machine from Debian packages, nothing downloaded (%s, %d epochs%s):" % (
+             "seed %d" % ck.get("seed", 7) if len(cks) == 1 else
+             "seeds " + " and ".join(str(c.get("seed", 7)) for c in cks), ck.get("epochs", 0),
+             "" if len(cks) == 1 else " each"), "",
          "| source | clips | hours |", "|---|---|---|"]
     for s, (n, h) in counts.items():
         L.append("| %s | %d | %.2f |" % (NAMES.get(s, s), n, h))
@@ -264,12 +308,12 @@ def main():
           "retuned to a melody) in several languages. Every clip then goes through a mix engineer's processing: EQ "
           "tilt, bells, high- and low-pass, drive and a cabinet for guitars, compression, synthesised room, hall and "
           "plate reverb, a noise floor or mains hum, bleed of another family at -35 to -20 dB, at 32, 44.1, 48 or "
-          "96 kHz brought to 32 kHz with the helper's converter. " + training_text(ck), "",
+          "96 kHz brought to 32 kHz with the helper's converter. " + training_text(ck) + ensemble_text(cks), "",
           "Measured as the helper runs the model: helper windows, mean logits over a clip's windows, each clip at a "
           "random level between -40 and 0 dB. \"Acted on\" means what the helper acts on without asking: the "
           "verdict reaches %g, is not sfx, and for material under 3 s all five placements agree. " % common.CONFIDENT +
           calibration_text(ck), ""]
-    L += real_section(real, real_meta, prev.get("real"), heard=tuple(s for s in ("freepats",) if s in ck["sources"]))
+    L += real_section(real, real_meta, prev.get("real"), heard=tuple(s for s in ("freepats",) if s in sources))
     if loso:
         L += ["## Leave one source out", "",
               "One model per General MIDI bank, trained on every other source without that bank (its temperature "
@@ -295,8 +339,9 @@ def main():
     L += [""] + independent_section(ev_name, ev)
     if prev:
         L += ["", "## Against the previous model", "",
-              "The model committed before this one, measured the same way on the same clips. It was trained on "
-              "FreePats, so its figure on the real recordings' FreePats part is not an independent one.", "",
+              "The model committed before this one, measured the same way on the same clips." + (
+                  " It was trained on FreePats, so its figure on the real recordings' FreePats part is not an "
+                  "independent one." if "freepats" in args.previous_heard.split(",") else ""), "",
               "| set | previous: accuracy / right when acted on | this model: accuracy / right when acted on |",
               "|---|---|---|"]
         for s, r in prev.items():

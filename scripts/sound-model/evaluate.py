@@ -70,17 +70,6 @@ def load_onnx(path):
     return model.SoundModel(model.Ensemble(members)).eval(), folded
 
 
-def load_model(path):
-    """One model file, or several (comma-separated) as one ensemble: the mean of the members' calibrated logits, as
-    export.py builds it. Members may be checkpoints or exported files, so a trained model can be measured beside the
-    committed one without its checkpoint; an exported ensemble counts as one member."""
-    loaded = [load_onnx(p) if p.endswith(".onnx") else export.load(p) for p in path.split(",")]
-    if len(loaded) == 1:
-        return loaded[0]
-    return (model.SoundModel(model.Ensemble([net.classifier for net, _ in loaded])).eval(),
-            ",".join(t for _, t in loaded))
-
-
 def placements_agree(per_window):
     """Per clip: whether every placement of short material has the same top label (True for long material)."""
     return np.array([w is None or len({int(v) for v in w.argmax(1)}) == 1 for w in per_window])
@@ -185,7 +174,7 @@ def main():
     ap.add_argument("--threads", type=int, default=3)
     args = ap.parse_args()
     torch.set_num_threads(args.threads)
-    net, temperature = load_model(args.model)
+    net, temperature = export.load(args.model)
     out = {"model": os.path.basename(args.model), "temperature": temperature, "sources": {}}
     for source in args.sources.split(","):
         clips, labels, meta = train.load_split(os.path.join(args.data, source + ".npz"))

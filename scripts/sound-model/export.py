@@ -9,7 +9,8 @@ It also writes reference inputs and torch's outputs (raw little-endian float32) 
 file in OpenCV: the helper's self-check signals (a 440 Hz sine at half scale and LCG white noise) and a few
 windows of the evaluation-only bank.
 
-Several checkpoints (--model a.pt,b.pt,...) export as one ensemble: one front end, the mean of the members' logits.
+Several models (--model a.pt,b.pt,... ; a member may also be an exported .onnx file) export as one ensemble: one front
+end, the mean of the members' logits.
 
 Usage: export.py --model model.pt --out model.onnx [--data DIR --refs DIR]
 """
@@ -50,10 +51,21 @@ def load_classifier(path):
 
 
 def load(path):
-    """The network of one checkpoint, or of several (comma-separated: an ensemble on one front end), and the
-    temperatures folded into it as the model file records them ("0.8240", or one per member)."""
-    members = [load_classifier(p) for p in path.split(",")]
-    folded = ",".join("%.4f" % t for _, t in members)
+    """The network of one model file, or of several (comma-separated: an ensemble on one front end, the mean of the
+    members' calibrated logits), and the temperatures folded into it as the model file records them ("0.8240", or one
+    per member). Members may be checkpoints or exported files, whose temperature is already folded in, so a new
+    network can be measured beside the committed one, or join it, without the committed one's checkpoint; an
+    exported ensemble counts as one member."""
+    members = []
+    for p in path.split(","):
+        if p.endswith(".onnx"):
+            import evaluate  # noqa: E402 (it imports this module)
+            net, folded = evaluate.load_onnx(p)
+            members.append((net.classifier, folded))
+        else:
+            classifier, temperature = load_classifier(p)
+            members.append((classifier, "%.4f" % temperature))
+    folded = ",".join(t for _, t in members)
     if len(members) == 1:
         return model.SoundModel(members[0][0]).eval(), folded
     return model.SoundModel(model.Ensemble([c for c, _ in members])).eval(), folded

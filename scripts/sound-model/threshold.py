@@ -25,6 +25,7 @@ import torch
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import evaluate  # noqa: E402
+import export  # noqa: E402
 import train  # noqa: E402
 
 GRID = [0.9, 0.92, 0.94, 0.95, 0.96, 0.97, 0.975, 0.98, 0.985, 0.99, 0.995]
@@ -79,7 +80,7 @@ def main():
     ap.add_argument("--threads", type=int, default=3)
     args = ap.parse_args()
     torch.set_num_threads(args.threads)
-    net, _ = evaluate.load_model(args.model)
+    net, _ = export.load(args.model)
     sets = {}
     for source in ("real", "timgm"):
         clips, labels, meta = train.load_split(os.path.join(args.data, source + ".npz"))
