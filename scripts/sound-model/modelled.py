@@ -25,8 +25,6 @@ Output: <out>/modelled.npz in render.py's layout, read by train.py as the source
 Usage: modelled.py --out DIR [--per-family 320] [--families guitar,synth,strings] [--jobs 3]
 """
 
-import argparse
-import multiprocessing
 import os
 import random
 import sys
@@ -35,7 +33,6 @@ import numpy as np
 from scipy import signal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import common  # noqa: E402
 import effects  # noqa: E402
 import music  # noqa: E402
 import real  # noqa: E402
@@ -357,24 +354,34 @@ def plans(per_family, families=FAMILIES):
         rng = random.Random(render.source_seed(SOURCE + "/" + fam))
         for k in range(per_family):
             s = dict(family=fam, seed=rng.randrange(1 << 30), program=rng.choice(render.PROGRAMS[fam]), item=k)
-            s.update(render.part_plan(rng))
-            s["fx"] = effects.plan(rng, fam, s["program"])
-            s["fx"].pop("bleed", None)  # bleed comes in training, from the other sources
+            jobs.append(complete_plan(rng, s))
             if s["program"] in DRIVEN:  # the model drives these itself
                 s["fx"].pop("drive", None)
                 s["fx"].pop("cab", None)
-            s["rate"] = rng.choice(effects.RATES)
-            jobs.append(s)
     return jobs
 
 
-def make(job):
+def complete_plan(rng, s):
+    """A stem's plan past its family and program: its part, its processing and its rate."""
+    s.update(render.part_plan(rng))
+    s["fx"] = effects.plan(rng, s["family"], s["program"])
+    s["fx"].pop("bleed", None)  # bleed comes in training, from the other sources
+    s["rate"] = rng.choice(effects.RATES)
+    return s
+
+
+def part_notes(job):
+    """The notes of the part music.py writes for a stem's plan, the style it played, and the stem's own generator."""
     rng = random.Random(job["seed"])
-    nrng = np.random.default_rng(job["seed"])
     sc = music.Score(0, job["tempo"])
     beats = job["seconds"] * job["tempo"] / 60.0
     style = music.pitched_part(rng, sc, job["family"], job["program"], job["root"], beats, job["velocity"])
     notes = [n for n in notes_of(sc) if n[1] < job["seconds"]]
+    return notes, style, np.random.default_rng(job["seed"])
+
+
+def make(job):
+    notes, style, nrng = part_notes(job)
     if not notes:
         return None, style
     if job["family"] == "guitar":
@@ -388,31 +395,7 @@ def make(job):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--per-family", type=int, default=320)
-    ap.add_argument("--families", default=",".join(FAMILIES), help="which of " + ", ".join(FAMILIES))
-    ap.add_argument("--jobs", type=int, default=3)
-    args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    families = args.families.split(",")
-    unknown = set(families) - set(FAMILIES)
-    if unknown:
-        ap.error("no model for " + ", ".join(sorted(unknown)))
-    jobs = plans(args.per_family, families)
-    with multiprocessing.Pool(args.jobs) as pool:
-        made = pool.map(make, jobs, chunksize=4)
-    clips, meta = [], []
-    for job, (y, style) in zip(jobs, made):
-        if y is None:
-            continue
-        clips.append(y)
-        meta.append({"source": SOURCE, "family": job["family"], "label": common.LABELS.index(job["family"]),
-                     "program": job["program"], "style": style, "item": "%d %d" % (job["program"], job["item"]),
-                     "fx": job["fx"]})
-    offsets = common.save_source(args.out, SOURCE, clips, meta)
-    counts = {lab: sum(m["family"] == lab for m in meta) for lab in families}
-    print(SOURCE, "clips", len(clips), "hours %.2f" % (offsets[-1] / common.SAMPLE_RATE / 3600), counts)
+    render.family_source(SOURCE, FAMILIES, plans, make, lambda job: {"item": "%d %d" % (job["program"], job["item"])})
 
 
 if __name__ == "__main__":

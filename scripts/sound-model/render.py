@@ -493,6 +493,37 @@ def finish(job, x, rate, bleed=None):
     return (x * 32767).astype(np.int16)
 
 
+def family_source(source, families, plans, make, described):
+    """The command line of a source that makes its families' stems itself (modelled.py, stk.py): --out, --per-family,
+    --families (some of `families`), --jobs. plans(per_family, chosen) gives the stems' plans, make(plan) a stem and
+    the style it played (None for no stem), described(plan) what the stem's description holds beside its source,
+    family, label, program, style and processing. Writes <out>/<source>.npz."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--per-family", type=int, default=320)
+    ap.add_argument("--families", default=",".join(families), help="which of " + ", ".join(families))
+    ap.add_argument("--jobs", type=int, default=3)
+    args = ap.parse_args()
+    chosen = args.families.split(",")
+    unknown = set(chosen) - set(families)
+    if unknown:
+        ap.error("%s makes no %s" % (source, ", ".join(sorted(unknown))))
+    os.makedirs(args.out, exist_ok=True)
+    jobs = plans(args.per_family, chosen)
+    with Pool(args.jobs) as pool:
+        made = pool.map(make, jobs, chunksize=4)
+    clips, meta = [], []
+    for job, (y, style) in zip(jobs, made):
+        if y is None:
+            continue
+        clips.append(y)
+        meta.append(dict({"source": source, "family": job["family"], "label": common.LABELS.index(job["family"]),
+                          "program": job["program"], "style": style}, **described(job), fx=job["fx"]))
+    offsets = common.save_source(args.out, source, clips, meta)
+    counts = {lab: sum(m["family"] == lab for m in meta) for lab in chosen}
+    print(source, "clips", len(clips), "hours %.2f" % (offsets[-1] / SR / 3600), counts)
+
+
 def render_work(jobs):
     """One unit of work: MIDI clips rendered together, or one voice or generated clip."""
     with tempfile.TemporaryDirectory(dir=jobs[0]["tmp"]) as tmp:

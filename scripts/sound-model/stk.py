@@ -11,13 +11,15 @@ notes (a section doubles each note with players a few cents and milliseconds apa
 controls (bow pressure and position, reed stiffness, jet delay, modulation index, filter sweep...) drawn per stem,
 then goes through the same mix processing and rate conversion as the rendered clips (render.finish).
 
+The plans are fixed by the source's name, as every source's are, but stk-demo seeds its noise from the clock: the
+stems of the instruments that start from noise (the recorder and the blow-hole clarinet's breath, the plucked
+strings' excitation among them) differ from run to run in that noise, the same instrument playing the same part.
+
 Output: <out>/stk.npz in render.py's layout, read by train.py as the source "stk".
 
 Usage: stk.py --out DIR [--per-family 320] [--families strings,keys,...] [--jobs 3]
 """
 
-import argparse
-import multiprocessing
 import os
 import random
 import shutil
@@ -30,10 +32,7 @@ import numpy as np
 from scipy.io import wavfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import common  # noqa: E402
-import effects  # noqa: E402
 import modelled  # noqa: E402
-import music  # noqa: E402
 import render  # noqa: E402
 
 SOURCE = "stk"
@@ -121,21 +120,12 @@ def plans(per_family, families=FAMILIES):
             instrument, programs, _ = rng.choice(INSTRUMENTS[fam])
             s = dict(family=fam, seed=rng.randrange(1 << 30), instrument=instrument, program=rng.choice(programs),
                      item=k)
-            s.update(render.part_plan(rng))
-            s["fx"] = effects.plan(rng, fam, s["program"])
-            s["fx"].pop("bleed", None)  # bleed comes in training, from the other sources
-            s["rate"] = rng.choice(effects.RATES)
-            jobs.append(s)
+            jobs.append(modelled.complete_plan(rng, s))
     return jobs
 
 
 def make(job):
-    rng = random.Random(job["seed"])
-    nrng = np.random.default_rng(job["seed"])
-    sc = music.Score(0, job["tempo"])
-    beats = job["seconds"] * job["tempo"] / 60.0
-    style = music.pitched_part(rng, sc, job["family"], job["program"], job["root"], beats, job["velocity"])
-    notes = [n for n in modelled.notes_of(sc) if n[1] < job["seconds"]]
+    notes, style, nrng = modelled.part_notes(job)
     if not notes:
         return None, style
     controls = next(c for name, _, c in INSTRUMENTS[job["family"]] if name == job["instrument"])
@@ -152,33 +142,10 @@ def make(job):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--out", required=True)
-    ap.add_argument("--per-family", type=int, default=320)
-    ap.add_argument("--families", default=",".join(FAMILIES), help="which of " + ", ".join(FAMILIES))
-    ap.add_argument("--jobs", type=int, default=3)
-    args = ap.parse_args()
     if shutil.which(STK) is None:
         sys.exit("stk.py: %s not found (Debian package stk)" % STK)
-    os.makedirs(args.out, exist_ok=True)
-    families = args.families.split(",")
-    unknown = set(families) - set(FAMILIES)
-    if unknown:
-        ap.error("no instrument for " + ", ".join(sorted(unknown)))
-    jobs = plans(args.per_family, families)
-    with multiprocessing.Pool(args.jobs) as pool:
-        made = pool.map(make, jobs, chunksize=4)
-    clips, meta = [], []
-    for job, (y, style) in zip(jobs, made):
-        if y is None:
-            continue
-        clips.append(y)
-        meta.append({"source": SOURCE, "family": job["family"], "label": common.LABELS.index(job["family"]),
-                     "program": job["program"], "instrument": job["instrument"], "style": style,
-                     "item": "%s %d %d" % (job["instrument"], job["program"], job["item"]), "fx": job["fx"]})
-    offsets = common.save_source(args.out, SOURCE, clips, meta)
-    counts = {lab: sum(m["family"] == lab for m in meta) for lab in families}
-    print(SOURCE, "clips", len(clips), "hours %.2f" % (offsets[-1] / common.SAMPLE_RATE / 3600), counts)
+    render.family_source(SOURCE, FAMILIES, plans, make, lambda job: {
+        "instrument": job["instrument"], "item": "%s %d %d" % (job["instrument"], job["program"], job["item"])})
 
 
 if __name__ == "__main__":
