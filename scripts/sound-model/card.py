@@ -121,7 +121,7 @@ def ensemble_text(cks):
             "calibrated logits." % len(cks))
     for k, ck in enumerate(cks[1:], 2):
         weights = dict(w.split("=") for w in ck["weight"].split(",")) if ck.get("weight") else {}
-        extra = [NAMES.get(s, s) + (" (drawn %s times as often as the other sources of a family)" % weights[s]
+        extra = [NAMES.get(s, s) + (", drawn %s times as often as the other sources of a family" % weights[s]
                                     if s in weights else "") for s in ck["sources"] if s not in cks[0]["sources"]]
         missing = [NAMES.get(s, s) for s in cks[0]["sources"] if s not in ck["sources"]]
         said = []
@@ -131,7 +131,7 @@ def ensemble_text(cks):
             said.append("leaves out %s" % ", ".join(missing))
         if ck.get("family_weight") != cks[0].get("family_weight"):
             said.append("draws families as %s" % (ck.get("family_weight") or "equally often"))
-        text += " Network %d %s (seed %d)." % (k, ", ".join(said) or "is the same recipe", ck.get("seed", 7))
+        text += " Network %d (seed %d) %s." % (k, ck.get("seed", 7), "; it ".join(said) or "is the same recipe")
     return text
 
 
@@ -316,8 +316,9 @@ def main():
     L += real_section(real, real_meta, prev.get("real"), heard=tuple(s for s in ("freepats",) if s in sources))
     if loso:
         L += ["## Leave one source out", "",
-              "One model per General MIDI bank, trained on every other source without that bank (its temperature "
+              "One model per General MIDI bank, %s on every other source without that bank (its temperature "
               "fitted on its own training material) and measured on the bank it never heard.%s" % (
+                  "trained" if len(cks) == 1 else "each of its %d networks trained by its recipe" % len(cks),
                   "" if not [b for b in GM_BANKS if b in counts and b not in loso] else
                   " Not held out for this card: %s." % ", ".join(
                       NAMES[b] for b in GM_BANKS if b in counts and b not in loso)),
