@@ -147,6 +147,7 @@ Item {
 
     // 3: the marquee, grown from its stop's top-left corner.
     Item {
+        id: marquee
         objectName: "cursorMarquee"
         readonly property var stop: cursorModel.marqueeStop
         visible: stop.width !== undefined
@@ -159,14 +160,14 @@ Item {
         // sweep: painted anew at every frame of the sweep, it blurred its whole canvas each time.
         Item {
             z: -1
-            width: parent.visible ? parent.stop.width : 0
-            height: parent.visible ? parent.stop.height : 0
+            width: marquee.visible ? marquee.stop.width : 0
+            height: marquee.visible ? marquee.stop.height : 0
             transformOrigin: Item.TopLeft
             scale: cursor.sweep
             Glow {
                 color: cursor.tinted(0.3)
                 blur: 10
-                cornerRadius: parent.parent.visible ? parent.parent.stop.radius : 0
+                cornerRadius: marquee.visible ? marquee.stop.radius : 0
             }
         }
         Rectangle {

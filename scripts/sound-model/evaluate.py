@@ -20,54 +20,15 @@ import os
 import sys
 
 import numpy as np
-import onnx
 import torch
-from onnx import numpy_helper
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 import export  # noqa: E402
-import model  # noqa: E402
 import train  # noqa: E402
 
 LABELS = common.LABELS
 CONFIDENT = common.CONFIDENT  # the helper's threshold for a confident verdict
-
-
-def load_onnx(path):
-    """The exported network as torch modules: each Conv+BatchNorm pair was folded into one Conv with a bias. An
-    exported ensemble has one classifier per member, their convolutions one member after the other."""
-    m = onnx.load(path)
-    weights = {i.name: numpy_helper.to_array(i) for i in m.graph.initializer}
-    convs = [(weights[n.input[1]], weights[n.input[2]]) for n in m.graph.node
-             if n.op_type == "Conv" and not n.input[1].startswith("front.") and len(n.input) > 2]
-    single = "classifier.fc.weight" in weights
-    fcs = ["classifier.fc"] if single else sorted(
-        {k[:-len(".weight")] for k in weights if k.startswith("classifier.members.") and k.endswith(".fc.weight")},
-        key=lambda k: int(k.split(".")[2]))
-    per_member = len(convs) // len(fcs)
-    members = []
-    for k, fc in enumerate(fcs):
-        mine = convs[k * per_member:(k + 1) * per_member]
-        classifier = model.Classifier(widths=tuple(w.shape[0] for w, _ in mine))
-        blocks = [b for b in classifier.features]
-        assert len(mine) == len(blocks), (len(mine), len(blocks))
-        with torch.no_grad():
-            for blk, (w, b) in zip(blocks, mine):
-                conv, bn = blk[0], blk[1]
-                conv.weight.copy_(torch.from_numpy(w))
-                bn.weight.fill_(1.0)
-                bn.bias.copy_(torch.from_numpy(b))
-                bn.running_mean.zero_()
-                bn.running_var.fill_(1.0 - bn.eps)
-            classifier.fc.weight.copy_(torch.from_numpy(weights[fc + ".weight"]))
-            classifier.fc.bias.copy_(torch.from_numpy(weights[fc + ".bias"]))
-        members.append(classifier)
-    meta = {p.key: p.value for p in m.metadata_props}
-    folded = meta.get("temperature_folded", "1")
-    if single:
-        return model.SoundModel(members[0]).eval(), folded
-    return model.SoundModel(model.Ensemble(members)).eval(), folded
 
 
 def placements_agree(per_window):

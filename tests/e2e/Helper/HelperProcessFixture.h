@@ -321,9 +321,9 @@ class HelperProcessTest : public ::testing::Test {
     std::sort(files.begin(), files.end());
     std::string text;
     for (const auto& [order, file] : files) {
-      text += order.second == kLive
-                  ? readFile(file)
-                  : orvin2::GzipArchive::inflate(readFile(file), 64 * 1024 * 1024).value_or(std::string());
+      std::string bytes = readFile(file);
+      // An archive holds the plain lines when its compression failed (LogFileRotation::writeArchive).
+      text += order.second == kLive ? bytes : orvin2::GzipArchive::inflate(bytes, 64 * 1024 * 1024).value_or(bytes);
     }
     return text;
   }
