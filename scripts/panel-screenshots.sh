@@ -126,7 +126,7 @@ only_leak_tracer_crashed() {
 # first-run welcome seen, as a panel used before does. Prints what it found and fails when a shot
 # differs or is missing.
 take_shot() {
-  local name=$1 setup=$2 status=0
+  local name=$1 setup=$2 status=0 began=$SECONDS
   shift 2
   local home="$work/$name" use_bundle=${SHOT_BUNDLE:-$bundle}
   mkdir -p "$home"/{config,data,cache,runtime}
@@ -204,6 +204,7 @@ take_shot() {
   # the disk while it runs, so it is stopped too (it ends while the next shot starts).
   find "$home/data" -depth -type d -name 'Orvin Extension.app' -exec rm -rf {} + 2>/dev/null || true
   stop_helpers_from "$home" nowait
+  echo "$name took $((SECONDS - began)) s"
   return $status
 }
 # Shots are independent (each has its own folders; they share only the workstation stand-in, which
