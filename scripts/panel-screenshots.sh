@@ -4,7 +4,8 @@
 # and the helper its client installs and starts from the plug-in bundle; each shot gets fresh
 # per-user folders. The shots go to build/<preset>/screenshots/<name>.png; the references lie in
 # tests/Orvin2PanelUI/screenshots/. Prints which workstation stand-in each shot talks to, then
-# "<name> matches" or "<name> differs" per window, and exits 1 when one differs or is missing.
+# "<name> matches" or "<name> differs" per window and how long the shot took ("<name> took 12 s"),
+# and exits 1 when one differs or is missing.
 #
 #   scripts/panel-screenshots.sh [--no-build] [preset | build folder]     (default: dev)
 #
