@@ -69,13 +69,16 @@ def load_sources(data, sources):
 
 
 def source_band_power(front, data, source, clips):
-    """Band power of every clip of one source, cached in <data>/<source>-bandpower.npy."""
-    cache = os.path.join(data, source + "-bandpower.npy")
+    """Band power of every clip of one source, cached in <data>/<source>-bandpower-<N_FFT>x<N_BANDS>.npy.
+
+    The frame count of a clip does not depend on the spectra's length, so the cache is named by the front end it
+    was computed with: a cache of another front end would otherwise pass for this one's."""
+    cache = os.path.join(data, "%s-bandpower-%dx%d.npy" % (source, common.N_FFT, common.N_BANDS))
     lengths = [len(c) for c in clips]
     if os.path.exists(cache):
         flat = np.load(cache)
         ends = np.cumsum([0] + [(HOP + n) // HOP + 1 for n in lengths])
-        if ends[-1] == flat.shape[1]:
+        if flat.shape == (common.N_BANDS, ends[-1]):
             return [flat[:, ends[i]:ends[i + 1]] for i in range(len(clips))]
     bps = clip_band_power(front, [to_float(c) for c in clips])
     np.save(cache, np.concatenate(bps, axis=1))
