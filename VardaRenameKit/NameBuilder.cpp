@@ -2,6 +2,7 @@
 
 #include "VardaRenameKit/WordBoundary.h"
 
+#include "Platform/Text/BlankTrimmed.h"
 #include "Platform/Text/CaseMapping.h"
 #include "Platform/Text/CharacterProperties.h"
 #include "Platform/Text/Graphemes.h"
@@ -18,13 +19,6 @@ constexpr std::string_view kOthers = "OTHERS";
 
 std::string decoded(std::span<const std::uint8_t> bytes) {
   return platform::Utf8::repaired(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::string_view trimmedHorizontally(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
 }
 
 // A pattern is strict when every owner is a whole-word or a general-info entry.
@@ -105,7 +99,7 @@ std::string NameBuilder::makeCleanedName(const KnowledgeBase& kb, const std::vec
     joined += text;
     lastEnd = match.end;
   }
-  std::string cleanedName = platform::CaseMapping::uppercased(trimmedHorizontally(joined));
+  std::string cleanedName = platform::CaseMapping::uppercased(platform::blankTrimmed(joined));
   if (cleanedName.empty()) cleanedName = wholeNameUppercased(normalized);
   return cleanedName;
 }
@@ -159,7 +153,7 @@ NameBuilder::Renaming NameBuilder::makeRenaming(const std::vector<HitRef>& instr
     if (whole.empty()) whole = platform::CaseMapping::uppercased(cleaned);
     return Renaming{std::move(whole), true};
   }
-  return Renaming{platform::CaseMapping::uppercased(trimmedHorizontally(name)), false};
+  return Renaming{platform::CaseMapping::uppercased(platform::blankTrimmed(name)), false};
 }
 
 }  // namespace varda::rename

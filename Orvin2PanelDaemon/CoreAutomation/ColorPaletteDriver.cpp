@@ -8,6 +8,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
+#include "Platform/Text/BlankTrimmed.h"
 
 namespace orvin2 {
 
@@ -16,14 +17,6 @@ using namespace axname;
 namespace ax = platform::ax;
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view trimmedBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 std::optional<ax::Point> centreOf(const AXUIElement& element) {
   const std::optional<ax::Point> position = element.position();
@@ -208,7 +201,7 @@ std::optional<AXUIElement> ColorPaletteDriver::paletteNoneControl(const AXUIElem
       [](const AXUIElement& element) {
         const std::optional<std::string> role = element.role();
         if (!role || std::find(noneRoles().begin(), noneRoles().end(), *role) == noneRoles().end()) return false;
-        return trimmedBlanks(element.title().value_or("")) == "None";
+        return platform::blankTrimmed(element.title().value_or("")) == "None";
       },
       stop);
 }

@@ -25,6 +25,7 @@
 #include "Orvin2Shared/ProTools/ProToolsAppIdentity.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Bundle/Bundle.h"
+#include "Platform/Text/BlankTrimmed.h"
 #include "Platform/Text/CaseMapping.h"
 #include "Platform/Text/Joined.h"
 #include "Platform/Text/Utf8.h"
@@ -37,7 +38,6 @@ using platform::joined;
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kBaseLocalization = "Base";
 constexpr std::string_view kLocalizationExtension = ".lproj";
 constexpr std::string_view kDevelopmentRegionKey = "CFBundleDevelopmentRegion";
@@ -57,13 +57,6 @@ int reap(pid_t child) {
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
 }
 
 // ["a", "b"]
@@ -86,7 +79,7 @@ const std::map<std::string, std::string, std::less<>>& legacyLanguageNames() {
 
 // Lower case with "_" read as "-", for comparing localization names.
 std::string canonicalLocalization(std::string_view name) {
-  std::string canonical = platform::CaseMapping::lowercased(trimmed(name));
+  std::string canonical = platform::CaseMapping::lowercased(platform::blankTrimmed(name));
   std::replace(canonical.begin(), canonical.end(), '_', '-');
   return canonical;
 }
@@ -160,7 +153,7 @@ const std::vector<std::string>& ProToolsLanguageGate::englishMenuBarTitles() {
 std::optional<bool> ProToolsLanguageGate::menuBarIsEnglish(const std::vector<std::string>& titles) {
   std::vector<std::string> kept;
   for (const std::string& title : titles) {
-    if (!trimmed(title).empty()) kept.push_back(title);
+    if (!platform::blankTrimmed(title).empty()) kept.push_back(title);
   }
   if (kept.size() < 4) return std::nullopt;
   std::size_t found = 0;
@@ -181,7 +174,7 @@ ProToolsLanguageGate::Verdict ProToolsLanguageGate::verdict(const std::vector<st
   if (preferences && effective) {
     std::string evidence = "preferred " + quotedList(preferences->appleLanguages) + " against localizations " +
                            quotedList(preferences->localizations);
-    const std::string language = platform::CaseMapping::lowercased(trimmed(*effective));
+    const std::string language = platform::CaseMapping::lowercased(platform::blankTrimmed(*effective));
     if (language.empty() || primaryLanguage(language) == "en") return Verdict::english(std::move(evidence));
     return Verdict::notEnglish(*effective, std::move(evidence));
   }
@@ -208,7 +201,7 @@ std::optional<std::string> ProToolsLanguageGate::effectiveLanguage(const Prefere
 }
 
 std::string ProToolsLanguageGate::primaryLanguage(std::string_view code) {
-  const std::string lowered = platform::CaseMapping::lowercased(trimmed(code));
+  const std::string lowered = platform::CaseMapping::lowercased(platform::blankTrimmed(code));
   const auto& legacy = legacyLanguageNames();
   if (const auto found = legacy.find(lowered); found != legacy.end()) return found->second;
   std::size_t start = 0;
@@ -226,14 +219,14 @@ std::vector<std::string> ProToolsLanguageGate::languagesFromDefaults(std::string
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string_view line = trimmed(std::string_view(text).substr(start, end - start));
+    std::string_view line = platform::blankTrimmed(std::string_view(text).substr(start, end - start));
     start = end + 1;
     if (line.empty() || line == "(" || line == ")") continue;
     std::string item;
     for (const char c : line) {
       if (c != ',') item += c;
     }
-    item = std::string(trimmed(item));
+    item = std::string(platform::blankTrimmed(item));
     if (item.size() > 1 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
     if (item.empty() || item.size() > kMaxLanguageLength) continue;
     if (!std::all_of(item.begin(), item.end(), isLanguageCharacter)) continue;

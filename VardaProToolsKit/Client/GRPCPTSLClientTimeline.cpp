@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "Platform/Concurrency/CancellationError.h"
+#include "Platform/Text/BlankTrimmed.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Client/ReplyValueParsing.h"
 #include "VardaProToolsKit/Messaging/Session/BodyGetTimelineSelection.h"
@@ -45,11 +46,7 @@ std::string hostDescription(const HostVersion& version) {
 // The text under `key` with spaces and tabs trimmed from both ends; empty when the key is missing
 // or holds anything but a text.
 std::string trimmedText(const platform::Dictionary& reply, std::string_view key) {
-  const std::string text = PTSLReplyValue::text(reply.find(key));
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  return std::string(platform::blankTrimmed(PTSLReplyValue::text(reply.find(key))));
 }
 
 bool isTrue(const platform::Dictionary& reply, std::string_view key) {

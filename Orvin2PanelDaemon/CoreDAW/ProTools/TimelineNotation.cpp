@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Orvin2Shared/Models/Export/TimeStringOrder.h"
+#include "Platform/Text/BlankTrimmed.h"
 #include "Platform/Text/CaseMapping.h"
 
 namespace orvin2 {
@@ -12,13 +13,6 @@ namespace orvin2 {
 namespace {
 
 using Shape = TimeStringOrder::Shape;
-
-std::string_view blankTrimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 bool isAsciiDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -55,7 +49,7 @@ std::optional<std::string> headerValue(std::string_view report, std::string_view
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos && headerKey(line.substr(0, colon)) == wanted) {
-      std::string_view value = blankTrimmed(line.substr(colon + 1));
+      std::string_view value = platform::blankTrimmed(line.substr(colon + 1));
       if (value.empty()) return std::nullopt;
       return std::string(value);
     }
@@ -81,7 +75,7 @@ struct TimecodeFields {
 std::optional<TimecodeFields> timecodeFields(std::string_view text) {
   std::vector<std::int64_t> fields;
   std::size_t position = 0;
-  text = blankTrimmed(text);
+  text = platform::blankTrimmed(text);
   while (position <= text.size()) {
     std::size_t end = text.find_first_of(":;", position);
     if (end == std::string_view::npos) end = text.size();
@@ -137,7 +131,7 @@ std::optional<SessionClock> SessionClock::fromSessionInfo(std::string_view repor
 }
 
 std::optional<std::int64_t> TimelineNotation::samplePosition(std::string_view text, const SessionClock& clock) {
-  const std::string_view value = blankTrimmed(text);
+  const std::string_view value = platform::blankTrimmed(text);
   long double seconds = 0;
   switch (TimeStringOrder::shape(value)) {
     case Shape::samples: {
