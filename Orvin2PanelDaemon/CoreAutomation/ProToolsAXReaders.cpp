@@ -60,7 +60,7 @@ std::string inventoryEntry(const AXUIElement& element) {
   return entry;
 }
 
-std::string wholeNumber(double value) {
+std::string wholeNumberText(double value) {
   if (!std::isfinite(value) || value < static_cast<double>(std::numeric_limits<long long>::min()) ||
       value > static_cast<double>(std::numeric_limits<long long>::max())) {
     return "?";
@@ -73,7 +73,7 @@ std::string palettePopUpEntry(std::size_t index, const AXUIElement& popUp) {
                       popUp.descriptionText().value_or("") + "' id='" + popUp.identifier().value_or("") +
                       "' value='" + popUp.stringValue().value_or("") + "' pos=";
   if (const std::optional<platform::ax::Point> point = popUp.position()) {
-    entry += wholeNumber(point->x) + "," + wholeNumber(point->y);
+    entry += wholeNumberText(point->x) + "," + wholeNumberText(point->y);
   } else {
     entry += "?";
   }

@@ -10,7 +10,7 @@ namespace {
 constexpr double kFitLead = 0.65;
 constexpr double kTravelPerGesture = 0.3;
 // The length of one click press.
-constexpr double kClickPress = 0.14;
+constexpr double kPressLength = 0.14;
 // A demo is never compressed below this share of its natural timing.
 constexpr double kFitFloor = 0.4;
 
@@ -22,7 +22,7 @@ OnboardingTuning::Cue OnboardingTuning::Cue::fitted(int selections, int clicks, 
   const double budget = within - kFitLead;
   if (!(budget > 0)) return *this;
   const double travel = gestures * kTravelPerGesture;
-  const double natural = (rest + kClickPress + hold) * clicks + (rest + sweep + hold) * selections + settle;
+  const double natural = (rest + kPressLength + hold) * clicks + (rest + sweep + hold) * selections + settle;
   if (budget >= travel + natural) return *this;
   const double factor = std::max((budget - travel) / std::max(natural, 0.01), kFitFloor);
   Cue scaled = *this;

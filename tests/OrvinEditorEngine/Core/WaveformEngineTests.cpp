@@ -60,7 +60,7 @@ class ScriptedPlayer final : public AudioPlaying {
   std::int64_t frame_ = 0;
 };
 
-class WaveformEngineTest : public testing::Test {
+class WaveformEngineTest : public ::testing::Test {
  protected:
   // Loads `file` and takes main-loop turns until its result has landed.
   void loadAndWait(const std::filesystem::path& file) {
@@ -99,7 +99,7 @@ TEST_F(WaveformEngineTest, PublishesTheDecodedFileAndOpensItInThePlayer) {
   EXPECT_EQ(engine.track()->frameCount(), 4800);
   EXPECT_FALSE(engine.isLoading());
   EXPECT_EQ(engine.loadError(), nullptr);
-  EXPECT_THAT(player->calls, testing::ElementsAre("load a.wav"));
+  EXPECT_THAT(player->calls, ::testing::ElementsAre("load a.wav"));
   EXPECT_GE(announcements, 3);  // loading on, the model, loading off
 }
 
