@@ -1,6 +1,8 @@
-// blankTrimmed: a text without the spaces and tabs at its ends (line breaks and other white space
-// stay). Header-only; used wherever a field read from a reply, a menu title or a typed name is
-// compared or kept without its padding.
+// blankTrimmed: a text without the ASCII spaces and tabs at its ends (line breaks and other white
+// space stay), as a view into it: the bytes are not decoded, so ill-formed text comes back as it
+// was, and nothing is allocated. Header-only; used wherever a field read from a reply, a menu title
+// or a typed name is compared or kept without its padding. For Unicode's blanks (no-break spaces
+// among them) and well-formed results, trim with CharacterSet::whitespaces() instead.
 #pragma once
 
 #include <string_view>
