@@ -2,6 +2,8 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "Platform/Text/CharacterProperties.h"
@@ -191,6 +193,14 @@ std::vector<std::string> AXUIElement::actionNames() const { return backend_->act
 
 void AXUIElement::setMessagingTimeout(platform::Clock::Duration timeout) const {
   backend_->setMessagingTimeout(element_, timeout);
+}
+
+std::string coordinateText(double value) {
+  if (!std::isfinite(value) || value < static_cast<double>(std::numeric_limits<long long>::min()) ||
+      value > static_cast<double>(std::numeric_limits<long long>::max())) {
+    return "?";
+  }
+  return std::to_string(static_cast<long long>(value));
 }
 
 }  // namespace orvin2

@@ -109,4 +109,8 @@ class AXUIElement {
   platform::ax::Element element_;
 };
 
+// A screen coordinate for a log line: its whole part, or "?" when it is not a finite number that
+// a long long holds (an element may report anything).
+std::string coordinateText(double value);
+
 }  // namespace orvin2

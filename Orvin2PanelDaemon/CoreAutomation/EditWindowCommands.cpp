@@ -1,7 +1,6 @@
 #include "Orvin2PanelDaemon/CoreAutomation/EditWindowCommands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
@@ -22,8 +21,6 @@ constexpr std::string_view kUnreadable = "unreadable";
 bool isEditTitle(const std::optional<std::string>& title) {
   return title && title->starts_with(ProToolsWindowOps::kEditWindowPrefix);
 }
-
-long wholeNumber(double value) { return std::isfinite(value) ? static_cast<long>(value) : 0; }
 
 }  // namespace
 
@@ -105,8 +102,8 @@ std::vector<AXUIElement> EditWindowCommands::minimiseWindowsCovering(ax::Point p
       continue;
     }
     minimised.push_back(window);
-    Log::automation().notice("routing: minimised '{}' — it covered the pop-up at {},{}", title, wholeNumber(point.x),
-                             wholeNumber(point.y));
+    Log::automation().notice("routing: minimised '{}' — it covered the pop-up at {},{}", title,
+                             coordinateText(point.x), coordinateText(point.y));
   }
   return minimised;
 }

@@ -1,9 +1,7 @@
 // The readers of ProToolsAX: I/O Setup, channel strips, the Color Palette selector, and the
 // diagnostic writers.
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXNames.h"
@@ -60,20 +58,12 @@ std::string inventoryEntry(const AXUIElement& element) {
   return entry;
 }
 
-std::string wholeNumberText(double value) {
-  if (!std::isfinite(value) || value < static_cast<double>(std::numeric_limits<long long>::min()) ||
-      value > static_cast<double>(std::numeric_limits<long long>::max())) {
-    return "?";
-  }
-  return std::to_string(static_cast<long long>(value));
-}
-
 std::string palettePopUpEntry(std::size_t index, const AXUIElement& popUp) {
   std::string entry = "#" + std::to_string(index) + " title='" + popUp.title().value_or("") + "' desc='" +
                       popUp.descriptionText().value_or("") + "' id='" + popUp.identifier().value_or("") +
                       "' value='" + popUp.stringValue().value_or("") + "' pos=";
   if (const std::optional<platform::ax::Point> point = popUp.position()) {
-    entry += wholeNumberText(point->x) + "," + wholeNumberText(point->y);
+    entry += coordinateText(point->x) + "," + coordinateText(point->y);
   } else {
     entry += "?";
   }

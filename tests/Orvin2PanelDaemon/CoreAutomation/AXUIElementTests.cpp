@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Accessibility/TreeBackend.h"
@@ -200,6 +202,22 @@ TEST(AXUIElementTests, DoubleValueReadsTheLeadingNumberOfAText) {
     tree.setAttribute(slider, "AXValue", c.value);
     EXPECT_EQ(element.doubleValue(), c.expected) << c.value.description();
   }
+}
+
+// An element may report any number as its position; the log line never turns one into an
+// overflowed integer.
+TEST(AXUIElementTests, CoordinateTextIsTheWholePartOrAQuestionMark) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {412.75, "412"},
+      {-3.9, "-3"},
+      {0.0, "0"},
+      {std::numeric_limits<double>::quiet_NaN(), "?"},
+      {std::numeric_limits<double>::infinity(), "?"},
+      {-std::numeric_limits<double>::infinity(), "?"},
+      {1e300, "?"},
+      {-1e300, "?"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(coordinateText(value), expected) << value;
 }
 
 }  // namespace
