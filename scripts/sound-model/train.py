@@ -494,6 +494,57 @@ def calibrate(net, clips, labels, val_idx, bps, lengths, target=CONFIDENT_TARGET
     return temperature
 
 
+def training_step_batch(rng, bps, lengths, labels, idx, family_index):
+    """The log features of one training batch, augmented and masked as every training step sees them."""
+    return mask(rng, model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True, family_index)))
+
+
+def average_weights(net, opt, rng, args, bps, lengths, labels, train_idx, clip_weight, family_weight, family_index,
+                    per_epoch, every=25):
+    """Trains on at a constant tenth of the peak rate and keeps the mean of the weights seen every few steps: a
+    wider, flatter minimum than the schedule's last point, which tends to hold better on material unlike the
+    training clips. The batch-norm statistics are then measured anew for the averaged weights."""
+    for group in opt.param_groups:
+        group["lr"] = args.lr * 0.1
+    params = list(net.classifier.parameters())
+    mean = [p.detach().clone() for p in params]
+    count = 1
+    for epoch in range(args.average):
+        net.train()
+        perm = balanced_draw(rng, labels, train_idx, per_epoch * args.batch, clip_weight, family_weight)
+        t0, total = time.time(), 0.0
+        for s in range(per_epoch):
+            idx = perm[s * args.batch:(s + 1) * args.batch]
+            out = net.classifier(training_step_batch(rng, bps, lengths, labels, idx, family_index))
+            loss = F.cross_entropy(out, torch.from_numpy(labels[idx]), label_smoothing=0.05)
+            opt.zero_grad()
+            loss.backward()
+            opt.step()
+            total += float(loss) * len(idx)
+            if s % every == every - 1:
+                count += 1
+                with torch.no_grad():
+                    for m, p in zip(mean, params):
+                        m += (p.detach() - m) / count
+        print("averaging epoch %d loss %.3f (%.0f s)" % (epoch + 1, total / (per_epoch * args.batch),
+                                                         time.time() - t0), flush=True)
+    with torch.no_grad():
+        for m, p in zip(mean, params):
+            p.copy_(m)
+    norms = [m for m in net.classifier.modules() if isinstance(m, torch.nn.BatchNorm2d)]
+    for bn in norms:
+        bn.reset_running_stats()
+        bn.momentum = None  # a plain mean over the batches below
+    net.train()
+    perm = balanced_draw(rng, labels, train_idx, 200 * args.batch, clip_weight, family_weight)
+    with torch.no_grad():
+        for s in range(200):
+            net.classifier(training_step_batch(rng, bps, lengths, labels, perm[s * args.batch:(s + 1) * args.batch],
+                                               family_index))
+    for bn in norms:
+        bn.momentum = 0.1
+
+
 def balanced_draw(rng, labels, idx, count, clip_weight=None, family_weight=None):
     """count indices of idx with every family equally likely, or as likely as family_weight says (within a family,
     clips by clip_weight)."""
@@ -531,6 +582,8 @@ def main():
     ap.add_argument("--widths", default=",".join(map(str, model.WIDTHS)), help="channels of the four blocks")
     ap.add_argument("--mixup", type=float, default=0.0,
                     help="share of batches mixed with a shuffled copy of themselves (mixed labels)")
+    ap.add_argument("--average", type=int, default=0,
+                    help="epochs after the schedule at a tenth of --lr whose weights are averaged (0: none)")
     ap.add_argument("--target", type=float, default=0.0,
                     help="precision wanted among the helper's confident verdicts on recorded-like validation "
                          "(%.2f for recordings; 0: the likelihood fit alone)" % CONFIDENT_TARGET)
@@ -591,7 +644,7 @@ def main():
         t0, total, correct, seen = time.time(), 0.0, 0, 0
         for s in range(per_epoch):
             idx = perm[s * args.batch:(s + 1) * args.batch]
-            feats = mask(rng, model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, True, family_index)))
+            feats = training_step_batch(rng, bps, lengths, labels, idx, family_index)
             y = torch.from_numpy(labels[idx])
             if args.mixup > 0 and rng.random() < args.mixup:
                 # two examples, mostly of other families and sources, laid over each other in log power, with the
@@ -619,12 +672,19 @@ def main():
             line += " validation acc %.3f" % float((vl.argmax(1).numpy() == labels[val_idx]).mean())
         print(line + " (%.0f s)" % (time.time() - t0), flush=True)
 
+    if args.average > 0:
+        average_weights(net, opt, rng, args, bps, lengths, labels, train_idx, clip_weight, family_weight,
+                        family_index, per_epoch)
+        net.eval()
+        vl, _ = clip_logits(net, [clips[i] for i in val_idx], val_gains)
+        print("averaged validation acc %.3f" % float((vl.argmax(1).numpy() == labels[val_idx]).mean()), flush=True)
+
     net.eval()
     temperature = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
     torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature, "sources": sources,
                 "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target,
                 "weight": args.weight, "family_weight": args.family_weight, "widths": list(widths),
-                "mixup": args.mixup}, args.out)
+                "mixup": args.mixup, "average": args.average}, args.out)
 
 
 if __name__ == "__main__":
