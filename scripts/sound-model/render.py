@@ -6,7 +6,8 @@ Sources, all from Debian packages and nothing downloaded:
   Csound GM bank (csound-soundfont) through fluidsynth; the FreePats set (freepats) through timidity; TimGM6mb
   (timgm6mb-soundfont), rendered only as an independent evaluation set and never used for training. Every bank
   renders all ten families (drums from its drum kits and percussion programs, vocal from its choir and voice
-  programs, sfx from its sound-effect programs).
+  programs, sfx from its sound-effect programs). The Sonivox EAS synthesiser's built-in wavetable (libsonivox3, a
+  small General MIDI set sampled at 22 kHz) through sonivox_render.c, compiled here (libsonivox-dev).
 - Real drum kits: the AVL drumkits (avldrums.lv2-soundfont), through fluidsynth.
 - Voices: espeak-ng and the recorded Festival voices (English, Italian, Czech, Finnish, Catalan, Russian speakers),
   spoken and sung-like (syllables retuned to a melody with held vowels).
@@ -51,6 +52,7 @@ BANKS = {
     "freepats": ("timidity", FREEPATS_CFG),
     "timgm": ("fluidsynth", SF2 + "TimGM6mb.sf2"),
     "opl3": ("fluidsynth", SF2 + "OPL-3_FM_128M.sf2"),
+    "sonivox": ("sonivox_render", None),  # the Sonivox EAS synthesiser's built-in wavetable (libsonivox)
 }
 # Banks heard for some families only: the OPL3 bank imitates every instrument with two- and four-operator FM, which
 # is a synthesiser's sound whatever the program's name, so only its synthesiser programs are rendered (FM leads and
@@ -201,9 +203,24 @@ def clip_events(rng, job, offset):
     return sc.events
 
 
+# The Sonivox renderer, compiled from sonivox_render.c into the output folder by main() when that bank is rendered.
+SONIVOX_RENDER = None
+
+
+def build_sonivox_render(out):
+    exe = os.path.join(out, "tmp", "sonivox_render")
+    here = os.path.dirname(os.path.abspath(__file__))
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sonivox"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    subprocess.run(["cc", "-O2", os.path.join(here, "sonivox_render.c")] + flags + ["-o", exe], check=True)
+    return exe
+
+
 def synth_command(job, mid, wav):
     rate = job["rate"]
     source = job["source"]
+    if source == "sonivox":  # its own rate and effects; the clip is brought to the job's rate afterwards
+        return [SONIVOX_RENDER, mid, wav, "1" if job["synth_reverb"] else "0", "1" if job["synth_chorus"] else "0"]
     if source == "freepats":
         return ["timidity", "-c", FREEPATS_CFG, "-Ow", "-o", wav, "--output-mono", "-s", str(rate),
                 "-EFreverb=%s" % ("d" if job["synth_reverb"] else "0"), "-EFchorus=%s" % ("d" if job["synth_chorus"]
@@ -580,7 +597,10 @@ def main():
     ap.add_argument("--sources", default=",".join(ALL_SOURCES))
     ap.add_argument("--jobs", type=int, default=3)
     args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
+    os.makedirs(os.path.join(args.out, "tmp"), exist_ok=True)
+    if "sonivox" in args.sources.split(","):
+        global SONIVOX_RENDER
+        SONIVOX_RENDER = build_sonivox_render(args.out)
     for source in args.sources.split(","):
         if source in EVALUATION_ONLY:
             count = args.eval_per_family
