@@ -32,8 +32,8 @@ LABELS = common.LABELS
 NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Csound GM bank", "freepats": "FreePats",
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
          "noise": "generated effects", "lmms": "LMMS samples", "modelled": "modelled guitars, strings and synthesisers",
-         "stk": "Synthesis ToolKit instruments", "opl3": "OPL3 FM bank (synth programs)", "sonivox": "Sonivox EAS wavetable",
-         "real": "real recordings"}
+         "stk": "Synthesis ToolKit instruments", "opl3": "OPL3 FM bank (synth programs)",
+         "sonivox": "Sonivox EAS wavetable", "dry": "bank samples played dry", "real": "real recordings"}
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]

@@ -81,7 +81,11 @@ def source_band_power(front, data, source, clips):
         if flat.shape == (common.N_BANDS, ends[-1]):
             return [flat[:, ends[i]:ends[i + 1]] for i in range(len(clips))]
     bps = clip_band_power(front, [to_float(c) for c in clips])
-    np.save(cache, np.concatenate(bps, axis=1))
+    # Written beside and renamed into place: trainings started side by side compute the same cache, and one of
+    # them must never read another's half-written file.
+    partial = "%s.%d.npy" % (cache[:-len(".npy")], os.getpid())
+    np.save(partial, np.concatenate(bps, axis=1))
+    os.replace(partial, cache)
     return bps
 
 
