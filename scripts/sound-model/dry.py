@@ -69,7 +69,8 @@ def zone_generators(bags, gens, first, last):
 
 
 def bank_samples(path):
-    """{program: [(float32 samples, rate, root Hz, loop (start, end) or None)]} of bank 0's presets."""
+    """{program: [(float32 samples, rate, None, loop (start, end) or None)]} of bank 0's presets, in read_pat's
+    shape (the root is not needed: notes are shifted from each sample's own pitch)."""
     data = open(path, "rb").read()
     c = chunks(data, 0, len(data))
     smpl_start, _ = c["smpl"][0]
@@ -93,16 +94,14 @@ def bank_samples(path):
             for iz in zone_generators(ibag, igen, inst[i][1], inst[i + 1][1]):
                 if 53 not in iz:
                     continue
-                name, start, end, loop_start, loop_end, rate, pitch, _, _, kind = shdr[iz[53]]
+                _, start, end, loop_start, loop_end, rate, _, _, _, kind = shdr[iz[53]]
                 if kind & 0x8000 or kind & 2 or end - start < 256 or rate < 8000:  # ROM, the right of a pair, tiny
                     continue
                 x = np.frombuffer(data, np.int16, end - start, smpl_start + 2 * start).astype(np.float32) / 32768.0
-                root = iz.get(58, pitch)
-                root = root if root <= 127 else (pitch if pitch <= 127 else 60)
                 loop = (loop_start - start, loop_end - start) if iz.get(54, 0) & 1 else None
                 if loop and not 0 <= loop[0] < loop[1] <= len(x):
                     loop = None
-                samples.append((x, rate, 440.0 * 2 ** ((root - 69) / 12.0), loop))
+                samples.append((x, rate, None, loop))  # real.note shifts from the sample's own pitch
         if samples:
             out[program] = samples
     return out
