@@ -31,12 +31,44 @@ import model  # noqa: E402
 LABELS = common.LABELS
 NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Csound GM bank", "freepats": "FreePats",
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
-         "noise": "generated effects", "lmms": "LMMS samples", "modelled": "modelled guitars, strings and synthesisers",
+         "noise": "generated effects", "lmms": "LMMS samples", "modelled": "modelled instruments",
          "stk": "Synthesis ToolKit instruments", "opl3": "OPL3 FM bank (synth programs)",
          "sonivox": "Sonivox EAS wavetable", "dry": "bank samples played dry", "real": "real recordings"}
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]
+# modelled.py makes the families it is asked for, so its name says which ones the data holds.
+MODELLED = {"guitar": "guitars", "strings": "bowed strings", "synth": "synthesisers"}
+
+
+# What the sources that make their own stems play (the banks' material is described with the banks).
+MADE = {"lmms": "LMMS's recorded one-shots and loops (piano, organs, guitars, slap bass, violin, cello, a string "
+                "section, trumpet, flute, choir, pads of real synthesisers, drum hits, effects) played as phrases, "
+                "chords, grooves and single notes",
+        "stk": "the Synthesis ToolKit's physical and FM instruments playing the banks' parts, their controls drawn "
+               "per stem",
+        "dry": "the training banks' own samples (never TimGM6mb's or FreePats') played as a sampler plays them "
+               "without the banks' envelopes, vibrato or filters, a held note its loop repeated",
+        "modelled": "note by note from their physics and circuits (%s), playing the banks' parts"}
+MODELLED_HOW = {"guitar": "plucked strings through guitar bodies and pickups, drive and cabinets",
+                "strings": "bowed notes through violin bodies", "synth": "subtractive and FM synthesisers"}
+
+
+def made_text(counts, names):
+    """One sentence on each source that makes its own stems, in the order the card lists them."""
+    text = ""
+    for s, (_, _, families) in counts.items():
+        if s in MADE:
+            how = MADE[s] % "; ".join(MODELLED_HOW[LABELS[f]] for f in families) if s == "modelled" else MADE[s]
+            text += " %s: %s." % (names[s][0].upper() + names[s][1:], how)
+    return text
+
+
+def source_name(source, families):
+    if source == "modelled" and families:
+        kinds = [MODELLED.get(LABELS[f], LABELS[f]) for f in families]
+        return "modelled " + (kinds[0] if len(kinds) == 1 else ", ".join(kinds[:-1]) + " and " + kinds[-1])
+    return NAMES.get(source, source)
 
 
 def pct(v):
@@ -89,7 +121,8 @@ def real_section(real, meta, previous, heard=()):
     return L
 
 
-def training_text(ck):
+def training_text(ck, names):
+    """How the first network was trained; names: what the card calls each training source."""
     aug = ck.get("augment", {})
     if aug.get("recorded", 0) <= 0 and aug.get("short", 0) <= 0:
         text = ("Training adds level (-45 to 0 dB), tilt, bleed, noise-floor and band/time masking augmentation, and "
@@ -106,6 +139,9 @@ def training_text(ck):
     if ck.get("family_weight"):
         text += " These families are drawn more often than the others: %s." % ", ".join(
             "%s %s times" % tuple(w.split("=")) for w in ck["family_weight"].split(","))
+    if ck.get("weight"):
+        text += " These sources are drawn more or less often than their share of a family's clips: %s." % ", ".join(
+            "%s %s times" % (names.get(k, k), v) for k, v in (w.split("=") for w in ck["weight"].split(",")))
     if ck.get("mixup", 0) > 0:
         text += (" %.0f %% of the batches are mixed with a shuffled copy of themselves (log power and labels in the "
                  "same proportion)." % (100 * ck["mixup"]))
@@ -114,7 +150,7 @@ def training_text(ck):
     return text
 
 
-def ensemble_text(cks):
+def ensemble_text(cks, names):
     """How the members of an ensemble differ from the first, whose training the card describes ("" for one)."""
     if len(cks) == 1:
         return ""
@@ -122,9 +158,9 @@ def ensemble_text(cks):
             "calibrated logits." % len(cks))
     for k, ck in enumerate(cks[1:], 2):
         weights = dict(w.split("=") for w in ck["weight"].split(",")) if ck.get("weight") else {}
-        extra = [NAMES.get(s, s) + (", drawn %s times as often as the other sources of a family" % weights[s]
+        extra = [names.get(s, s) + (", drawn %s times as often as the other sources of a family" % weights[s]
                                     if s in weights else "") for s in ck["sources"] if s not in cks[0]["sources"]]
-        missing = [NAMES.get(s, s) for s in cks[0]["sources"] if s not in ck["sources"]]
+        missing = [names.get(s, s) for s in cks[0]["sources"] if s not in ck["sources"]]
         said = []
         if extra:
             said.append("also trains on %s" % ", ".join(extra))
@@ -216,7 +252,7 @@ def clip_counts(data, sources):
     for s in sources:
         d = np.load(os.path.join(data, s + ".npz"))
         labels = d["labels"]
-        out[s] = (len(labels), float(d["offsets"][-1]) / common.SAMPLE_RATE / 3600)
+        out[s] = (len(labels), float(d["offsets"][-1]) / common.SAMPLE_RATE / 3600, sorted(set(labels.tolist())))
     return out
 
 
@@ -259,6 +295,7 @@ def main():
     weights = len(cks) * sum(p.numel() for p in model.Classifier(widths=widths).parameters())
     sources = list(dict.fromkeys(s for c in cks for s in c["sources"]))
     counts = clip_counts(args.data, sources)
+    names = {s: source_name(s, families) for s, (_, _, families) in counts.items()}
     temperatures = [c["temperature"] for c in cks]
     if args.exported:
         props = {p.key: p.value for p in onnx.load(args.exported).metadata_props}
@@ -294,11 +331,12 @@ def main():
          "## Training data", "",
          "All rendered on the build machine from Debian packages, nothing downloaded (%s, %d epochs%s):" % (
              "seed %d" % ck.get("seed", 7) if len(cks) == 1 else
+             "seed %d for each network" % ck.get("seed", 7) if len({c.get("seed", 7) for c in cks}) == 1 else
              "seeds " + " and ".join(str(c.get("seed", 7)) for c in cks), ck.get("epochs", 0),
              "" if len(cks) == 1 else " each"), "",
          "| source | clips | hours |", "|---|---|---|"]
-    for s, (n, h) in counts.items():
-        L.append("| %s | %d | %.2f |" % (NAMES.get(s, s), n, h))
+    for s, (n, h, _) in counts.items():
+        L.append("| %s | %d | %.2f |" % (names[s], n, h))
     L += ["",
           "Each General MIDI bank plays all ten families: bass lines on chord progressions (roots, fifths and octaves, "
           "walking, syncopated), keyboard comping with left hand and voicings, arpeggios and ballads, guitar strums "
@@ -306,10 +344,11 @@ def main():
           "legato lines, spiccato, pizzicato and tremolo, brass stabs, swells and fanfares, woodwind lines, runs and "
           "trills, synth pads, plucks, arpeggios and gliding leads, choir and voice programs, sound-effect programs, "
           "and drum kits playing grooves in ten styles with fills and crashes. Voices speak and sing (syllables "
-          "retuned to a melody) in several languages. Every clip then goes through a mix engineer's processing: EQ "
-          "tilt, bells, high- and low-pass, drive and a cabinet for guitars, compression, synthesised room, hall and "
-          "plate reverb, a noise floor or mains hum, bleed of another family at -35 to -20 dB, at 32, 44.1, 48 or "
-          "96 kHz brought to 32 kHz with the helper's converter. " + training_text(ck) + ensemble_text(cks), "",
+          "retuned to a melody) in several languages." + made_text(counts, names) + " Every clip then goes through "
+          "a mix engineer's processing: EQ tilt, bells, high- and low-pass, drive and a cabinet for guitars, "
+          "compression, synthesised room, hall and plate reverb, a noise floor or mains hum, bleed of another family "
+          "at -35 to -20 dB, at 32, 44.1, 48 or 96 kHz brought to 32 kHz with the helper's converter. " +
+          training_text(ck, names) + ensemble_text(cks, names), "",
           "Measured as the helper runs the model: helper windows, mean logits over a clip's windows, each clip at a "
           "random level between -40 and 0 dB. \"Acted on\" means what the helper acts on without asking: the "
           "verdict reaches %g, is not sfx, and for material under 3 s all five placements agree. " % common.CONFIDENT +
@@ -317,9 +356,10 @@ def main():
     L += real_section(real, real_meta, prev.get("real"), heard=tuple(s for s in ("freepats",) if s in sources))
     if loso:
         L += ["## Leave one source out", "",
-              "One model per General MIDI bank, %s on every other source without that bank (its temperature "
+              "One model per General MIDI bank, %s on every other source without that bank%s (its temperature "
               "fitted on its own training material) and measured on the bank it never heard.%s" % (
                   "trained" if len(cks) == 1 else "each of its %d networks trained by its recipe" % len(cks),
+                  " and without the stems played from its samples" if "dry" in counts else "",
                   "" if not [b for b in GM_BANKS if b in counts and b not in loso] else
                   " Not held out for this card: %s." % ", ".join(
                       NAMES[b] for b in GM_BANKS if b in counts and b not in loso)),

@@ -68,6 +68,16 @@ def load_sources(data, sources):
     return clips, np.concatenate(labels), meta
 
 
+# The SoundFont file of each General MIDI bank a training source plays (render.py's BANKS): stems of other sources
+# made from a bank's own samples (dry.py's, which name it as "bank") are left out with the bank.
+BANK_FILES = {"fluid": "FluidR3_GM.sf2", "musescore": "MuseScore_General_Full.sf2", "csound": "sf_GMbank.sf2"}
+
+
+def from_excluded_bank(meta, excluded):
+    """Whether a clip of another source was made from the samples of a bank that is left out."""
+    return meta.get("bank") in {BANK_FILES[b] for b in excluded if b in BANK_FILES}
+
+
 def source_band_power(front, data, source, clips):
     """Band power of every clip of one source, cached in <data>/<source>-bandpower-<N_FFT>x<N_BANDS>.npy.
 
@@ -601,23 +611,26 @@ def main():
 
     excluded = set(filter(None, args.exclude.split(",")))
     sources = [s for s in args.sources.split(",") if s not in excluded]
-    clips, labels, meta = load_sources(args.data, sources)
-    lengths = np.array([len(c) for c in clips])
-    order = rng.permutation(len(clips))
-    val_idx = np.sort(order[:int(0.08 * len(clips))])
-    train_idx = np.sort(order[int(0.08 * len(clips)):])
-    print("sources", ",".join(sources), "clips", len(clips), "train", len(train_idx), "validation", len(val_idx),
-          flush=True)
-    raw, validation = clips, set(val_idx.tolist())
-    clips = [to_float(c) if k in validation else None for k, c in enumerate(raw)]  # needed for validation only
+    raw, labels, meta = load_sources(args.data, sources)
 
     widths = tuple(int(w) for w in args.widths.split(","))
     net = model.SoundModel(model.Classifier(widths=widths))
     t0 = time.time()
     bps = []
-    for s in sources:
+    for s in sources:  # whole sources, so that the caches always hold every clip of theirs
         part = [i for i, m in enumerate(meta) if m["source"] == s]
         bps += source_band_power(net.front, args.data, s, [raw[i] for i in part])
+    keep = [i for i, m in enumerate(meta) if not from_excluded_bank(m, excluded)]
+    if len(keep) < len(meta):
+        raw, labels, meta, bps = [raw[i] for i in keep], labels[keep], [meta[i] for i in keep], [bps[i] for i in keep]
+    lengths = np.array([len(c) for c in raw])
+    order = rng.permutation(len(raw))
+    val_idx = np.sort(order[:int(0.08 * len(raw))])
+    train_idx = np.sort(order[int(0.08 * len(raw)):])
+    print("sources", ",".join(sources), "clips", len(raw), "train", len(train_idx), "validation", len(val_idx),
+          flush=True)
+    validation = set(val_idx.tolist())
+    clips = [to_float(c) if k in validation else None for k, c in enumerate(raw)]  # needed for validation only
     raw = None  # the hours of audio are not needed any more: only band power and the validation clips
     calibration_idx = np.array([i for i in val_idx if meta[i]["source"] not in SHARED_RECORDINGS], np.int64)
     print("band power of all clips in %.0f s" % (time.time() - t0), flush=True)
