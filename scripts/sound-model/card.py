@@ -37,8 +37,6 @@ NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Cso
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]
-# modelled.py makes the families it is asked for, so its name says which ones the data holds.
-MODELLED = {"guitar": "guitars", "strings": "bowed strings", "synth": "synthesisers"}
 
 
 # What the sources that make their own stems play (the banks' material is described with the banks).
@@ -50,8 +48,10 @@ MADE = {"lmms": "LMMS's recorded one-shots and loops (piano, organs, guitars, sl
         "dry": "the training banks' own samples (never TimGM6mb's or FreePats') played as a sampler plays them "
                "without the banks' envelopes, vibrato or filters, a held note its loop repeated",
         "modelled": "note by note from their physics and circuits (%s), playing the banks' parts"}
-MODELLED_HOW = {"guitar": "plucked strings through guitar bodies and pickups, drive and cabinets",
-                "strings": "bowed notes through violin bodies", "synth": "subtractive and FM synthesisers"}
+# modelled.py makes the families it is asked for, so its name and description say which ones the data holds.
+MODELLED = {"guitar": ("guitars", "plucked strings through guitar bodies and pickups, drive and cabinets"),
+            "strings": ("bowed strings", "bowed notes through violin bodies"),
+            "synth": ("synthesisers", "subtractive and FM synthesisers")}
 
 
 def made_text(counts, names):
@@ -59,14 +59,14 @@ def made_text(counts, names):
     text = ""
     for s, (_, _, families) in counts.items():
         if s in MADE:
-            how = MADE[s] % "; ".join(MODELLED_HOW[LABELS[f]] for f in families) if s == "modelled" else MADE[s]
+            how = MADE[s] % "; ".join(MODELLED[LABELS[f]][1] for f in families) if s == "modelled" else MADE[s]
             text += " %s: %s." % (names[s][0].upper() + names[s][1:], how)
     return text
 
 
 def source_name(source, families):
     if source == "modelled" and families:
-        kinds = [MODELLED.get(LABELS[f], LABELS[f]) for f in families]
+        kinds = [MODELLED[LABELS[f]][0] for f in families]
         return "modelled " + (kinds[0] if len(kinds) == 1 else ", ".join(kinds[:-1]) + " and " + kinds[-1])
     return NAMES.get(source, source)
 

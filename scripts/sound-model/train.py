@@ -34,6 +34,7 @@ from scipy import signal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
 import model  # noqa: E402
+import render  # noqa: E402
 
 HOP = common.FE_HOP
 FRAMES = common.N_FRAMES
@@ -68,14 +69,10 @@ def load_sources(data, sources):
     return clips, np.concatenate(labels), meta
 
 
-# The SoundFont file of each General MIDI bank a training source plays (render.py's BANKS): stems of other sources
-# made from a bank's own samples (dry.py's, which name it as "bank") are left out with the bank.
-BANK_FILES = {"fluid": "FluidR3_GM.sf2", "musescore": "MuseScore_General_Full.sf2", "csound": "sf_GMbank.sf2"}
-
-
-def from_excluded_bank(meta, excluded):
-    """Whether a clip of another source was made from the samples of a bank that is left out."""
-    return meta.get("bank") in {BANK_FILES[b] for b in excluded if b in BANK_FILES}
+def excluded_bank_files(excluded):
+    """The file names of the left-out banks: stems of other sources made from a bank's own samples (dry.py's, which
+    name it as "bank") are left out with the bank."""
+    return {os.path.basename(render.BANKS[b][1]) for b in excluded if render.BANKS.get(b, (None, None))[1]}
 
 
 def source_band_power(front, data, source, clips):
@@ -620,7 +617,8 @@ def main():
     for s in sources:  # whole sources, so that the caches always hold every clip of theirs
         part = [i for i, m in enumerate(meta) if m["source"] == s]
         bps += source_band_power(net.front, args.data, s, [raw[i] for i in part])
-    keep = [i for i, m in enumerate(meta) if not from_excluded_bank(m, excluded)]
+    left_out = excluded_bank_files(excluded)
+    keep = [i for i, m in enumerate(meta) if m.get("bank") not in left_out]
     if len(keep) < len(meta):
         raw, labels, meta, bps = [raw[i] for i in keep], labels[keep], [meta[i] for i in keep], [bps[i] for i in keep]
     lengths = np.array([len(c) for c in raw])
