@@ -33,7 +33,8 @@ NAMES = {"fluid": "FluidR3 GM", "musescore": "MuseScore General", "csound": "Cso
          "timgm": "TimGM6mb", "avl": "AVL drumkits", "espeak": "espeak-ng voices", "festival": "Festival voices",
          "noise": "generated effects", "lmms": "LMMS samples", "modelled": "modelled instruments",
          "stk": "Synthesis ToolKit instruments", "opl3": "OPL3 FM bank (synth programs)",
-         "sonivox": "Sonivox EAS wavetable", "dry": "bank samples played dry", "real": "real recordings"}
+         "sonivox": "Sonivox EAS wavetable", "dry": "bank samples played dry",
+         "kits": "bank drum kits played dry", "real": "real recordings"}
 
 
 GM_BANKS = ["fluid", "musescore", "csound", "freepats"]
@@ -47,6 +48,8 @@ MADE = {"lmms": "LMMS's recorded one-shots and loops (piano, organs, guitars, sl
                "per stem",
         "dry": "the training banks' own samples (never TimGM6mb's or FreePats') played as a sampler plays them "
                "without the banks' envelopes, vibrato or filters, a held note its loop repeated",
+        "kits": "the training banks' own drum kits played as a recorded kit: grooves of the whole kit or of its hand "
+                "percussion, one hit in three alone",
         "modelled": "note by note from their physics and circuits (%s), playing the banks' parts"}
 # modelled.py makes the families it is asked for, so its name and description say which ones the data holds.
 MODELLED = {"guitar": ("guitars", "plucked strings through guitar bodies and pickups, drive and cabinets"),
@@ -359,7 +362,7 @@ def main():
               "One model per General MIDI bank, %s on every other source without that bank%s (its temperature "
               "fitted on its own training material) and measured on the bank it never heard.%s" % (
                   "trained" if len(cks) == 1 else "each of its %d networks trained by its recipe" % len(cks),
-                  " and without the stems played from its samples" if "dry" in counts else "",
+                  " and without the stems played from its samples" if "dry" in counts or "kits" in counts else "",
                   "" if not [b for b in GM_BANKS if b in counts and b not in loso] else
                   " Not held out for this card: %s." % ", ".join(
                       NAMES[b] for b in GM_BANKS if b in counts and b not in loso)),

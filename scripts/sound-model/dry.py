@@ -7,10 +7,15 @@ go through the same mix processing and rate conversion as the rendered clips (re
 
 The samples come from the SoundFont banks the model trains on (FluidR3, MuseScore General, the Csound bank): the
 preset of each General MIDI program of a family (bank 0), its instrument zones and their samples. TimGM6mb (the
-independent bank) and FreePats (in the real-recording set) are never read. Drum kits are left out.
+independent bank) and FreePats (in the real-recording set) are never read.
 
-Output: <out>/dry.npz in render.py's layout, read by train.py as the source "dry".
-Usage: dry.py --out DIR [--per-family 160]
+With --kits it makes the banks' drum kits (bank 128) instead, played as real.py plays a recorded kit: grooves on a
+16th grid, now and then one hit alone, and sometimes only the kit's hand percussion (congas, bongos, claps,
+shakers, woodblocks), as a percussionist's stem holds no kick or snare. A recorded kit's one-shot is a drum stem
+too, and the rendered grooves seldom leave a hit alone.
+
+Output: <out>/dry.npz (or kits.npz) in render.py's layout, read by train.py as the source "dry" (or "kits").
+Usage: dry.py --out DIR [--per-family 160] [--kits]
 """
 
 import argparse
@@ -30,6 +35,7 @@ import render  # noqa: E402
 
 SR = common.SAMPLE_RATE
 SOURCE = "dry"
+KITS = "kits"
 BANK_FILES = [render.BANKS[b][1] for b in ("fluid", "musescore", "csound")]
 FAMILIES = [f for f in common.LABELS if f != "drums"]
 # Programs held through their loop; every other program dies away past its recording.
@@ -68,9 +74,11 @@ def zone_generators(bags, gens, first, last):
     return zones
 
 
-def bank_samples(path):
-    """{program: [(float32 samples, rate, None, loop (start, end) or None)]} of bank 0's presets, in read_pat's
-    shape (the root is not needed: notes are shifted from each sample's own pitch)."""
+def bank_samples(path, bank_number=0):
+    """{program: [(float32 samples, rate, None, loop (start, end) or None, (low key, high key))]} of one bank's
+    presets, in read_pat's shape (the root is not needed: notes are shifted from each sample's own pitch), each with
+    the keys it plays (a drum kit's zones are its drums, one key or a few each; None when its preset zone and
+    instrument zone share no key)."""
     data = open(path, "rb").read()
     c = chunks(data, 0, len(data))
     smpl_start, _ = c["smpl"][0]
@@ -84,7 +92,7 @@ def bank_samples(path):
     out = {}
     for p in range(len(phdr) - 1):
         _, program, bank, bag0 = phdr[p][:4]
-        if bank != 0:
+        if bank != bank_number:
             continue
         samples = []
         for pz in zone_generators(pbag, pgen, bag0, phdr[p + 1][3]):
@@ -101,14 +109,101 @@ def bank_samples(path):
                 loop = (loop_start - start, loop_end - start) if iz.get(54, 0) & 1 else None
                 if loop and not 0 <= loop[0] < loop[1] <= len(x):
                     loop = None
-                samples.append((x, rate, None, loop))  # real.note shifts from the sample's own pitch
+                samples.append((x, rate, None, loop, keys_of(pz, iz)))  # real.note shifts from the sample's own pitch
         if samples:
             out[program] = samples
     return out
 
 
+def preset_names(path, bank_number):
+    """{program: name} of one bank's presets."""
+    data = open(path, "rb").read()
+    c = chunks(data, 0, len(data))
+    return {r[1]: r[0].split(b"\0")[0].decode("latin-1") for r in records(data, c["phdr"][0], "<20sHHHIII")
+            if r[2] == bank_number}
+
+
+def keys_of(pz, iz):
+    """The keys a zone plays: its instrument zone's key range within its preset zone's (generator 43, low byte the
+    lowest key), or None when the two do not meet."""
+    lo, hi = 0, 127
+    for z in (pz, iz):
+        if 43 in z:
+            lo, hi = max(lo, z[43] & 0xFF), min(hi, z[43] >> 8)
+    return (lo, hi) if lo <= hi else None
+
+
+# General MIDI's percussion keys by the role real.py gives a recorded kit's instruments.
+KICK, SNARE = {35, 36}, {37, 38, 39, 40}
+HAT = {42, 44, 46, 51, 53, 54, 59, 69, 70, 82}
+HAND = set(range(60, 82)) | {39, 54, 56, 69, 70, 82}  # congas, bongos, timbales, shakers, blocks, claps, tambourine
+
+
+class KitHits:
+    """A kit preset's drums as real.groove and real.one_hit take a recorded kit's: hits() gives [(role, [files])],
+    here each file a (key, layer) of the preset, and hit(file) its sample at 32 kHz."""
+
+    def __init__(self, samples):
+        self.layers = {}
+        for x, rate, _, _, keys in samples:
+            if keys is None or keys[1] - keys[0] > 12:  # no key, or a melodic zone over the keyboard, not a drum
+                continue
+            lo, hi = keys
+            for key in range(max(lo, 27), min(hi, 87) + 1):
+                self.layers.setdefault(key, []).append((x, rate))
+        self.audio = {}
+
+    def hits(self, keys=None):
+        out = []
+        for key in sorted(self.layers):
+            if keys is None or key in keys:
+                role = "kick" if key in KICK else "snare" if key in SNARE else "hat" if key in HAT else "other"
+                out.append((role, [(key, n) for n in range(len(self.layers[key]))]))
+        return out
+
+    def hit(self, file):
+        if file not in self.audio:
+            x, rate = self.layers[file[0]][file[1]]
+            self.audio[file] = effects.resample(x, rate, SR)
+        return self.audio[file]
+
+
+def build_kits(count):
+    """Stems of the banks' drum kits played dry: grooves of the whole kit or of its hand percussion, one hit in
+    three alone."""
+    kits = []
+    for b, path in enumerate(BANK_FILES):
+        names = preset_names(path, 128)
+        for preset, samples in sorted(bank_samples(path, 128).items()):
+            kit = KitHits(samples)
+            # a sound-effect set or a metronome is not a drum kit; a kit of a few drums (a marching bass) plays
+            # too few of them for a groove
+            if not any(w in names[preset].lower() for w in ("sfx", "metronome")) and len(kit.hits()) >= 8:
+                kits.append((b, preset, kit))
+    rng = random.Random(zlib.crc32((KITS + "/drums").encode()))
+    clips, meta = [], []
+    while len(clips) < count:
+        b, preset, kit = rng.choice(kits)
+        hand = rng.random() < 0.3 and len(kit.hits(HAND)) >= 4
+        hits = kit.hits(HAND if hand else None)
+        job = {"rate": rng.choice(effects.RATES), "seed": rng.randrange(1 << 30),
+               "fx": effects.plan(rng, "drums")}
+        job["fx"].pop("bleed", None)
+        single = rng.random() < 0.3
+        x = real.one_hit(rng, kit, hits) if single else real.groove(rng, kit, hits, False)
+        y = render.finish(job, x, SR)
+        if y is None:
+            continue
+        clips.append(y)
+        meta.append({"source": KITS, "family": "drums", "label": common.LABELS.index("drums"), "program": preset,
+                     "bank": os.path.basename(BANK_FILES[b]), "fx": job["fx"],
+                     "style": "hit" if single else "hand" if hand else "groove"})
+    print("drums", len(clips), "stems from", len(kits), "kits", flush=True)
+    return clips, meta
+
+
 def build(per_family):
-    banks = [bank_samples(p) for p in BANK_FILES]
+    banks = [{program: [s[:4] for s in samples] for program, samples in bank_samples(p).items()} for p in BANK_FILES]
     clips, meta = [], []
     for family in FAMILIES:
         rng = random.Random(zlib.crc32((SOURCE + "/" + family).encode()))
@@ -135,12 +230,16 @@ def build(per_family):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True)
-    ap.add_argument("--per-family", type=int, default=160)
+    ap.add_argument("--per-family", type=int, default=None, help="stems of each family (160; with --kits 320)")
+    ap.add_argument("--kits", action="store_true", help="the banks' drum kits, as the source \"kits\"")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    clips, meta = build(args.per_family)
-    offsets = common.save_source(args.out, SOURCE, clips, meta)
-    print(SOURCE, "clips", len(clips), "hours %.2f" % (offsets[-1] / SR / 3600))
+    if args.kits:
+        source, (clips, meta) = KITS, build_kits(args.per_family or 320)
+    else:
+        source, (clips, meta) = SOURCE, build(args.per_family or 160)
+    offsets = common.save_source(args.out, source, clips, meta)
+    print(source, "clips", len(clips), "hours %.2f" % (offsets[-1] / SR / 3600))
 
 
 if __name__ == "__main__":
