@@ -75,10 +75,10 @@ def zone_generators(bags, gens, first, last):
 
 
 def bank_samples(path, bank_number=0):
-    """{program: [(float32 samples, rate, None, loop (start, end) or None, (low key, high key))]} of one bank's
-    presets, in read_pat's shape (the root is not needed: notes are shifted from each sample's own pitch), each with
-    the keys it plays (a drum kit's zones are its drums, one key or a few each; None when its preset zone and
-    instrument zone share no key)."""
+    """{program: (name, [(float32 samples, rate, None, loop (start, end) or None, (low key, high key))])} of one
+    bank's presets: each preset's name and its samples in read_pat's shape (the root is not needed: notes are
+    shifted from each sample's own pitch), each with the keys it plays (a drum kit's zones are its drums, one key or
+    a few each; None when its preset zone and instrument zone share no key)."""
     data = open(path, "rb").read()
     c = chunks(data, 0, len(data))
     smpl_start, _ = c["smpl"][0]
@@ -91,7 +91,7 @@ def bank_samples(path, bank_number=0):
     shdr = records(data, c["shdr"][0], "<20sIIIIIBbHH")
     out = {}
     for p in range(len(phdr) - 1):
-        _, program, bank, bag0 = phdr[p][:4]
+        name, program, bank, bag0 = phdr[p][:4]
         if bank != bank_number:
             continue
         samples = []
@@ -111,16 +111,8 @@ def bank_samples(path, bank_number=0):
                     loop = None
                 samples.append((x, rate, None, loop, keys_of(pz, iz)))  # real.note shifts from the sample's own pitch
         if samples:
-            out[program] = samples
+            out[program] = (name.split(b"\0")[0].decode("latin-1"), samples)
     return out
-
-
-def preset_names(path, bank_number):
-    """{program: name} of one bank's presets."""
-    data = open(path, "rb").read()
-    c = chunks(data, 0, len(data))
-    return {r[1]: r[0].split(b"\0")[0].decode("latin-1") for r in records(data, c["phdr"][0], "<20sHHHIII")
-            if r[2] == bank_number}
 
 
 def keys_of(pz, iz):
@@ -173,12 +165,11 @@ def build_kits(count):
     three alone."""
     kits = []
     for b, path in enumerate(BANK_FILES):
-        names = preset_names(path, 128)
-        for preset, samples in sorted(bank_samples(path, 128).items()):
+        for preset, (name, samples) in sorted(bank_samples(path, 128).items()):
             kit = KitHits(samples)
             # a sound-effect set or a metronome is not a drum kit; a kit of a few drums (a marching bass) plays
             # too few of them for a groove
-            if not any(w in names[preset].lower() for w in ("sfx", "metronome")) and len(kit.hits()) >= 8:
+            if not any(w in name.lower() for w in ("sfx", "metronome")) and len(kit.hits()) >= 8:
                 kits.append((b, preset, kit))
     rng = random.Random(zlib.crc32((KITS + "/drums").encode()))
     clips, meta = [], []
@@ -203,7 +194,8 @@ def build_kits(count):
 
 
 def build(per_family):
-    banks = [{program: [s[:4] for s in samples] for program, samples in bank_samples(p).items()} for p in BANK_FILES]
+    banks = [{program: [s[:4] for s in samples] for program, (_, samples) in bank_samples(p).items()}
+             for p in BANK_FILES]
     clips, meta = [], []
     for family in FAMILIES:
         rng = random.Random(zlib.crc32((SOURCE + "/" + family).encode()))
