@@ -74,6 +74,12 @@ def source_name(source, families):
     return NAMES.get(source, source)
 
 
+def listed(items):
+    """Items as a sentence lists them: "a", "a and b", "a, b and c"."""
+    items = list(items)
+    return items[0] if len(items) == 1 else ", ".join(items[:-1]) + " and " + items[-1]
+
+
 def pct(v):
     return "-" if v is None else "%.1f %%" % (100 * v)
 
@@ -309,7 +315,7 @@ def main():
         folded, each = "the calibration temperature %.3f is" % temperatures[0], ""
     else:
         folded = "the mean of the %d networks', their calibration temperatures %s" % (
-            len(cks), " and ".join("%.3f" % t for t in temperatures))
+            len(cks), listed("%.3f" % t for t in temperatures))
         each = "%d networks on the front end, each " % len(cks)
     ev_name, ev = next(iter(final["sources"].items()))
 
@@ -335,7 +341,7 @@ def main():
          "All rendered on the build machine from Debian packages, nothing downloaded (%s, %d epochs%s):" % (
              "seed %d" % ck.get("seed", 7) if len(cks) == 1 else
              "seed %d for each network" % ck.get("seed", 7) if len({c.get("seed", 7) for c in cks}) == 1 else
-             "seeds " + " and ".join(str(c.get("seed", 7)) for c in cks), ck.get("epochs", 0),
+             "seeds " + listed(str(c.get("seed", 7)) for c in cks), ck.get("epochs", 0),
              "" if len(cks) == 1 else " each"), "",
          "| source | clips | hours |", "|---|---|---|"]
     for s, (n, h, _) in counts.items():
