@@ -15,7 +15,7 @@ shakers, woodblocks), as a percussionist's stem holds no kick or snare. A record
 too, and the rendered grooves seldom leave a hit alone.
 
 Output: <out>/dry.npz (or kits.npz) in render.py's layout, read by train.py as the source "dry" (or "kits").
-Usage: dry.py --out DIR [--per-family 160] [--kits]
+Usage: dry.py --out DIR [--per-family 160] [--kits] [--synth-effects]
 """
 
 import argparse
@@ -193,13 +193,14 @@ def build_kits(count):
     return clips, meta
 
 
-def build(per_family):
+def build(per_family, synth_effects=False):
     banks = [{program: [s[:4] for s in samples] for program, (_, samples) in bank_samples(p).items()}
              for p in BANK_FILES]
     clips, meta = [], []
     for family in FAMILIES:
         rng = random.Random(zlib.crc32((SOURCE + "/" + family).encode()))
-        choices = [(b, p) for b, bank in enumerate(banks) for p in render.PROGRAMS[family] if p in bank]
+        choices = [(b, p) for b, bank in enumerate(banks) for p in render.training_programs(family, synth_effects)
+                   if p in bank]
         made = 0
         while made < per_family:
             b, program = rng.choice(choices)
@@ -224,12 +225,13 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--per-family", type=int, default=None, help="stems of each family (160; with --kits 320)")
     ap.add_argument("--kits", action="store_true", help="the banks' drum kits, as the source \"kits\"")
+    ap.add_argument("--synth-effects", action="store_true", help="GM's synth effects played as synth too")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     if args.kits:
         source, (clips, meta) = KITS, build_kits(args.per_family or 320)
     else:
-        source, (clips, meta) = SOURCE, build(args.per_family or 160)
+        source, (clips, meta) = SOURCE, build(args.per_family or 160, args.synth_effects)
     offsets = common.save_source(args.out, source, clips, meta)
     print(source, "clips", len(clips), "hours %.2f" % (offsets[-1] / SR / 3600))
 

@@ -20,6 +20,7 @@ Output: <out>/<source>.npz with the concatenated samples, offsets, labels and a 
 Seeds derive from the source names, so a rerun on the same packages gives the same clips.
 
 Usage: render.py --out DIR [--per-family 150] [--eval-per-family 60] [--extra 150] [--sources a,b] [--jobs 3]
+       [--synth-effects]
 """
 
 import argparse
@@ -77,6 +78,10 @@ PROGRAMS = {
     "sfx": [120, 121, 122, 123, 124, 125, 126, 127],
     "drums": [113, 115, 116, 117, 118],
 }
+# General MIDI's synth effects (soundtrack, crystal, atmosphere, brightness, goblins, echoes...). With
+# --synth-effects the training banks play them as the synth family too (measured, not shipped); the evaluation bank
+# and FreePats always keep the programs above, so their figures stay comparable from model to model.
+SYNTH_EFFECTS = list(range(96, 104))
 DRUM_KITS = [0, 8, 16, 24, 25, 32, 40]
 ROOTS = list(range(12))
 TEMPI = [66, 72, 80, 88, 96, 104, 112, 120, 128, 136, 144, 160, 172]
@@ -102,6 +107,11 @@ def freepats_contents():
     return progs, notes
 
 
+def training_programs(family, synth_effects=False):
+    """The programs a training bank plays for a family."""
+    return PROGRAMS[family] + (SYNTH_EFFECTS if synth_effects and family == "synth" else [])
+
+
 def source_seed(name):
     return zlib.crc32(name.encode()) & 0x3FFFFFFF
 
@@ -115,7 +125,7 @@ def part_plan(rng):
                 tempo=rng.choice(TEMPI), root=rng.choice(ROOTS), velocity=rng.randint(50, 115))
 
 
-def plan(source, count, tmp):
+def plan(source, count, tmp, synth_effects=False):
     """The clip descriptions of one source: count per family for a GM bank, count in all for the others."""
     rng = random.Random(source_seed(source))
     families = BANK_FAMILIES.get(source, common.LABELS) if source in BANKS else [SINGLE[source]]
@@ -127,7 +137,10 @@ def plan(source, count, tmp):
             s.update(part_plan(rng))
             s["kind"] = "midi"
             if source in BANKS:
-                progs = PROGRAMS[fam] if fp_progs is None else [p for p in PROGRAMS[fam] if p in fp_progs]
+                if fp_progs is not None:
+                    progs = [p for p in PROGRAMS[fam] if p in fp_progs]
+                else:
+                    progs = training_programs(fam, synth_effects and source not in EVALUATION_ONLY)
                 if fam == "drums" and (rng.random() < 0.8 or not progs):
                     kits = DRUM_KITS if fp_progs is None else [0]
                     s["kit"] = rng.choice(kits)
@@ -563,10 +576,10 @@ def render_work(jobs):
         return [(job, finish(job, x, rate))]
 
 
-def render_source(source, count, out, jobs_n):
+def render_source(source, count, out, jobs_n, synth_effects=False):
     tmp = os.path.join(out, "tmp")
     os.makedirs(tmp, exist_ok=True)
-    jobs = plan(source, count, tmp)
+    jobs = plan(source, count, tmp, synth_effects)
     for i, s in enumerate(jobs):
         s["index"] = i
     batch = 32 if source == "musescore" else 16
@@ -596,6 +609,7 @@ def main():
     ap.add_argument("--extra", type=int, default=150, help="clips from each single-family source")
     ap.add_argument("--sources", default=",".join(ALL_SOURCES))
     ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--synth-effects", action="store_true", help="training banks play GM's synth effects as synth")
     args = ap.parse_args()
     os.makedirs(os.path.join(args.out, "tmp"), exist_ok=True)
     if "sonivox" in args.sources.split(","):
@@ -608,7 +622,7 @@ def main():
             count = args.per_family
         else:
             count = args.extra
-        render_source(source, count, args.out, args.jobs)
+        render_source(source, count, args.out, args.jobs, args.synth_effects)
 
 
 if __name__ == "__main__":
