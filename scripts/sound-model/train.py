@@ -590,6 +590,9 @@ def main():
         ap.add_argument("--" + k, type=float, default=AUGMENT[k], help="share of recorded examples with " + h)
     ap.add_argument("--family-weight", default="", help="families drawn more often than the others, as "
                     "family=factor (comma-separated), e.g. strings=2")
+    ap.add_argument("--program-family", default="", help="General MIDI programs of the banks and their dry "
+                    "stems trained as another family, as program=family, or left out, as program=- (comma-separated), "
+                    "e.g. 54=synth")
     ap.add_argument("--widths", default=",".join(map(str, model.WIDTHS)), help="channels of the four blocks")
     ap.add_argument("--mixup", type=float, default=0.0,
                     help="share of batches mixed with a shuffled copy of themselves (mixed labels)")
@@ -621,6 +624,15 @@ def main():
     keep = [i for i, m in enumerate(meta) if m.get("bank") not in left_out]
     if len(keep) < len(meta):
         raw, labels, meta, bps = [raw[i] for i in keep], labels[keep], [meta[i] for i in keep], [bps[i] for i in keep]
+    program_family = dict(w.split("=") for w in filter(None, args.program_family.split(",")))
+    if program_family:
+        moved = {int(p): f for p, f in program_family.items()}
+        program = [m.get("program") if m["family"] != "drums" else None for m in meta]  # a kit's preset is no program
+        keep = [i for i, p in enumerate(program) if moved.get(p) != "-"]
+        raw, labels, meta, bps = [raw[i] for i in keep], labels[keep], [meta[i] for i in keep], [bps[i] for i in keep]
+        for i in range(len(keep)):
+            if program[keep[i]] in moved:
+                labels[i] = common.LABELS.index(moved[program[keep[i]]])
     lengths = np.array([len(c) for c in raw])
     order = rng.permutation(len(raw))
     val_idx = np.sort(order[:int(0.08 * len(raw))])
