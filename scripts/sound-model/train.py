@@ -621,18 +621,14 @@ def main():
         part = [i for i, m in enumerate(meta) if m["source"] == s]
         bps += source_band_power(net.front, args.data, s, [raw[i] for i in part])
     left_out = excluded_bank_files(excluded)
-    keep = [i for i, m in enumerate(meta) if m.get("bank") not in left_out]
+    moved = {int(p): f for p, f in (w.split("=") for w in filter(None, args.program_family.split(",")))}
+    program = [m.get("program") if m["family"] != "drums" else None for m in meta]  # a kit's preset is no program
+    keep = [i for i, m in enumerate(meta) if m.get("bank") not in left_out and moved.get(program[i]) != "-"]
     if len(keep) < len(meta):
         raw, labels, meta, bps = [raw[i] for i in keep], labels[keep], [meta[i] for i in keep], [bps[i] for i in keep]
-    program_family = dict(w.split("=") for w in filter(None, args.program_family.split(",")))
-    if program_family:
-        moved = {int(p): f for p, f in program_family.items()}
-        program = [m.get("program") if m["family"] != "drums" else None for m in meta]  # a kit's preset is no program
-        keep = [i for i, p in enumerate(program) if moved.get(p) != "-"]
-        raw, labels, meta, bps = [raw[i] for i in keep], labels[keep], [meta[i] for i in keep], [bps[i] for i in keep]
-        for i in range(len(keep)):
-            if program[keep[i]] in moved:
-                labels[i] = common.LABELS.index(moved[program[keep[i]]])
+    for i, k in enumerate(keep):
+        if program[k] in moved:
+            labels[i] = common.LABELS.index(moved[program[k]])
     lengths = np.array([len(c) for c in raw])
     order = rng.permutation(len(raw))
     val_idx = np.sort(order[:int(0.08 * len(raw))])
