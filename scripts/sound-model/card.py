@@ -148,6 +148,11 @@ def training_text(ck, names):
     if ck.get("family_weight"):
         text += " These families are drawn more often than the others: %s." % ", ".join(
             "%s %s times" % tuple(w.split("=")) for w in ck["family_weight"].split(","))
+    if ck.get("program_family"):
+        moved = [w.split("=") for w in ck["program_family"].split(",")]
+        text += (" Against the training banks' own labels, General MIDI %s; the banks measured below keep their own "
+                 "labels." % " and ".join("program %s is %s" % (p, "left out" if f == "-" else "trained as " + f)
+                                         for p, f in moved))
     if ck.get("weight"):
         text += " These sources are drawn more or less often than their share of a family's clips: %s." % ", ".join(
             "%s %s times" % (names.get(k, k), v) for k, v in (w.split("=") for w in ck["weight"].split(",")))
@@ -288,9 +293,11 @@ def main():
         ap.error("--final, --model and --out are needed unless --update is given")
     final = json.load(open(args.final))
     loso = {}
+    held_by = {}  # held-out bank: how many networks the model measured on it has
     for path in filter(None, args.loso.split(",")):
         r = json.load(open(path))
         loso.update(r["sources"])
+        held_by.update({s: len(str(r["temperature"]).split(",")) for s in r["sources"]})
     prev = json.load(open(args.previous))["sources"] if args.previous else {}
     if args.previous_real:
         prev.update(json.load(open(args.previous_real))["sources"])
@@ -366,12 +373,14 @@ def main():
     if loso:
         L += ["## Leave one source out", "",
               "One model per General MIDI bank, %s on every other source without that bank%s (its temperature "
-              "fitted on its own training material) and measured on the bank it never heard.%s" % (
-                  "trained" if len(cks) == 1 else "each of its %d networks trained by its recipe" % len(cks),
+              "fitted on its own training material) and measured on the bank it never heard.%s%s" % (
+                  "trained" if len(cks) == 1 else "each of its networks trained by one of the model's recipes",
                   " and without the stems played from its samples" if "dry" in counts or "kits" in counts else "",
                   "" if not [b for b in GM_BANKS if b in counts and b not in loso] else
                   " Not held out for this card: %s." % ", ".join(
-                      NAMES[b] for b in GM_BANKS if b in counts and b not in loso)),
+                      NAMES[b] for b in GM_BANKS if b in counts and b not in loso),
+                  "" if set(held_by.values()) <= {len(cks)} else " Networks of each held-out model: %s." % ", ".join(
+                      "%s %d" % (NAMES.get(b, b), n) for b, n in held_by.items())),
               "",
               "| held-out bank | clips | accuracy | weakest family | acted on | right when acted on |",
               "|---|---|---|---|---|---|"]

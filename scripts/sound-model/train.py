@@ -706,7 +706,8 @@ def main():
     temperature = calibrate(net, clips, labels, calibration_idx, bps, lengths, args.target)
     torch.save({"classifier": net.classifier.state_dict(), "temperature": temperature, "sources": sources,
                 "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target,
-                "weight": args.weight, "family_weight": args.family_weight, "widths": list(widths),
+                "weight": args.weight, "family_weight": args.family_weight,
+                "program_family": args.program_family, "widths": list(widths),
                 "mixup": args.mixup, "average": args.average}, args.out)
 
 
