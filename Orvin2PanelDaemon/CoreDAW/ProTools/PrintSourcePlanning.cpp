@@ -112,6 +112,58 @@ bool PrintSourcePlanning::isolatesNonSources(const std::vector<Track>& tracks, c
   return false;
 }
 
+TrackByTrackPlan PrintSourcePlanning::trackByTrack(const std::vector<Track>& presentTracks,
+                                                    const std::vector<Track>& sessionTracks, const TrackIOByName* io,
+                                                    const std::vector<varda::protools::SessionTrackImport>* arrangement) {
+  std::map<std::string, const Track*> sessionByName;
+  for (const Track& track : sessionTracks) sessionByName.emplace(track.name, &track);
+  const auto typeOf = [&](const Track& track) {
+    const auto found = sessionByName.find(track.name);
+    return found != sessionByName.end() ? found->second->type : track.type;
+  };
+  bool reachesSound = false;
+  if (io) {
+    std::vector<std::string> names;
+    for (const Track& track : presentTracks) names.push_back(track.name);
+    reachesSound = ProToolsSoloSources::soloSources(names, sessionTracks, *io).sourceCount > 0;
+  }
+
+  std::vector<Track> candidates;
+  std::unordered_set<std::string> taken;
+  const auto take = [&](const Track& track) {
+    if (taken.insert(track.name).second) candidates.push_back(track);
+  };
+  for (const Track& track : presentTracks) {
+    if (ProToolsSoloSources::makesSoundItself(typeOf(track)) || !reachesSound) {
+      take(track);
+      continue;
+    }
+    for (const std::string& name : ProToolsSoloSources::soloSources({track.name}, sessionTracks, *io).names) {
+      const auto found = sessionByName.find(name);
+      if (found != sessionByName.end() && ProToolsSoloSources::makesSoundItself(found->second->type)) {
+        take(*found->second);
+      }
+    }
+  }
+
+  TrackByTrackPlan plan;
+  std::map<std::string, bool> hasClips;
+  if (arrangement) {
+    for (const varda::protools::SessionTrackImport& track : *arrangement) {
+      hasClips[track.name] = hasClips[track.name] || !track.clips.empty();
+    }
+  }
+  for (Track& track : candidates) {
+    const auto listed = hasClips.find(track.name);
+    if (typeOf(track) == TrackType::audio && listed != hasClips.end() && !listed->second) {
+      plan.withoutClips.push_back(track.name);
+    } else {
+      plan.tracks.push_back(std::move(track));
+    }
+  }
+  return plan;
+}
+
 std::vector<std::string> PrintSourcePlanning::plainExpansion(const std::string& name) { return {name}; }
 
 std::vector<std::string> PrintSourcePlanning::climbingExpansion(const std::string& name,

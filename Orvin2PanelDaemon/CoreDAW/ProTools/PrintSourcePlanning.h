@@ -8,6 +8,9 @@
 // - scopeVerdict: the print's tracks against those present in the open session.
 // - isolatesNonSources: whether a solo set holds an aux input or a folder, which the run then
 //   traces back to the tracks that feed it through the solo routing.
+// - trackByTrack: the tracks a print bounced track by track makes files of: each track that makes
+//   sound once, its folders and aux inputs standing for the tracks they carry, and no track that has
+//   no clip to play.
 // - The loop's small helpers: the per-name source expansions, the row-membership test and the two
 //   log formatters.
 //
@@ -35,6 +38,7 @@
 #include "Orvin2Shared/Models/Routes/RouteOutput.h"
 #include "Platform/Concurrency/Clock.h"
 #include "VardaProToolsKit/Messaging/Export/ExportSource.h"
+#include "VardaProToolsKit/Models/SessionTrackImport.h"
 #include "VardaProToolsKit/Models/Track.h"
 #include "VardaProToolsKit/Protocols/PTSLClient.h"
 
@@ -59,6 +63,13 @@ struct ScopeVerdict {
 struct SoloRow {
   std::vector<std::string> names;
   std::optional<varda::protools::Track> track;
+};
+
+// The files of a print bounced track by track: one per track of `tracks`, in order, and the tracks
+// left out because they have no clip (their names as the session spells them).
+struct TrackByTrackPlan {
+  std::vector<varda::protools::Track> tracks;
+  std::vector<std::string> withoutClips;
 };
 
 class PrintSourcePlanning final {
@@ -93,6 +104,21 @@ class PrintSourcePlanning final {
   // type), is an aux input, a basic folder or a routing folder. False for an empty list.
   static bool isolatesNonSources(const std::vector<varda::protools::Track>& tracks,
                                  const std::vector<varda::protools::Track>& sessionTracks);
+
+  // What a print bounced track by track makes a file of, from its present tracks. A track that makes
+  // sound itself (typed as the first session track of its exact name, else by its own type) stands
+  // for itself. With `io` (a solo print whose routing was read) an aux input or folder stands for
+  // the tracks that make sound among the rows it climbs to (ProToolsSoloSources::soloSources), so a
+  // folder's file never repeats its members' files; it stands for itself only when none of the
+  // print's rows reaches a track that makes sound (the run then captures the category bus or skips
+  // the print), and so does every row without `io`. Each track comes once, first come first. With
+  // `arrangement` (the session's clips) an audio track it lists without a single clip is left out
+  // and named in `withoutClips`: its file could only be silence. A track the arrangement does not
+  // list, and every instrument or MIDI track, is kept.
+  static TrackByTrackPlan trackByTrack(const std::vector<varda::protools::Track>& presentTracks,
+                                       const std::vector<varda::protools::Track>& sessionTracks,
+                                       const TrackIOByName* io,
+                                       const std::vector<varda::protools::SessionTrackImport>* arrangement);
 
   // The plain expansion of one solo name: the name alone.
   static std::vector<std::string> plainExpansion(const std::string& name);

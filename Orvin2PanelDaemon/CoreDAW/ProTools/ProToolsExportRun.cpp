@@ -118,8 +118,11 @@ ExportOutcome ProToolsExportRun::run() {
   } endJob{collaborators_.journal};
   setUp();
   readSessionFacts();
-  for (const Print& print : prints_) totalBounces_ += static_cast<std::int64_t>(formatsOf(print).size()) * unitCount(print);
-  for (std::size_t i = 0; i < prints_.size(); ++i) runPrint(prints_[i], static_cast<std::int64_t>(i));
+  planTrackByTrack();
+  for (std::size_t i = 0; i < prints_.size(); ++i) {
+    totalBounces_ += static_cast<std::int64_t>(formatsOf(prints_[i]).size()) * unitCount(i);
+  }
+  for (std::size_t i = 0; i < prints_.size(); ++i) runPrint(prints_[i], i);
   ExportOutcome outcome;
   outcome.requestedBounces = totalBounces_;
   outcome.results = std::move(results_);
@@ -205,19 +208,63 @@ std::vector<FormatBounceRequest> ProToolsExportRun::formatsOf(const Print& print
   return formats_;
 }
 
-std::int64_t ProToolsExportRun::unitCount(const Print& print) const {
-  return print.format.individualTracks ? static_cast<std::int64_t>(print.tracks.size()) : 1;
+void ProToolsExportRun::planTrackByTrack() {
+  trackByTrack_.assign(prints_.size(), std::nullopt);
+  for (std::size_t i = 0; i < prints_.size(); ++i) {
+    const Print& print = prints_[i];
+    if (!print.format.individualTracks) continue;
+    const std::vector<Track> present = ProToolsNameMatching::tracksPresentInSession(print.tracks, allTrackNames_);
+    const TrackIOByName* io = print.isSetSoloExport && soloRouting_ ? &*soloRouting_ : nullptr;
+    const auto& clips = arrangement();
+    TrackByTrackPlan plan = PrintSourcePlanning::trackByTrack(present, sessionTracks_, io, clips ? &*clips : nullptr);
+    if (plan.tracks.size() != present.size()) {
+      std::vector<std::string> files;
+      for (const Track& track : plan.tracks) files.push_back(track.name);
+      log().notice("export '{}': {} file(s) track by track [{}] from {} present track(s); without a clip: [{}]",
+                   print.name, plan.tracks.size(), platform::joined(files, ", "), present.size(),
+                   platform::joined(plan.withoutClips, ", "));
+    }
+    trackByTrack_[i] = std::move(plan);
+  }
+}
+
+std::int64_t ProToolsExportRun::unitCount(std::size_t printIndex) const {
+  const Print& print = prints_[printIndex];
+  if (!print.format.individualTracks) return 1;
+  // The missing tracks count as done without a bounce; the present ones by the files they make.
+  const std::size_t present = ProToolsNameMatching::tracksPresentInSession(print.tracks, allTrackNames_).size();
+  const std::size_t files = trackByTrack_[printIndex] ? trackByTrack_[printIndex]->tracks.size() : present;
+  return static_cast<std::int64_t>(print.tracks.size() - present + files);
+}
+
+const std::optional<std::vector<varda::protools::SessionTrackImport>>& ProToolsExportRun::arrangement() {
+  if (arrangementRead_) return arrangement_;
+  arrangementRead_ = true;
+  try {
+    SessionTimelineReading reading = ProToolsTimelineBoundsReader(collaborators_.ptsl).read(stop_);
+    arrangement_ = std::move(reading.arrangement);
+    if (!sessionClock_) sessionClock_ = std::move(reading.clock);
+  } catch (const platform::CancellationError&) {
+    throw;
+  } catch (...) {
+    log().error("export: couldn't read the session's clips — {}", ExportRecovery::errorText(std::current_exception()));
+  }
+  return arrangement_;
 }
 
 // --- One print ------------------------------------------------------------------------------------
 
-void ProToolsExportRun::runPrint(const Print& print, std::int64_t index) {
+void ProToolsExportRun::runPrint(const Print& print, std::size_t index) {
   PrintState state;
   state.print = &print;
-  state.index = index;
+  state.index = static_cast<std::int64_t>(index);
+  if (trackByTrack_[index]) state.trackByTrack = &*trackByTrack_[index];
   state.formats = formatsOf(print);
-  state.planned = static_cast<std::int64_t>(state.formats.size()) * unitCount(print);
+  state.planned = static_cast<std::int64_t>(state.formats.size()) * unitCount(index);
   if (!settleRange(state) || !chooseMixSource(state) || !settleScope(state) || !isolate(state)) return;
+  if (state.trackByTrack && !state.trackByTrack->withoutClips.empty()) {
+    warn(state, std::string(kTracksWithoutClipsNote) + platform::joined(state.trackByTrack->withoutClips, ", "));
+  }
   for (const FormatBounceRequest& format : state.formats) {
     for (const BounceUnit& unit : unitsOf(state)) bounceUnit(state, format, unit);
   }
@@ -347,7 +394,7 @@ std::vector<ProToolsExportRun::BounceUnit> ProToolsExportRun::unitsOf(const Prin
     return {BounceUnit{state.isolation, pathOf(state, state.isolation), std::nullopt}};
   }
   std::vector<BounceUnit> units;
-  for (const Track& track : state.presentTracks) {
+  for (const Track& track : state.trackByTrack ? state.trackByTrack->tracks : state.presentTracks) {
     std::vector<std::string> isolate =
         state.climbed ? PrintSourcePlanning::climbingExpansion(track.name, sessionTracks_, *soloRouting_)
                       : PrintSourcePlanning::plainExpansion(track.name);
@@ -590,20 +637,8 @@ std::optional<std::string> ProToolsExportRun::silenceWarning(const PrintState& s
 }
 
 bool ProToolsExportRun::heardTracksPlayIn(const PrintState& state, const IsolatedBounceRequest& request) {
-  if (!arrangementRead_) {
-    arrangementRead_ = true;
-    try {
-      SessionTimelineReading reading = ProToolsTimelineBoundsReader(collaborators_.ptsl).read(stop_);
-      arrangement_ = std::move(reading.arrangement);
-      if (!sessionClock_) sessionClock_ = std::move(reading.clock);
-    } catch (const platform::CancellationError&) {
-      throw;
-    } catch (...) {
-      log().error("export: couldn't read the session's clips — {}", ExportRecovery::errorText(std::current_exception()));
-    }
-  }
   // Without the clips a silent file is still worth a word.
-  if (!arrangement_) return true;
+  if (!arrangement()) return true;
   const std::unordered_set<std::string> isolated(request.isolate.begin(), request.isolate.end());
   std::unordered_set<std::string> heard;
   for (const Track& track : sessionTracks_) {

@@ -14,7 +14,10 @@
 // brought into one notation; on a host before 2025.6 a range left in two notations skips the
 // print), mix source (PrintSourcePlanning::sources, else the session default
 // source), scope and missing tracks, solo isolation with climbing and the category-bus capture,
-// then for every format its bounce units (a solo unit also solos the aux inputs and folders its
+// then for every format its bounce units (a print bounced track by track makes one file per track
+// that makes sound, never one of a folder beside its members', and none of an audio track without
+// a clip, which its outcome names: PrintSourcePlanning::trackByTrack, planned at set-up so that
+// the total counts only files to make; a solo unit also solos the aux inputs and folders its
 // tracks' sound passes through on the way to the mix source, ProToolsSoloSources::soloPath, and a
 // track whose way reaches no mix source is warned about): named (ExportFileNaming: one safe path component, free
 // in both folders), reported, bounced, and on failure retried with the other source type and
@@ -71,6 +74,9 @@ class ProToolsExportRun {
   // The final folder's refusals, each followed by the folder's path and "'".
   static constexpr std::string_view kFolderNotAFolder = "the export folder is not a folder: '";
   static constexpr std::string_view kFolderNotWritable = "the export folder can't be written to: '";
+  // A print bounced track by track names its audio tracks without a clip, which get no file: this,
+  // then the names joined by ", ".
+  static constexpr std::string_view kTracksWithoutClipsNote = "no file for the track(s) without a clip: ";
   // A solo track whose way on could not be read to its end: "<track> is routed to <bus>" this, the
   // unread aux inputs and folders, then kUnreadWayEnd.
   static constexpr std::string_view kUnreadWayNote = "; its way on from there could not be read (the routes of ";
@@ -116,6 +122,8 @@ class ProToolsExportRun {
   struct PrintState {
     const Print* print = nullptr;
     std::int64_t index = 0;
+    // Its track-by-track files; none for a print bounced whole.
+    const TrackByTrackPlan* trackByTrack = nullptr;
     std::vector<FormatBounceRequest> formats;
     std::optional<BounceTimeline> range;
     std::vector<varda::protools::ExportSource> sources;
@@ -137,9 +145,13 @@ class ProToolsExportRun {
   void prepareFolders();
   void readSessionFacts();
   std::vector<FormatBounceRequest> formatsOf(const Print& print) const;
-  std::int64_t unitCount(const Print& print) const;
+  // The files of each print bounced track by track, by its place in the print list.
+  void planTrackByTrack();
+  std::int64_t unitCount(std::size_t printIndex) const;
+  // The session's clips, read once on first need; absent when they could not be read.
+  const std::optional<std::vector<varda::protools::SessionTrackImport>>& arrangement();
 
-  void runPrint(const Print& print, std::int64_t index);
+  void runPrint(const Print& print, std::size_t index);
   // Each stage: false when it skipped the print.
   bool settleRange(PrintState& state);
   bool chooseMixSource(PrintState& state);
@@ -186,6 +198,8 @@ class ProToolsExportRun {
   std::unordered_set<std::string> allTrackNames_;
   std::unordered_set<std::string> onlineTrackNames_;
   std::vector<Print> prints_;
+  // By the place of a print in prints_; filled for the prints bounced track by track.
+  std::vector<std::optional<TrackByTrackPlan>> trackByTrack_;
   // Session facts.
   std::vector<std::string> liveOutputs_;
   std::vector<varda::protools::PTSLMemoryLocation> memoryLocations_;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Orvin2PanelUI/CoreDAW/ProTools/StereoPairMerger.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRouteRules.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryResolver.h"
 #include "Platform/Text/CharacterSet.h"
@@ -60,6 +61,48 @@ Instrument instrumentFor(const orvin::editor::Track& track, const ImportChoices&
   return instrument;
 }
 
+// The pan of a left or right half of a stereo source, with the key it pairs under (its folder and
+// the rest of its stem); none for a file whose stem names no side.
+struct PairHalf {
+  std::string key;
+  TrackPan pan = TrackPan::hardLeft;
+};
+
+std::optional<PairHalf> pairHalf(const std::filesystem::path& file) {
+  const std::string stem = file.stem().string();
+  std::optional<StereoPairMerger::SideSuffix> side = StereoPairMerger::sideSuffix(stem);
+  if (!side && stem.size() >= 3 && stem[stem.size() - 2] == ' ') {
+    const char letter = stem.back();
+    if (letter == 'l' || letter == 'L') side = StereoPairMerger::SideSuffix{StereoPairMerger::SideKind::left, {}};
+    if (letter == 'r' || letter == 'R') side = StereoPairMerger::SideSuffix{StereoPairMerger::SideKind::right, {}};
+    if (side) side->stem = stem.substr(0, stem.size() - 2);
+  }
+  if (!side || platform::CharacterSet::whitespaces().trim(side->stem).empty()) return std::nullopt;
+  std::string key = file.parent_path().string();
+  key.push_back('\0');
+  key += side->stem;
+  return PairHalf{std::move(key), side->side == StereoPairMerger::SideKind::left ? TrackPan::hardLeft
+                                                                                  : TrackPan::hardRight};
+}
+
+// Pans the two halves of every left/right pair among `tracks` that has no pan yet.
+void panPairHalves(std::vector<Instrument>& tracks) {
+  std::map<std::string, std::size_t> lefts;
+  std::map<std::string, std::size_t> rights;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    if (tracks[i].filePath.empty()) continue;
+    const std::optional<PairHalf> half = pairHalf(tracks[i].filePath);
+    if (!half) continue;
+    (half->pan == TrackPan::hardLeft ? lefts : rights).try_emplace(half->key, i);
+  }
+  for (const auto& [key, left] : lefts) {
+    const auto right = rights.find(key);
+    if (right == rights.end() || tracks[left].pan || tracks[right->second].pan) continue;
+    tracks[left].pan = TrackPan::hardLeft;
+    tracks[right->second].pan = TrackPan::hardRight;
+  }
+}
+
 }  // namespace
 
 ImportJobPayload buildImportPayload(const ImportChoices& choices, const ImportPayloadRequest& request) {
@@ -69,6 +112,7 @@ ImportJobPayload buildImportPayload(const ImportChoices& choices, const ImportPa
 
   MultiTrackImportData data;
   for (const auto& track : request.tracks) data.tracks.push_back(instrumentFor(track, choices, request));
+  if (defaults.stereoContent.splitStereoContent == StereoContentAction::interleavedStereo) panPairHalves(data.tracks);
 
   data.fileName = platform::CharacterSet::whitespaces().trim(choices.sessionFileName);
   data.name = data.fileName.empty() ? "Orvin Import" : data.fileName;

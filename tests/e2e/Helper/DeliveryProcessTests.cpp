@@ -4,7 +4,8 @@
 // routing folder through that folder's bus), and then exports them: track by track, a solo print of
 // two, a ranged solo print and the Master, in WAV 48 kHz/24-bit with its MP3 twin and in AIFF
 // 44.1 kHz/16-bit; and a new user's four automatic prints of the default template, as the export
-// screen plans them. Every delivered file is read back and the level at each stem's own frequency
+// screen plans them; and the left and right halves of a stereo part, dropped and imported as the
+// panel does. Every delivered file is read back and the level at each stem's own frequency
 // says which stems it holds, and over which stretch of the session.
 //
 // Both programs run on the real clock; every wait is for a frame, a file or a process.
@@ -15,9 +16,12 @@
 #include <set>
 
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
+#include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentResolver.h"
 #include "Orvin2PanelUI/Models/Template/DefaultSessionTemplate.h"
 #include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
 #include "Orvin2PanelUI/Screens/Export/FavoritePrints.h"
+#include "Orvin2PanelUI/Screens/Import/ImportPayloadBuilding.h"
+#include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
 #include "Orvin2Shared/PanelWire/PanelOutcomeFrame.h"
@@ -190,7 +194,24 @@ class DeliveryProcess : public HelperBesideStandInTest {
     data.importAt = ImportationType::sessionStart;
     data.placeTracks = PlaceTracksType::topOfSession;
     data.importMode = ImportMode::routing;
+    runImport(data);
+    if (HasFatalFailure()) return;
+    // The stems are where the case puts them, routed as it asks.
+    const nlohmann::json imported = standIn_->state();
+    for (const auto& track : imported["session"]["tracks"]) {
+      for (const Stem& stem : stemsToImport) {
+        if (track["name"] != stem.name) continue;
+        const bool straight = routing.straightToOutput == stem.name;
+        EXPECT_EQ(track["output"], straight ? "Out 1-2" : stem.routedTo()) << stem.name;
+        EXPECT_EQ(track["parent"], routing.moveTracks && !straight ? stem.folder : "") << stem.name;
+      }
+    }
+    if (!routing.soloSafe.empty()) standIn_->set({{"soloSafe", routing.soloSafe}});
+  }
 
+  // The import job `data` into "Song", a new session from the default template: every track
+  // applied, none failing its routing.
+  void runImport(const MultiTrackImportData& data) {
     PanelRunRequest request = importRequest("Stems");
     request.payload.data = data;
     request.payload.destination = ImportDestination(ImportDestination::TemplateFile{
@@ -207,19 +228,8 @@ class DeliveryProcess : public HelperBesideStandInTest {
     }
     ASSERT_TRUE(outcome.has_value()) << "the import was never answered; helper stderr: " << stderrOf("helper.err")
                                      << "\nstand-in stderr: " << stderrOf("standin.err");
-    ASSERT_EQ(outcome->applied, static_cast<std::int64_t>(stemsToImport.size()));
+    ASSERT_EQ(outcome->applied, static_cast<std::int64_t>(data.tracks.size()));
     ASSERT_THAT(outcome->routingFailures, IsEmpty());
-    // The stems are where the case puts them, routed as it asks.
-    const nlohmann::json imported = standIn_->state();
-    for (const auto& track : imported["session"]["tracks"]) {
-      for (const Stem& stem : stemsToImport) {
-        if (track["name"] != stem.name) continue;
-        const bool straight = routing.straightToOutput == stem.name;
-        EXPECT_EQ(track["output"], straight ? "Out 1-2" : stem.routedTo()) << stem.name;
-        EXPECT_EQ(track["parent"], routing.moveTracks && !straight ? stem.folder : "") << stem.name;
-      }
-    }
-    if (!routing.soloSafe.empty()) standIn_->set({{"soloSafe", routing.soloSafe}});
   }
 
   std::optional<PanelExportOutcomeFrame> exportPrints(std::uint64_t requestId, const ExportData& data) {
@@ -436,6 +446,86 @@ TEST_F(DefaultTemplatePrintsProcessTest, EachAutomaticPrintOfTheDefaultTemplateH
     EXPECT_EQ(heardIn(file, 1.5, 2.5, kSongStems), only(holds.at(result.printName), kSongStems));
   }
   EXPECT_EQ(printed, (std::set<std::string>{"Accappella", "Instrumental", "TV Mix", "Full Mix"}));
+  expectSolosAndMutesAsImported();
+}
+
+using StereoPairProcessTest = DeliveryProcess;
+
+// "Keys L" and "Keys R", the left and right halves of one stereo keyboard part, dropped together
+// under a new user's stereo rules (left/right pairs to interleaved stereo). The drop keeps them two
+// mono files (only "." or "_" before the side letter makes a pair it merges), so the import pans
+// them hard left and hard right: a mix of the two has the left tone in the left channel only and
+// the right tone in the right channel only.
+TEST_F(StereoPairProcessTest, LeftAndRightHalvesDroppedTogetherAreHeardOnTheirOwnSides) {
+  start();
+  const Stem left{.name = "Keys L", .category = "Keys", .folder = "", .hertz = 330};
+  const Stem right{.name = "Keys R", .category = "Keys", .folder = "", .hertz = 660};
+  std::vector<fs::path> dropped;
+  for (const Stem& stem : {left, right}) {
+    dropped.push_back(stems() / (stem.name + ".wav"));
+    writeStem(dropped.back(), stem);
+  }
+
+  // A new user's import settings, over the template the panel ships.
+  const fs::path shipped = base_ / "Resources" / "DefaultTemplate";
+  fs::create_directories(shipped);
+  fs::copy_file(kDefaultTemplate, shipped / "Varda_Template.ptx");
+  fs::copy_file(ORVIN2_DEFAULT_TEMPLATE_BAKED_READ, shipped / "Varda_Template.json");
+  const DefaultSessionTemplate defaultTemplate({.resources = base_ / "Resources", .supportRoot = base_ / "support"});
+  platform::Defaults defaults("com.varda-co.orvin2");
+  const SettingsManager settings({.defaults = defaults, .defaultTemplate = defaultTemplate, .paletteCells = nullptr});
+  const ImportDefaults importDefaults = settings.importDefaults();
+  ASSERT_EQ(importDefaults.stereoContent.splitStereoContent, StereoContentAction::interleavedStereo);
+
+  // The drop's stereo step, as the panel runs it on the dropped files: nothing merged, nothing
+  // converted.
+  const StereoContentResolver::Merged merged =
+      StereoContentResolver::mergePairs(dropped, importDefaults.stereoContent, 2, base_ / "merge");
+  ASSERT_EQ(merged.files, dropped);
+  ImportPayloadRequest request;
+  request.defaults = importDefaults;
+  for (const StereoContentResolver::Conversion& conversion :
+       StereoContentResolver::convert(merged.files, importDefaults.stereoContent, 2, ImportTempFiles(base_ / "temp"))) {
+    ASSERT_FALSE(conversion.converted) << conversion.input;
+    ASSERT_EQ(conversion.outputs, std::vector<fs::path>{conversion.input});
+  }
+  // The editor's two tracks, and the import job the import screen makes of them.
+  for (const fs::path& file : merged.files) {
+    std::vector<orvin::editor::TrackClip> clips;
+    clips.emplace_back(platform::Uuid::random(), file.filename().string(), 0.0, file, nullptr, 0.0,
+                       static_cast<double>(kStemSeconds));
+    request.tracks.emplace_back(platform::Uuid::random(), file.stem().string(), std::move(clips),
+                                static_cast<std::int64_t>(request.tracks.size()),
+                                orvin::editor::TrackCategory{"Keys", 0xFF3478F6});
+  }
+  ImportChoices choices;
+  choices.importType = ImportationType::sessionStart;
+  choices.placeTracks = PlaceTracksType::topOfSession;
+  runImport(buildImportPayload(choices, request).data);
+  if (HasFatalFailure()) return;
+
+  const nlohmann::json imported = standIn_->state();
+  std::map<std::string, std::int64_t> pans;
+  for (const auto& track : imported["session"]["tracks"]) {
+    const std::string name = track["name"].get<std::string>();
+    if (name != left.name && name != right.name) continue;
+    EXPECT_EQ(track["format"], "TF_Mono") << name;
+    pans[name] = track["pan"].get<std::int64_t>();
+  }
+  EXPECT_EQ(pans, (std::map<std::string, std::int64_t>{{left.name, -100}, {right.name, 100}})) << dailyLog();
+
+  ExportData data = exportInto({soloPrint(0, "Keys", {left.name, right.name})}, false);
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+  const std::optional<PanelExportOutcomeFrame> outcome = exportPrints(4, data);
+  ASSERT_TRUE(outcome.has_value());
+  ASSERT_EQ(outcome->results.size(), 1u) << exportLog();
+  ASSERT_EQ(outcome->results[0].error, std::nullopt);
+  const ReadBack file = readWav(delivery() / (outcome->results[0].fileName + ".wav"));
+  ASSERT_EQ(file.info.channels, 2);
+  EXPECT_NEAR(standin::testing::toneAmplitude(file, left.hertz, 0), kStemLevel, 0.01) << "the left tone, left";
+  EXPECT_LT(standin::testing::toneAmplitude(file, left.hertz, 1), kAbsent) << "the left tone, right";
+  EXPECT_LT(standin::testing::toneAmplitude(file, right.hertz, 0), kAbsent) << "the right tone, left";
+  EXPECT_NEAR(standin::testing::toneAmplitude(file, right.hertz, 1), kStemLevel, 0.01) << "the right tone, right";
   expectSolosAndMutesAsImported();
 }
 

@@ -966,6 +966,110 @@ TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughAHiddenAuxAndAHiddenRoutingFol
       << exportLog();
 }
 
+// A print of three categories bounced track by track, as the print editor makes it from their
+// routing folders: the folders themselves, each folder's tracks that play and the template's tracks
+// that were never given a clip. It delivers one file per track that plays, each holding only its
+// own tone: none for a folder beside its tracks' files, none of silence for a track without a clip,
+// and those tracks are named in the outcome.
+TEST_F(ExportProcessTest, AnIndividualFilesPrintOfCategoriesDeliversOneFilePerTrackThatPlays) {
+  struct Tone {
+    std::string name;
+    float level;
+    std::string bus;
+    double hertz;
+  };
+  const std::vector<Tone> playing{{"Kick In", 0.2f, "Kit Bus", 1100},
+                                  {"Bass DI", 0.15f, "Bass Bus", 880},
+                                  {"EP", 0.1f, "Keys Bus", 990}};
+  const auto arrange = [&](standin::SessionDocument& song) {
+    const auto playingTrack = [&](const std::string& name) {
+      const auto found = std::find_if(song.tracks.begin(), song.tracks.end(),
+                                      [&](const standin::StandInTrack& t) { return t.name == name; });
+      standin::StandInTrack kept = *found;
+      song.tracks.erase(found);
+      return kept;
+    };
+    const auto folder = [](const std::string& name, const std::string& bus) {
+      standin::StandInTrack t;
+      t.id = t.name = name;
+      t.type = "TT_RoutingFolder";
+      t.format = "TF_Stereo";
+      t.input = bus;
+      return t;
+    };
+    // A template track that no stem was put on.
+    const auto empty = [](const std::string& name, const std::string& bus) {
+      standin::StandInTrack t;
+      t.id = t.name = name;
+      t.output = bus;
+      return t;
+    };
+    const std::vector<std::pair<std::string, std::vector<standin::StandInTrack>>> folders{
+        {"Stems_Drums", {playingTrack("Kick In"), empty("Tom 3", "Kit Bus")}},
+        {"Stems_Bass", {playingTrack("Bass DI"), empty("Bass Amp", "Bass Bus")}},
+        {"Stems_Keys", {playingTrack("EP"), empty("Organ", "Keys Bus"), empty("Synth Pad", "Keys Bus")}}};
+    for (const auto& [name, members] : folders) {
+      song.tracks.push_back(folder(name, members.front().output));
+      for (standin::StandInTrack member : members) {
+        member.parent = name;
+        song.tracks.push_back(member);
+      }
+    }
+  };
+  SongSetup setup{.toned = true, .arrange = arrange};
+  for (const Tone& tone : playing) {
+    setup.more.push_back({.name = tone.name, .level = tone.level, .output = tone.bus, .hertz = tone.hertz});
+  }
+  start(nlohmann::json::object(), setup);
+
+  // The print's tracks as the categories bring them: each folder and its tracks, in session order.
+  Print stems = print(0, "Stems", {"Stems_Drums", "Kick In", "Tom 3", "Stems_Bass", "Bass DI", "Bass Amp",
+                                   "Stems_Keys", "EP", "Organ", "Synth Pad"});
+  for (const char* category : {"Drums", "Bass", "Keyboards"}) {
+    stems.categories.push_back(ExportCategory{.id = category, .categoryName = category});
+  }
+  stems.format.individualTracks = true;
+  ExportData data = exportInto({stems});
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+
+  send(3, data);
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  const PanelExportOutcomeFrame& outcome = *run.outcome;
+  EXPECT_EQ(outcome.requestedBounces, 3) << exportLog();
+  EXPECT_THAT(outcome.skippedPrints, IsEmpty());
+  EXPECT_THAT(outcome.warnings,
+              ::testing::ElementsAre("Stems: no file for the track(s) without a clip: Tom 3, Bass Amp, Organ, Synth Pad"))
+      << exportLog();
+  for (const auto& result : outcome.results) EXPECT_EQ(result.error, std::nullopt) << result.fileName;
+  EXPECT_TRUE(QueueJobOutcome{outcome.toExportOutcome()}.isComplete());
+  EXPECT_THAT(namesIn(delivery()),
+              ::testing::UnorderedElementsAre("Stems_Kick In.wav", "Stems_Bass DI.wav", "Stems_EP.wav"))
+      << exportLog();
+
+  // Each file holds its own track's tone on both sides and nothing of any other track.
+  for (const Tone& own : playing) {
+    SCOPED_TRACE(own.name);
+    const ReadBack file = readWav(delivery() / ("Stems_" + own.name + ".wav"));
+    ASSERT_EQ(file.info.channels, 2);
+    for (int side = 0; side < 2; ++side) {
+      for (const Tone& other : playing) {
+        const double amplitude = standin::testing::toneAmplitude(file, other.hertz, side);
+        if (other.name == own.name) {
+          EXPECT_NEAR(amplitude, own.level, 0.01) << "side " << side;
+        } else {
+          EXPECT_LT(amplitude, 0.005) << other.name << "'s tone, side " << side;
+        }
+      }
+      for (const SongTrack& track : kSong) {
+        EXPECT_LT(standin::testing::toneAmplitude(file, track.hertz, side), 0.005) << track.name << ", side " << side;
+      }
+    }
+  }
+  EXPECT_THAT(namesIn(bouncedFiles()), IsEmpty());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
 // A helper that died while the tracks the user hid were shown for its read of the strips leaves
 // them shown and named in its journal: started again, it hides them before any job, through the
 // Edit window's Tracks list, and drops the record.

@@ -202,6 +202,59 @@ TEST(PrintSourcePlanning, ExpansionsMembershipAndLogTexts) {
   EXPECT_EQ(PrintSourcePlanning::poolText({}), "");
 }
 
+// The files of a print bounced track by track: each track that plays once, folders and aux inputs
+// standing for what they carry, audio tracks without a clip named instead.
+TEST(PrintSourcePlanning, TrackByTrackMakesOneFilePerTrackThatPlays) {
+  const std::vector<Track> session = {
+      Track{.name = "Drums", .type = TrackType::routingFolder},
+      Track{.name = "Kick", .type = TrackType::audio, .parent = "Drums"},
+      Track{.name = "Tom", .type = TrackType::audio, .parent = "Drums"},
+      Track{.name = "Room", .type = TrackType::aux, .input = "Room Bus"},
+      Track{.name = "Overhead", .type = TrackType::audio, .output = "Room Bus"},
+      Track{.name = "Synth", .type = TrackType::instrument},
+      Track{.name = "Empty", .type = TrackType::routingFolder}};
+  const TrackIOByName io = {{"Room", TrackIO{.input = "Room Bus", .output = "Out 1-2"}},
+                            {"Overhead", TrackIO{.input = "In 1", .output = "Room Bus"}}};
+  const auto clip = varda::protools::SessionClipImport{.fileURL = "/a.wav", .startTime = 0, .duration = 1.0};
+  // Tom and Synth have no clip; Overhead is not listed at all.
+  const std::vector<varda::protools::SessionTrackImport> arrangement = {
+      {.name = "Kick", .clips = {clip}}, {.name = "Tom", .clips = {}}, {.name = "Synth", .clips = {}}};
+  const auto names = [](const TrackByTrackPlan& plan) {
+    std::vector<std::string> files;
+    for (const Track& track : plan.tracks) files.push_back(track.name);
+    return files;
+  };
+  const auto rows = [](std::vector<std::string> trackNames) {
+    std::vector<Track> tracks;
+    for (std::string& name : trackNames) tracks.push_back(Track{.name = std::move(name), .type = TrackType::audio});
+    return tracks;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> present;
+    bool routing;
+    bool clips;
+    std::vector<std::string> files;
+    std::vector<std::string> withoutClips;
+  };
+  const std::vector<Case> cases = {
+      {"a folder and its tracks", {"Drums", "Kick", "Tom"}, true, true, {"Kick"}, {"Tom"}},
+      {"a folder alone stands for its tracks", {"Drums"}, true, true, {"Kick"}, {"Tom"}},
+      {"an aux input for the track it takes in", {"Room", "Kick"}, true, true, {"Overhead", "Kick"}, {}},
+      {"an instrument track without a clip is kept", {"Synth"}, true, true, {"Synth"}, {}},
+      {"a folder that carries nothing adds nothing", {"Empty", "Kick"}, true, true, {"Kick"}, {}},
+      {"nothing that plays: the rows stand", {"Empty"}, true, true, {"Empty"}, {}},
+      {"without the routing every row stands", {"Drums", "Kick"}, false, true, {"Drums", "Kick"}, {}},
+      {"without the clips every track is kept", {"Drums", "Kick", "Tom"}, true, false, {"Kick", "Tom"}, {}},
+  };
+  for (const Case& c : cases) {
+    const TrackByTrackPlan plan = PrintSourcePlanning::trackByTrack(rows(c.present), session, c.routing ? &io : nullptr,
+                                                                    c.clips ? &arrangement : nullptr);
+    EXPECT_EQ(names(plan), c.files) << c.name;
+    EXPECT_EQ(plan.withoutClips, c.withoutClips) << c.name;
+  }
+}
+
 TEST(PrintSourcePlanning, SoloRoutingOpensAndClosesClosedFoldersOnce) {
   platform::LogCapture log({.subsystem = std::string(Log::kSubsystem), .category = "automation"});
   platform::VirtualClock clock;

@@ -255,6 +255,54 @@ TEST(ImportPayloadTest, RoutingFollowsTheTracksOwnRoutes) {
   EXPECT_TRUE(buildImportPayload(choices, request).data.routing);
 }
 
+// Two mono halves of one stereo source that reach the import as two tracks are panned apart under
+// the interleaved pair rule; other names, other folders, a lone half and a pan of the track's own
+// are left as they are.
+TEST(ImportPayloadTest, TheHalvesOfAnUnmergedLeftRightPairArePannedApart) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::optional<TrackPan>> pans;
+  };
+  constexpr auto left = TrackPan::hardLeft;
+  constexpr auto right = TrackPan::hardRight;
+  const std::vector<Case> cases = {
+      {"a space before the side", {"/s/Keys L.wav", "/s/Pad.wav", "/s/Keys R.wav"}, {left, std::nullopt, right}},
+      {"a pair whose merge failed, either case", {"/s/vox.r.wav", "/s/vox_l.aif"}, {right, left}},
+      {"a lone half", {"/s/Keys L.wav", "/s/Pad R.wav"}, {std::nullopt, std::nullopt}},
+      {"two folders", {"/a/Keys L.wav", "/b/Keys R.wav"}, {std::nullopt, std::nullopt}},
+      {"no root, or another separator", {"/s/ L.wav", "/s/ R.wav", "/s/Gtr-L.wav", "/s/Gtr-R.wav"},
+       {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+      {"the first half of a side pairs", {"/s/Keys L.wav", "/s/Keys_L.wav", "/s/Keys R.wav"},
+       {left, std::nullopt, right}},
+  };
+  for (const Case& c : cases) {
+    ImportPayloadRequest request;
+    request.defaults = settingsForTest();
+    for (const std::string& file : c.files) {
+      request.tracks.push_back(editorTrack(std::filesystem::path(file).stem().string(), "Keys", file));
+    }
+    std::vector<std::optional<TrackPan>> pans;
+    for (const Instrument& track : buildImportPayload({}, request).data.tracks) pans.push_back(track.pan);
+    EXPECT_EQ(pans, c.pans) << c.name;
+  }
+
+  // A half that has a pan of its own keeps the pair as it is; without the interleaved rule nothing
+  // is panned.
+  ImportPayloadRequest request;
+  request.defaults = settingsForTest();
+  request.tracks = {editorTrack("Keys L", "Keys", "/s/Keys L.wav"), editorTrack("Keys R", "Keys", "/s/Keys R.wav")};
+  request.stereoActions["/s/Keys R.wav"] = StereoContentAction::monoLeft;
+  auto tracks = buildImportPayload({}, request).data.tracks;
+  EXPECT_EQ(tracks[0].pan, std::nullopt);
+  EXPECT_EQ(tracks[1].pan, left);
+  request.stereoActions.clear();
+  request.defaults.stereoContent.splitStereoContent = StereoContentAction::noConversion;
+  tracks = buildImportPayload({}, request).data.tracks;
+  EXPECT_EQ(tracks[0].pan, std::nullopt);
+  EXPECT_EQ(tracks[1].pan, std::nullopt);
+}
+
 TEST(ImportPayloadTest, FieldRules) {
   ImportPayloadRequest request;
   request.defaults = settingsForTest();
