@@ -5,6 +5,7 @@
 #include "Orvin2PanelUI/CoreDAW/ProTools/StereoPairMerger.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRouteRules.h"
 #include "Orvin2Shared/Models/Import/ImportCategoryResolver.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/Text/CharacterSet.h"
 
 namespace orvin2 {
@@ -85,12 +86,19 @@ std::optional<PairHalf> pairHalf(const std::filesystem::path& file) {
                                                                                   : TrackPan::hardRight};
 }
 
-// Pans the two halves of every left/right pair among `tracks` that has no pan yet.
-void panPairHalves(std::vector<Instrument>& tracks) {
+// Whether the editor's track is known to play a file of more than one channel (a stereo file named
+// like a half is no half).
+bool playsSeveralChannels(const orvin::editor::Track& track) {
+  return !track.clips.empty() && track.clips.front().model && track.clips.front().model->channelCount() > 1;
+}
+
+// Pans the two halves of every left/right pair among `tracks` (made from `from`, one for one) that
+// has no pan yet.
+void panPairHalves(std::vector<Instrument>& tracks, const std::vector<orvin::editor::Track>& from) {
   std::map<std::string, std::size_t> lefts;
   std::map<std::string, std::size_t> rights;
   for (std::size_t i = 0; i < tracks.size(); ++i) {
-    if (tracks[i].filePath.empty()) continue;
+    if (tracks[i].filePath.empty() || (i < from.size() && playsSeveralChannels(from[i]))) continue;
     const std::optional<PairHalf> half = pairHalf(tracks[i].filePath);
     if (!half) continue;
     (half->pan == TrackPan::hardLeft ? lefts : rights).try_emplace(half->key, i);
@@ -112,7 +120,9 @@ ImportJobPayload buildImportPayload(const ImportChoices& choices, const ImportPa
 
   MultiTrackImportData data;
   for (const auto& track : request.tracks) data.tracks.push_back(instrumentFor(track, choices, request));
-  if (defaults.stereoContent.splitStereoContent == StereoContentAction::interleavedStereo) panPairHalves(data.tracks);
+  if (defaults.stereoContent.splitStereoContent == StereoContentAction::interleavedStereo) {
+    panPairHalves(data.tracks, request.tracks);
+  }
 
   data.fileName = platform::CharacterSet::whitespaces().trim(choices.sessionFileName);
   data.name = data.fileName.empty() ? "Orvin Import" : data.fileName;

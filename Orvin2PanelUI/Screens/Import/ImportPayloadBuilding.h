@@ -6,7 +6,8 @@
 // files) are panned hard left and hard right when the pair rule asks for interleaved stereo, so the
 // two are heard as the stereo source they are: the side is the stem's last letter, "L" or "R" in
 // either case, after ".", "_" or a space, and the halves pair within one folder by the rest of the
-// stem, the first half of each side taking part. A track that has a pan of its own keeps it.
+// stem, the first half of each side taking part. A track that has a pan of its own keeps it, and a
+// stereo file named like a half is none.
 //
 // `routing` asks the helper to run its routing pass; it is decided from the routes the job's own
 // tracks carry, so a route left behind by a track removed from the editor since does not switch it

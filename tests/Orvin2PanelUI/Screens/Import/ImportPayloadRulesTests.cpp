@@ -4,6 +4,8 @@
 
 #include "ImportTestTracks.h"
 #include "Orvin2PanelUI/Screens/Import/ImportPayloadBuilding.h"
+#include "OrvinEditorEngine/Models/PeakPyramid.h"
+#include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/Coding/JsonCoding.h"
 
 namespace orvin2 {
@@ -298,6 +300,14 @@ TEST(ImportPayloadTest, TheHalvesOfAnUnmergedLeftRightPairArePannedApart) {
   EXPECT_EQ(tracks[1].pan, left);
   request.stereoActions.clear();
   request.defaults.stereoContent.splitStereoContent = StereoContentAction::noConversion;
+  tracks = buildImportPayload({}, request).data.tracks;
+  EXPECT_EQ(tracks[0].pan, std::nullopt);
+  EXPECT_EQ(tracks[1].pan, std::nullopt);
+
+  // A stereo file whose name ends like a half is no half.
+  request.defaults = settingsForTest();
+  request.tracks[0].clips[0].model = std::make_shared<const orvin::editor::TrackModel>(
+      48000.0, 48000, 2, std::vector<std::shared_ptr<const orvin::editor::PeakPyramid>>{});
   tracks = buildImportPayload({}, request).data.tracks;
   EXPECT_EQ(tracks[0].pan, std::nullopt);
   EXPECT_EQ(tracks[1].pan, std::nullopt);
