@@ -16,14 +16,17 @@
 //
 // Rows, each drop against its own anchor (`PanelDrop/sndfile_decode_3_threads/<drop>`):
 //   `PanelDrop/unnamed_correlated`   "Stem 01" to "Stem 40", the left channel a scaled copy of the
-//                                    right (the stereo step makes a mono copy of each),
+//                                    right (stereo content to the stereo step: left as they are),
 //   `PanelDrop/unnamed_true_stereo`  the same names, a tone of its own in each channel (analysed,
 //                                    left as they are),
 //   `PanelDrop/named_true_stereo`    true stereo stems whose names tell their instruments ("Kick In",
-//                                    "Bass DI", ...): named by their names, no file asked of the model.
+//                                    "Bass DI", ...): named by their names, no file asked of the model,
+//   `PanelDrop/unnamed_fake_stereo`  the same samples in both channels (the stereo step makes a mono
+//                                    copy of each, which is what lands).
 // The time of a row is to its first track (the anchor's: the whole decode); `all_tracks_s`,
-// `first_verdict_s` and `all_verdicts_s` tell the rest; CPU is the panel process's (the helper's is
-// its own process's, not counted).
+// `first_verdict_s` and `all_verdicts_s` tell the rest, `on_copies` how many tracks ended on a mono
+// copy the stereo step made; CPU is the panel process's (the helper's is its own process's, not
+// counted).
 // The files are written once per run (16-bit 44.1 kHz stereo WAV, a pause every minute) and stay in
 // the page cache for every row.
 //
@@ -35,6 +38,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -103,7 +107,8 @@ testsupport::TemporaryFolder& folder() {
 // What a stem's two channels hold.
 enum class Channels {
   correlated,  // the left a scaled copy of the right: one source in both
-  trueStereo   // a tone of its own in each
+  trueStereo,  // a tone of its own in each
+  sameInBoth   // the same samples in both: mono in a stereo file
 };
 
 // `seconds` of stereo audio named `name`: a tone of its own (by `index`) with a slow tremolo, silent
@@ -139,7 +144,7 @@ fs::path writeStem(int index, int seconds, const fs::path& folderName = "drop", 
     const double tremolo = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 0.5 * second);
     for (std::size_t i = 0; i < static_cast<std::size_t>(rate); ++i) {
       const double r = right.next();
-      const double l = channels == Channels::trueStereo ? left.next() : r * 0.8;
+      const double l = channels == Channels::trueStereo ? left.next() : channels == Channels::sameInBoth ? r : r * 0.8;
       chunk[2 * i] = pause ? 0.0f : static_cast<float>(0.5 * tremolo * l);
       chunk[2 * i + 1] = pause ? 0.0f : static_cast<float>(0.5 * tremolo * r);
     }
@@ -162,10 +167,10 @@ std::string instrumentName(int index) {
 
 // One drop's files, written once and synced before anything is timed, so no row shares the disk
 // with the write-back.
-enum class DropKind { unnamedCorrelated, unnamedTrueStereo, namedTrueStereo };
+enum class DropKind { unnamedCorrelated, unnamedTrueStereo, namedTrueStereo, unnamedFakeStereo };
 
 const std::vector<fs::path>& dropFiles(DropKind kind = DropKind::unnamedCorrelated) {
-  static std::vector<fs::path> made[3];
+  static std::vector<fs::path> made[4];
   auto& files = made[static_cast<int>(kind)];
   if (files.empty()) {
     const Drop drop = dropSize();
@@ -177,6 +182,10 @@ const std::vector<fs::path>& dropFiles(DropKind kind = DropKind::unnamedCorrelat
         case DropKind::unnamedTrueStereo:
           files.push_back(writeStem(i, drop.seconds, "true-stereo", kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                                     Channels::trueStereo));
+          break;
+        case DropKind::unnamedFakeStereo:
+          files.push_back(writeStem(i, drop.seconds, "fake-stereo", kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                    Channels::sameInBoth));
           break;
         case DropKind::namedTrueStereo:
           files.push_back(writeStem(i, drop.seconds, "named", kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
@@ -281,6 +290,8 @@ struct Timeline {
   std::optional<double> firstVerdict;
   std::optional<double> allVerdicts;
   bool ended = false;
+  // Tracks whose clip is a copy the stereo step made in place of the dropped file.
+  std::size_t onCopies = 0;
 };
 
 // One drop on a fresh editor, loader, stereo-content service and recognition manager, wired as the
@@ -301,6 +312,12 @@ Timeline dropOnce(const std::vector<fs::path>& files, std::size_t expectedTracks
   services.editor = &editor;
   services.importDefaults = [] { return orvin2::ImportDefaults{}; };
   services.resolveStereo = [&stereo](std::vector<fs::path> dropped) { return stereo.resolve(std::move(dropped)); };
+  services.mergeStereoPairs = [&stereo](std::vector<fs::path> dropped) { return stereo.mergePairs(std::move(dropped)); };
+  services.convertStereo = [&stereo](std::vector<fs::path> dropped) { return stereo.convert(std::move(dropped)); };
+  services.stereoMaySplit = [&stereo] { return stereo.maySplitFiles(); };
+  services.storeClassification = [&recognition](const fs::path& file, orvin2::AudioClassification verdict) {
+    recognition.store(file, std::move(verdict));
+  };
   services.recognize = [&recognition](std::vector<fs::path> dropped, orvin2::RecognitionProgress progress) {
     return recognition.recognize(std::move(dropped), std::move(progress));
   };
@@ -330,6 +347,11 @@ Timeline dropOnce(const std::vector<fs::path>& files, std::size_t expectedTracks
   driveUntil([&] { return timeline.ended; });
   if (!timeline.allVerdicts) timeline.allVerdicts = since();
   if (!timeline.firstVerdict) timeline.firstVerdict = timeline.allVerdicts;
+  for (const auto& track : editor.engine().tracks()) {
+    if (!track.clips.empty() && std::find(files.begin(), files.end(), track.clips.front().sourceURL) == files.end()) {
+      ++timeline.onCopies;
+    }
+  }
   std::error_code ignored;
   fs::remove_all(folder().path() / "copies", ignored);
   return timeline;
@@ -341,8 +363,10 @@ void panelDrop(benchmark::State& state, DropKind kind) {
   double allTracks = 0;
   double firstVerdict = 0;
   double allVerdicts = 0;
+  double onCopies = 0;
   for (auto _ : state) {
     const Timeline timeline = dropOnce(files, files.size());
+    onCopies += static_cast<double>(timeline.onCopies);
     if (!timeline.firstTrack || !timeline.allTracks) {
       state.SkipWithError("the drop did not land every track");
       return;
@@ -357,6 +381,7 @@ void panelDrop(benchmark::State& state, DropKind kind) {
   state.counters["first_verdict_s"] = firstVerdict / iterations;
   state.counters["all_verdicts_s"] = allVerdicts / iterations;
   state.counters["stems"] = static_cast<double>(files.size());
+  state.counters["on_copies"] = onCopies / iterations;
 }
 
 void plainDecode(benchmark::State& state, DropKind kind) {
@@ -393,6 +418,7 @@ void plainDecode(benchmark::State& state, DropKind kind) {
 ORVIN_PANEL_DROP(unnamed_correlated, DropKind::unnamedCorrelated);
 ORVIN_PANEL_DROP(unnamed_true_stereo, DropKind::unnamedTrueStereo);
 ORVIN_PANEL_DROP(named_true_stereo, DropKind::namedTrueStereo);
+ORVIN_PANEL_DROP(unnamed_fake_stereo, DropKind::unnamedFakeStereo);
 
 // --- One stem, stage by stage ---
 //
