@@ -299,11 +299,13 @@ void ScrollToTrack::enter(Technique technique, const AXUIElement& field, std::st
   const std::string name(track);
   // Keys are delivered after the call that posts them returns, and the confirmation that follows
   // is an accessibility press, which does not queue behind them: each step waits until the field
-  // shows what its keys did. A field that already shows the name cannot tell typed keys from
-  // pending ones, so it gets the whole pause, lest keys still on their way land after the dialog
-  // has closed.
-  const auto awaitName = [&](int budgetMs) {
-    if (shows(field, name)) {
+  // shows what its keys did. Only a field that showed the name before the entry cannot tell typed
+  // keys from pending ones, so it gets the whole pause, lest keys still on their way land after
+  // the dialog has closed; a field that comes to show the name has had every key of it (the first
+  // key replaces the selected text, so no earlier text and part of the name can read as the
+  // whole name).
+  const auto awaitName = [&](bool shownBefore, int budgetMs) {
+    if (shownBefore) {
       windows_.pause(budgetMs);
       return;
     }
@@ -311,30 +313,36 @@ void ScrollToTrack::enter(Technique technique, const AXUIElement& field, std::st
   };
   const auto awaitSelectAll = [&] { (void)InterfaceWait::until(sleeper, kAfterSelectAllMs, [&] { return wholeTextSelected(field); }); };
   switch (technique) {
-    case Technique::hidKeycodes:
+    case Technique::hidKeycodes: {
       keyboard.press(platform::Key::a, platform::ModifierFlag::command);
       awaitSelectAll();
+      const bool shownBefore = shows(field, name);
       keyboard.typeUsingLayout(name);
-      awaitName(kAfterTypingMs);
+      awaitName(shownBefore, kAfterTypingMs);
       Log::automation().debug("goToTrack('{}'): [hidKeycodes] chars={} (diagnostic)", track, characterCount(field));
       return;
-    case Technique::pidKeycodes:
+    }
+    case Technique::pidKeycodes: {
       keyboard.press(platform::Key::a, platform::ModifierFlag::command, pid);
       awaitSelectAll();
+      const bool shownBefore = shows(field, name);
       keyboard.typeUsingLayout(name, pid);
-      awaitName(kAfterTypingMs);
+      awaitName(shownBefore, kAfterTypingMs);
       return;
+    }
     case Technique::selectedText: {
       keyboard.press(platform::Key::a, platform::ModifierFlag::command);
       awaitSelectAll();
+      const bool shownBefore = shows(field, name);
       const bool written = field.set(kSelectedText, ax::Value::fromString(name)) == ax::AxError::success;
-      awaitName(kAfterWriteMs);
+      awaitName(shownBefore, kAfterWriteMs);
       Log::automation().debug("goToTrack('{}'): selectedText write={}", track, written ? 1 : 0);
       return;
     }
     case Technique::valueWrite: {
+      const bool shownBefore = shows(field, name);
       const bool written = field.set(kValue, ax::Value::fromString(name)) == ax::AxError::success;
-      awaitName(kAfterWriteMs);
+      awaitName(shownBefore, kAfterWriteMs);
       Log::automation().debug("goToTrack('{}'): AXValue write={}", track, written ? 1 : 0);
       return;
     }

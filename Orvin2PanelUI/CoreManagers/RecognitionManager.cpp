@@ -37,6 +37,11 @@ void RecognitionManager::reset() {
   emit progressChanged();
 }
 
+void RecognitionManager::store(const std::filesystem::path& file, AudioClassification verdict) {
+  book_.store(file, std::move(verdict));
+  emit resultsChanged();
+}
+
 void RecognitionManager::finish(const std::filesystem::path& file) {
   book_.complete(file);
   emit inProgressChanged();

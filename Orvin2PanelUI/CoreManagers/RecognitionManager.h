@@ -62,6 +62,9 @@ class RecognitionManager : public QObject {
     return book_.classification(file);
   }
   void reset();
+  // Stores a verdict worked out elsewhere: a file made from another (a merged pair, a converted
+  // copy) takes the verdict of the file it was made from.
+  void store(const std::filesystem::path& file, AudioClassification verdict);
 
   const RecognitionBook& book() const { return book_; }
   int batchTotal() const { return static_cast<int>(book_.batchTotal()); }

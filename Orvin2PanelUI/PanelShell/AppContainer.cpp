@@ -460,6 +460,17 @@ void AppContainer::buildHomeLoader() {
   services.resolveStereo = [stereo = stereoContent_.get()](std::vector<std::filesystem::path> files) {
     return stereo->resolve(std::move(files));
   };
+  services.mergeStereoPairs = [stereo = stereoContent_.get()](std::vector<std::filesystem::path> files) {
+    return stereo->mergePairs(std::move(files));
+  };
+  services.convertStereo = [stereo = stereoContent_.get()](std::vector<std::filesystem::path> files) {
+    return stereo->convert(std::move(files));
+  };
+  services.stereoMaySplit = [stereo = stereoContent_.get()] { return stereo->maySplitFiles(); };
+  services.storeClassification = [recognition = recognition_.get()](const std::filesystem::path& file,
+                                                                   AudioClassification verdict) {
+    recognition->store(file, std::move(verdict));
+  };
   services.recognize = [recognition = recognition_.get()](std::vector<std::filesystem::path> files,
                                                           RecognitionProgress progress) {
     return recognition->recognize(std::move(files), std::move(progress));

@@ -187,6 +187,15 @@ class MultiTrackEngine {
   // stretch; splitting wins over trimming), as one undo entry "Add Track".
   void addTrack(std::filesystem::path file, std::string name, double startTime, bool splitOnSilence,
                 bool trimLeadingSilence, TrackCategory category, AdditionDone done = {});
+  // A file that stands in for another in the clips made from it, once it exists: `to` (a copy the
+  // stereo rules made of `from` while `from`'s tracks landed) is decoded on the workers, then every
+  // clip of `from` takes it and its decoded model. Part of the tracks as they landed, not an edit:
+  // no undo entry, and the undo history's copies of the clips take it too, so that going back never
+  // brings the replaced file back. Nothing changes when `to` holds no audio or cannot be decoded, or
+  // when the timeline was cleared meanwhile. `done` runs on the main loop with whether any clip took
+  // it.
+  void replaceSource(const std::filesystem::path& from, std::filesystem::path to,
+                     std::function<void(bool)> done = {});
   // `requested`, or numbered on from it, so that its lower case is not among `unavailableNames`
   // (names already in lower case).
   static std::string uniqueTrackName(const std::string& requested, const std::unordered_set<std::string>& unavailableNames);
@@ -336,6 +345,9 @@ class MultiTrackEngine {
   // Hands the player every track, then the gains again (setTracks resets every lane to unity):
   // what each edit that changes what is heard ends with.
   void handTracksToPlayer();
+  // Every clip of `from` in the timeline and the undo history takes `to` and `model` (main loop).
+  bool relinkClips(const std::filesystem::path& from, const std::filesystem::path& to,
+                   const std::shared_ptr<const TrackModel>& model);
   // Drops a removed track's mute, solo, fader and peak, each published as its own change.
   void forgetMixStateOf(platform::Uuid trackID);
 

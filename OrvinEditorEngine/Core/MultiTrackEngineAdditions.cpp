@@ -162,6 +162,58 @@ std::optional<Track> MultiTrackEngine::makeTrack(
 
 // ---- Additions ----------------------------------------------------------------------------------
 
+void MultiTrackEngine::replaceSource(const std::filesystem::path& from, std::filesystem::path to,
+                                     std::function<void(bool)> done) {
+  std::weak_ptr<int> alive = alive_;
+  workers_->spawn([this, alive, generation = clearGeneration_, from = standardizedFilePath(from), to = std::move(to),
+                   done = std::move(done)](std::stop_token stop) {
+    // The engine's teardown ends a wait for a permit; nobody is left to tell.
+    decodeGate_->acquire(stop);
+    std::shared_ptr<const TrackModel> model;
+    try {
+      model = loader_->loadTrack(to, baseBinSize_, stop);
+    } catch (const platform::CancellationError&) {
+      decodeGate_->release();
+      return;
+    } catch (const std::exception&) {
+      // The clips keep the file they have.
+    }
+    decodeGate_->release();
+    mainLoop_.post([this, alive, generation, from, to, model = std::move(model), done] {
+      if (alive.expired()) return;
+      const bool replaced =
+          model && model->frameCount() > 0 && generation == clearGeneration_ && relinkClips(from, to, model);
+      if (done) done(replaced);
+    });
+  });
+}
+
+bool MultiTrackEngine::relinkClips(const std::filesystem::path& from, const std::filesystem::path& to,
+                                   const std::shared_ptr<const TrackModel>& model) {
+  const auto relink = [&](std::vector<Track>& tracks) {
+    bool any = false;
+    for (Track& track : tracks) {
+      for (TrackClip& clip : track.clips) {
+        if (standardizedFilePath(clip.sourceURL) != from) continue;
+        clip.sourceURL = to;
+        clip.model = model;
+        any = true;
+      }
+    }
+    return any;
+  };
+  std::vector<Track> tracks = tracks_;
+  if (!relink(tracks)) return false;
+  for (auto& snapshot : undoStack_) relink(snapshot.tracks);
+  for (auto& snapshot : redoStack_) relink(snapshot.tracks);
+  if (pendingUndo_) relink(pendingUndo_->tracks);
+  const bool wasEnabled = std::exchange(isUndoEnabled_, false);
+  assignTracks(std::move(tracks));
+  isUndoEnabled_ = wasEnabled;
+  handTracksToPlayer();
+  return true;
+}
+
 void MultiTrackEngine::addTrack(std::string name, TrackCategory category, std::vector<ClipPlacement> clips,
                                 AdditionDone done, std::stop_token cancel) {
   std::vector<TrackPlacement> placements;

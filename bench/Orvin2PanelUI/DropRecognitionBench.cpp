@@ -1,34 +1,44 @@
-// DropRecognitionBench: a drop of 40 three-minute stems whose names say nothing ("Stem 01"), from
-// the moment the home screen's loader starts on it to its first track in the editor (its waveform
-// drawn from the decoded pyramid), to its last track and to the last sound verdict, against the
+// DropRecognitionBench: what a user waits for after dropping 40 three-minute stems on Home: from the
+// moment the home screen's loader starts on the drop to its first track in the editor (its waveform
+// drawn from the decoded pyramid), to its last track and to the last sound verdict, each against the
 // anchor of the same run: a plain libsndfile decode of the same files on three threads.
 //
-// The panel's own pieces do the work: the home screen's loader (HomeViewModel), the recognition
-// manager asking three files at a time, and the editor's engine with the panel's decoder (65,536-
-// frame chunks, 256-sample bins, three decodes at a time) and a player that plays nothing. The
-// helper's side is its sound engine on a pool of three threads in this process (the helper answers
-// each request on a thread of its own), with a small generated model of the generic kind (the
-// steepest rate conversion, the band limit and the low-band evidence: the most decoding work of the
-// three kinds). The gesture wait before a drop loads (400 ms) is left out of every row.
+// The drop takes the panel's whole load path, built as the panel graph builds it: the home screen's
+// loader (HomeViewModel) with the stereo-content service on the factory stereo rules (pairs merged,
+// fake stereo made mono, hard-panned files split), the track-naming service with its bundled
+// knowledge base, the recognition manager asking three files at a time, and the editor's engine with
+// the panel's decoder (65,536-frame chunks, 256-sample bins, three decodes at a time) and a player
+// that plays nothing. The sound verdicts come from the real helper with the model it ships: the
+// helper program installed from its assembled bundle into private user folders and started by the
+// panel's own daemon client, asked over its socket (warmed by one verdict before anything is
+// timed, as a helper that has answered once is). The gesture wait before a drop loads (400 ms) is
+// left out of every row.
 //
-// Rows: `DropToWaveform/names_unknown` the drop as it comes, every file asked of the sound model;
-// `DropToWaveform/names_told` the same drop in a panel that does not use the sound model, as a drop
-// whose names tell the instruments lands; `DropToWaveform/sndfile_decode_3_threads` the anchor.
+// Rows, each drop against its own anchor (`PanelDrop/sndfile_decode_3_threads/<drop>`):
+//   `PanelDrop/unnamed_correlated`   "Stem 01" to "Stem 40", the left channel a scaled copy of the
+//                                    right (stereo content to the stereo step: left as they are),
+//   `PanelDrop/unnamed_true_stereo`  the same names, a tone of its own in each channel (analysed,
+//                                    left as they are),
+//   `PanelDrop/named_true_stereo`    true stereo stems whose names tell their instruments ("Kick In",
+//                                    "Bass DI", ...): named by their names, no file asked of the model,
+//   `PanelDrop/unnamed_fake_stereo`  the same samples in both channels (the stereo step makes a mono
+//                                    copy of each, which is what lands).
 // The time of a row is to its first track (the anchor's: the whole decode); `all_tracks_s`,
-// `first_verdict_s` and `all_verdicts_s` tell the rest, and CPU is the whole process's (the
-// helper's engine included).
-// The files are written once per run (16-bit 44.1 kHz stereo WAV, a tone each, a pause every
-// minute) and stay in the page cache for every row.
+// `first_verdict_s` and `all_verdicts_s` tell the rest, `on_copies` how many tracks ended on a mono
+// copy the stereo step made; CPU is the panel process's (the helper's is its own process's, not
+// counted).
+// The files are written once per run (16-bit 44.1 kHz stereo WAV, a pause every minute) and stay in
+// the page cache for every row.
 //
-// Under CTest (ORVIN_BENCH_SMOKE set) the drop is four stems of five seconds.
+// Under CTest (ORVIN_BENCH_SMOKE set) each drop is four stems of five seconds.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -52,6 +62,11 @@
 #include "Orvin2PanelDaemon/CoreAudio/SoundClassificationModel.h"
 #include "Orvin2PanelDaemon/CoreAudio/WaveformFeatureExtractor.h"
 #include "Orvin2PanelUI/CoreManagers/RecognitionManager.h"
+#include "Orvin2PanelUI/CoreServices/Naming/TrackNamingService.h"
+#include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentService.h"
+#include "Orvin2PanelUI/PanelCore/DaemonAudioAnalysis.h"
+#include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
+#include "Orvin2PanelUI/PanelShell/Orvin2Panel.h"
 #include "Orvin2PanelUI/Screens/Home/HomeViewModel.h"
 #include "OrvinEditorEngine/Core/ExtAudioFileLoader.h"
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
@@ -62,6 +77,8 @@
 #include "Platform/Concurrency/SteadyClock.h"
 #include "bench/OrvinEditorEngine/SilentPlayer.h"
 #include "tests/Support/OnnxTestModels.h"
+#include "tests/Support/PrivateUserFolders.h"
+#include "tests/Support/ProgramsRunningFrom.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
@@ -87,31 +104,49 @@ testsupport::TemporaryFolder& folder() {
   return instance;
 }
 
-// `seconds` of stereo audio: a tone of its own with a slow tremolo, silent every 60th second.
+// What a stem's two channels hold.
+enum class Channels {
+  correlated,  // the left a scaled copy of the right: one source in both
+  trueStereo,  // a tone of its own in each
+  sameInBoth   // the same samples in both: mono in a stereo file
+};
+
+// `seconds` of stereo audio named `name`: a tone of its own (by `index`) with a slow tremolo, silent
+// every 60th second.
 fs::path writeStem(int index, int seconds, const fs::path& folderName = "drop", int rate = kRate,
-                   int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
-  char name[32];
-  std::snprintf(name, sizeof(name), "Stem %02d.wav", index + 1);
-  const fs::path file = folder().path() / folderName / name;
+                   int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, Channels channels = Channels::correlated,
+                   std::string name = {}) {
+  if (name.empty()) {
+    char numbered[32];
+    std::snprintf(numbered, sizeof(numbered), "Stem %02d", index + 1);
+    name = numbered;
+  }
+  const fs::path file = folder().path() / folderName / (name + ".wav");
   fs::create_directories(file.parent_path());
   platform::AudioFileWriter writer(file, platform::AudioFileInfo{0, rate, 2, format});
-  // A rotating phasor (one complex multiply a sample) in place of a sine call per sample.
-  const double step = 2 * std::numbers::pi * (110.0 + 7.0 * index) / rate;
-  const double stepCos = std::cos(step);
-  const double stepSin = std::sin(step);
-  double re = 1;
-  double im = 0;
+  // Rotating phasors (one complex multiply a sample) in place of a sine call per sample.
+  struct Phasor {
+    double stepCos, stepSin, re = 1, im = 0;
+    explicit Phasor(double frequency, int rate)
+        : stepCos(std::cos(2 * std::numbers::pi * frequency / rate)), stepSin(std::sin(2 * std::numbers::pi * frequency / rate)) {}
+    double next() {
+      const double nextRe = re * stepCos - im * stepSin;
+      im = re * stepSin + im * stepCos;
+      re = nextRe;
+      return im;
+    }
+  };
+  Phasor right(110.0 + 7.0 * index, rate);
+  Phasor left(channels == Channels::trueStereo ? 165.0 + 11.0 * index : 110.0 + 7.0 * index, rate);
   std::vector<float> chunk(static_cast<std::size_t>(rate) * 2);
   for (int second = 0; second < seconds; ++second) {
     const bool pause = second % 60 == 59;
     const double tremolo = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * 0.5 * second);
     for (std::size_t i = 0; i < static_cast<std::size_t>(rate); ++i) {
-      const double nextRe = re * stepCos - im * stepSin;
-      im = re * stepSin + im * stepCos;
-      re = nextRe;
-      const float value = pause ? 0.0f : static_cast<float>(0.5 * tremolo * im);
-      chunk[2 * i] = value;
-      chunk[2 * i + 1] = value * 0.8f;
+      const double r = right.next();
+      const double l = channels == Channels::trueStereo ? left.next() : channels == Channels::sameInBoth ? r : r * 0.8;
+      chunk[2 * i] = pause ? 0.0f : static_cast<float>(0.5 * tremolo * l);
+      chunk[2 * i + 1] = pause ? 0.0f : static_cast<float>(0.5 * tremolo * r);
     }
     writer.write(chunk.data(), static_cast<std::size_t>(rate));
   }
@@ -119,15 +154,47 @@ fs::path writeStem(int index, int seconds, const fs::path& folderName = "drop", 
   return file;
 }
 
-const std::vector<fs::path>& dropFiles() {
-  static const std::vector<fs::path> files = [] {
+// Forty names a session's stems carry, each telling its instrument.
+std::string instrumentName(int index) {
+  static const std::vector<std::string> names{
+      "Kick In", "Kick Out", "Snare Top", "Snare Bottom", "Hi Hat", "Tom 1", "Tom 2", "Floor Tom", "Overheads",
+      "Room", "Bass DI", "Bass Amp", "Synth Bass", "Clean Gtr", "Crunch Gtr", "Lead Gtr", "Acoustic Gtr", "Piano",
+      "Rhodes", "Organ", "Pad", "Synth Lead", "Strings", "Violins", "Cello", "Brass", "Trumpet", "Sax", "Flute",
+      "Lead Vox", "Backing Vox", "Harmony Vox", "Choir", "Shaker", "Tambourine", "Congas", "Claps", "FX Riser",
+      "Vocal Chops", "Banjo"};
+  return names[static_cast<std::size_t>(index) % names.size()];
+}
+
+// One drop's files, written once and synced before anything is timed, so no row shares the disk
+// with the write-back.
+enum class DropKind { unnamedCorrelated, unnamedTrueStereo, namedTrueStereo, unnamedFakeStereo };
+
+const std::vector<fs::path>& dropFiles(DropKind kind = DropKind::unnamedCorrelated) {
+  static std::vector<fs::path> made[4];
+  auto& files = made[static_cast<int>(kind)];
+  if (files.empty()) {
     const Drop drop = dropSize();
-    std::vector<fs::path> made;
-    for (int i = 0; i < drop.stems; ++i) made.push_back(writeStem(i, drop.seconds));
-    // Written out before anything is timed, so no row shares the disk with the write-back.
+    for (int i = 0; i < drop.stems; ++i) {
+      switch (kind) {
+        case DropKind::unnamedCorrelated:
+          files.push_back(writeStem(i, drop.seconds));
+          break;
+        case DropKind::unnamedTrueStereo:
+          files.push_back(writeStem(i, drop.seconds, "true-stereo", kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                    Channels::trueStereo));
+          break;
+        case DropKind::unnamedFakeStereo:
+          files.push_back(writeStem(i, drop.seconds, "fake-stereo", kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                    Channels::sameInBoth));
+          break;
+        case DropKind::namedTrueStereo:
+          files.push_back(writeStem(i, drop.seconds, "named", kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                    Channels::trueStereo, instrumentName(i)));
+          break;
+      }
+    }
     ::sync();
-    return made;
-  }();
+  }
   return files;
 }
 
@@ -140,7 +207,7 @@ const fs::path& modelFile() {
   return file;
 }
 
-// The helper's sound engine, its model loaded (as a helper that has answered once has it).
+// The helper's sound engine in this process with a small generated model, for the stages below.
 const orvin2::CoreMLAudioAnalysis& helperAnalysis() {
   static const auto* analysis = [] {
     auto* made = new orvin2::CoreMLAudioAnalysis(orvin2::AudioMetadataReader{}, 0.6, orvin2::RecognitionLabels::all(),
@@ -166,21 +233,6 @@ const orvin2::CoreMLAudioAnalysis& ownModelAnalysis() {
   return *analysis;
 }
 
-QThreadPool& helperThreads() {
-  static QThreadPool* pool = [] {
-    auto* made = new QThreadPool;
-    made->setMaxThreadCount(kHelperThreads);
-    return made;
-  }();
-  return *pool;
-}
-
-QCoro::Task<orvin2::AudioClassification> askHelper(platform::FileUrl file) {
-  QFuture<orvin2::AudioClassification> answer =
-      QtConcurrent::run(&helperThreads(), [path = file.path()] { return helperAnalysis().classify(path); });
-  co_return co_await answer;
-}
-
 // The program's one Qt application object, never destroyed (Qt's own globals go first at exit).
 void application() {
   if (QCoreApplication::instance() != nullptr) return;
@@ -190,29 +242,90 @@ void application() {
   new QCoreApplication(argc, argv);
 }
 
+// Runs the event loop until `done` holds.
+void driveUntil(const std::function<bool()>& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The real helper, installed from its assembled bundle into this run's private user folders and
+// started by the panel's daemon client, as a panel starts it; its sound verdicts come over its
+// socket. Made once, warmed by one verdict; the helper is stopped when the program ends.
+struct PanelHelper {
+  PanelHelper() {
+    application();
+    testsupport::usePrivateUserFolders(folder().path() / "user");
+    orvin2::PanelDaemonClient::Configuration configuration =
+        orvin2::PanelDaemonClient::configuration(orvin2::Orvin2Panel::identity());
+    configuration.additionalSourceBundles = {ORVIN_BENCH_HELPER_BUNDLE};
+    client = std::make_shared<orvin2::PanelDaemonClient>(std::move(configuration), platform::SteadyClock::shared());
+    analysis = std::make_shared<orvin2::DaemonAudioAnalysis>(client);
+    bool answered = false;
+    [](PanelHelper* self, bool* done) -> QCoro::Task<void> {
+      QCoro::Task<orvin2::AudioClassification> asking = self->analysis->classify(platform::FileUrl(dropFiles().front()));
+      const orvin2::AudioClassification verdict = co_await std::move(asking);
+      if (verdict.label.empty()) std::fprintf(stderr, "DropRecognitionBench: the helper gave no verdict\n");
+      *done = true;
+    }(this, &answered);
+    driveUntil([&] { return answered; });
+  }
+  ~PanelHelper() { testsupport::StopProgramsRunningFrom(folder().path() / "user" / "data"); }
+
+  std::shared_ptr<orvin2::PanelDaemonClient> client;
+  std::shared_ptr<orvin2::DaemonAudioAnalysis> analysis;
+};
+
+PanelHelper& panelHelper() {
+  static PanelHelper helper;
+  return helper;
+}
+
+std::shared_ptr<const orvin2::TrackNamingService> naming() {
+  static const auto service = std::make_shared<const orvin2::TrackNamingService>();
+  return service;
+}
+
 struct Timeline {
   std::optional<double> firstTrack;
   std::optional<double> allTracks;
   std::optional<double> firstVerdict;
   std::optional<double> allVerdicts;
   bool ended = false;
+  // Tracks whose clip is a copy the stereo step made in place of the dropped file.
+  std::size_t onCopies = 0;
 };
 
-// One drop on a fresh editor, loader and recognition manager; answers when its load has ended.
-Timeline dropOnce(bool usesSoundModel) {
-  application();
-  const auto& files = dropFiles();
+// One drop on a fresh editor, loader, stereo-content service and recognition manager, wired as the
+// panel graph wires them; answers when its load has ended.
+Timeline dropOnce(const std::vector<fs::path>& files, std::size_t expectedTracks) {
+  PanelHelper& helper = panelHelper();
   orvin::editor::MultiTrackEngineModel editor(
       std::make_shared<orvin::editor::ExtAudioFileLoader>(kDecodeChunkFrames, true),
       std::make_shared<benchsupport::SilentPlayer>(), platform::SteadyClock::shared(), kBaseBinSize,
       kConcurrentDecodes);
-  orvin2::RecognitionManager recognition(askHelper, nullptr, [usesSoundModel] { return usesSoundModel; });
+  orvin2::RecognitionManager recognition(
+      [analysis = helper.analysis](platform::FileUrl file) { return analysis->classify(std::move(file)); }, naming(),
+      [] { return true; });
+  static int drop = 0;
+  orvin2::StereoContentService stereo([] { return orvin2::ImportDefaults{}.stereoContent; },
+                                      orvin2::ImportTempFiles(folder().path() / "copies" / std::to_string(++drop)));
   orvin2::HomeLoadServices services;
   services.editor = &editor;
+  services.importDefaults = [] { return orvin2::ImportDefaults{}; };
+  services.resolveStereo = [&stereo](std::vector<fs::path> dropped) { return stereo.resolve(std::move(dropped)); };
+  services.mergeStereoPairs = [&stereo](std::vector<fs::path> dropped) { return stereo.mergePairs(std::move(dropped)); };
+  services.convertStereo = [&stereo](std::vector<fs::path> dropped) { return stereo.convert(std::move(dropped)); };
+  services.stereoMaySplit = [&stereo] { return stereo.maySplitFiles(); };
+  services.storeClassification = [&recognition](const fs::path& file, orvin2::AudioClassification verdict) {
+    recognition.store(file, std::move(verdict));
+  };
   services.recognize = [&recognition](std::vector<fs::path> dropped, orvin2::RecognitionProgress progress) {
     return recognition.recognize(std::move(dropped), std::move(progress));
   };
   services.classification = [&recognition](const fs::path& file) { return recognition.classification(file); };
+  services.markInterleaved = [&stereo](const fs::path& file) { stereo.interleaved.insert(file); };
+  services.trackNames = [](const std::vector<std::string>& names, orvin2::RenameMode rename, orvin2::NamingStyle style) {
+    return naming()->trackNames(names, rename, style);
+  };
   orvin2::HomeViewModel loader(std::move(services));
 
   Timeline timeline;
@@ -221,7 +334,7 @@ Timeline dropOnce(bool usesSoundModel) {
   QObject::connect(&editor, &orvin::editor::MultiTrackEngineModel::tracksChanged, [&] {
     const std::size_t landed = editor.engine().tracks().size();
     if (landed > 0 && !timeline.firstTrack) timeline.firstTrack = since();
-    if (landed == files.size() && !timeline.allTracks) timeline.allTracks = since();
+    if (landed >= expectedTracks && !timeline.allTracks) timeline.allTracks = since();
   });
   QObject::connect(&recognition, &orvin2::RecognitionManager::progressChanged, [&] {
     if (!timeline.firstVerdict && recognition.batchCompleted() > 0) timeline.firstVerdict = since();
@@ -231,20 +344,29 @@ Timeline dropOnce(bool usesSoundModel) {
   });
   QObject::connect(&loader, &orvin2::HomeViewModel::loadEnded, [&] { timeline.ended = true; });
   loader.loadFiles(files);
-  while (!timeline.ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  driveUntil([&] { return timeline.ended; });
   if (!timeline.allVerdicts) timeline.allVerdicts = since();
   if (!timeline.firstVerdict) timeline.firstVerdict = timeline.allVerdicts;
+  for (const auto& track : editor.engine().tracks()) {
+    if (!track.clips.empty() && std::find(files.begin(), files.end(), track.clips.front().sourceURL) == files.end()) {
+      ++timeline.onCopies;
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(folder().path() / "copies", ignored);
   return timeline;
 }
 
-void dropToWaveform(benchmark::State& state, bool usesSoundModel) {
-  dropFiles();
-  if (usesSoundModel) helperAnalysis();
+void panelDrop(benchmark::State& state, DropKind kind) {
+  const auto& files = dropFiles(kind);
+  panelHelper();
   double allTracks = 0;
   double firstVerdict = 0;
   double allVerdicts = 0;
+  double onCopies = 0;
   for (auto _ : state) {
-    const Timeline timeline = dropOnce(usesSoundModel);
+    const Timeline timeline = dropOnce(files, files.size());
+    onCopies += static_cast<double>(timeline.onCopies);
     if (!timeline.firstTrack || !timeline.allTracks) {
       state.SkipWithError("the drop did not land every track");
       return;
@@ -258,11 +380,12 @@ void dropToWaveform(benchmark::State& state, bool usesSoundModel) {
   state.counters["all_tracks_s"] = allTracks / iterations;
   state.counters["first_verdict_s"] = firstVerdict / iterations;
   state.counters["all_verdicts_s"] = allVerdicts / iterations;
-  state.counters["stems"] = static_cast<double>(dropFiles().size());
+  state.counters["stems"] = static_cast<double>(files.size());
+  state.counters["on_copies"] = onCopies / iterations;
 }
 
-void plainDecode(benchmark::State& state) {
-  const auto& files = dropFiles();
+void plainDecode(benchmark::State& state, DropKind kind) {
+  const auto& files = dropFiles(kind);
   for (auto _ : state) {
     const auto start = Clock::now();
     std::atomic<std::size_t> next = 0;
@@ -285,15 +408,17 @@ void plainDecode(benchmark::State& state) {
   state.counters["stems"] = static_cast<double>(files.size());
 }
 
-BENCHMARK(plainDecode)->Name("DropToWaveform/sndfile_decode_3_threads")->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(dropToWaveform, names_told, false)
-    ->Name("DropToWaveform/names_told")
-    ->UseManualTime()->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(dropToWaveform, names_unknown, true)
-    ->Name("DropToWaveform/names_unknown")
-    ->UseManualTime()->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+#define ORVIN_PANEL_DROP(row, kind)                                                                       \
+  BENCHMARK_CAPTURE(plainDecode, row, kind)                                                              \
+      ->Name("PanelDrop/sndfile_decode_3_threads/" #row)->UseManualTime()->MeasureProcessCPUTime()        \
+      ->Unit(benchmark::kMillisecond);                                                                   \
+  BENCHMARK_CAPTURE(panelDrop, row, kind)                                                                \
+      ->Name("PanelDrop/" #row)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
+
+ORVIN_PANEL_DROP(unnamed_correlated, DropKind::unnamedCorrelated);
+ORVIN_PANEL_DROP(unnamed_true_stereo, DropKind::unnamedTrueStereo);
+ORVIN_PANEL_DROP(named_true_stereo, DropKind::namedTrueStereo);
+ORVIN_PANEL_DROP(unnamed_fake_stereo, DropKind::unnamedFakeStereo);
 
 // --- One stem, stage by stage ---
 //

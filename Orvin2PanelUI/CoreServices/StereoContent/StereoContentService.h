@@ -29,6 +29,7 @@
 #include <set>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreServices/StereoContent/StereoReplacement.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/Models/Import/ImportTrackVocabulary.h"
 #include "Orvin2Shared/Models/Import/StereoContentRules.h"
@@ -47,6 +48,16 @@ class StereoContentService : public QObject {
 
   QCoro::Task<std::vector<Path>> resolve(std::vector<Path> files);
 
+  // resolve()'s two phases, for a caller that lands the merged files at once and takes the
+  // conversions as they come. mergePairs() gives the files to load (the pairs merged by the rules);
+  // convert() analyses and converts each of them, records what it made, and answers, for each file
+  // it converted, the files that stand in for it.
+  QCoro::Task<std::vector<Path>> mergePairs(std::vector<Path> files);
+  QCoro::Task<std::vector<StereoReplacement>> convert(std::vector<Path> files);
+  // Whether the current rules can turn one file into two (a split), which changes what becomes a
+  // track: such a conversion has to be known before the tracks land.
+  bool maySplitFiles() const;
+
   StereoContentAction action(const std::optional<Path>& file) const;
   FakeToMono verdict(const std::optional<Path>& file) const;
 
@@ -60,6 +71,11 @@ class StereoContentService : public QObject {
   std::set<Path> interleaved;
 
  private:
+  // The phases of a call that began in `generation`: a reset since then leaves them recording
+  // nothing.
+  QCoro::Task<std::vector<Path>> mergePairsSince(std::vector<Path> files, std::int64_t generation);
+  QCoro::Task<std::vector<StereoReplacement>> convertSince(std::vector<Path> files, std::int64_t generation);
+
   std::map<Path, FakeToMono> verdicts_;
   std::map<Path, StereoContentAction> actions_;
   std::map<Path, Path> originals_;

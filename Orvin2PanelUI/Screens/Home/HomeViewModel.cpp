@@ -152,7 +152,14 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
     audioLog().info("ImportFilesRow: expanded {} selected item(s) into {} audio file(s)", items.size(), files.size());
   }
   const std::size_t collected = files.size();
-  if (services_.resolveStereo) {
+  // The content analysis and its copies run beside the recognition and the decodes: only the pairs,
+  // which decide the tracks, are merged first.
+  std::optional<QCoro::Task<std::vector<StereoReplacement>>> converting;
+  if (services_.mergeStereoPairs && services_.convertStereo && !(services_.stereoMaySplit && services_.stereoMaySplit())) {
+    QCoro::Task<std::vector<fs::path>> merging = services_.mergeStereoPairs(std::move(files));
+    files = co_await std::move(merging);
+    if (self) converting.emplace(services_.convertStereo(files));
+  } else if (services_.resolveStereo) {
     QCoro::Task<std::vector<fs::path>> resolving = services_.resolveStereo(std::move(files));
     files = co_await std::move(resolving);
   }
@@ -234,6 +241,13 @@ QCoro::Task<void> HomeViewModel::loadTracks(std::vector<fs::path> items, std::st
     QCoro::Task<orvin::editor::AdditionOutcome> adding = services_.editor->addTracks(std::move(placements), stop);
     co_await std::move(adding);
   }
+  if (converting) {
+    std::vector<StereoReplacement> replacements = co_await std::move(*converting);
+    if (!self) co_return;
+    QCoro::Task<void> replacing = replaceConverted(std::move(replacements), landing, stop);
+    co_await std::move(replacing);
+    if (!self) co_return;
+  }
   if (recognizing) co_await std::move(*recognizing);
   if (!self) co_return;
   disconnect(landed);
@@ -249,7 +263,43 @@ QCoro::Task<void> HomeViewModel::recognition(
   namesSettled.resolve(true);  // a recognizer that never told still lets the tracks land
 }
 
+QCoro::Task<void> HomeViewModel::replaceConverted(std::vector<StereoReplacement> replacements,
+                                                  std::shared_ptr<VerdictFill> landing, std::stop_token stop) {
+  const QPointer<HomeViewModel> self(this);
+  if (!services_.editor) co_return;
+  const QPointer<orvin::editor::MultiTrackEngineModel> editor(services_.editor);
+  for (StereoReplacement& replacement : replacements) {
+    if (stop.stop_requested() || !editor) co_return;
+    // One copy in place of one file; a file made into two (never, when this runs) stays as it landed.
+    if (replacement.outputs.size() != 1 || replacement.outputs.front() == replacement.input) continue;
+    varda::panelkit::PanelClientPromise<bool> replaced;
+    editor->engine().replaceSource(replacement.input, replacement.outputs.front(),
+                                   [replaced](bool took) mutable { replaced.resolve(took); });
+    auto waiting = replaced.wait();
+    const bool took = co_await waiting;
+    if (!self) co_return;
+    if (took) {
+      landing->copies.emplace(replacement.input, replacement.outputs.front());
+    } else {
+      audioLog().notice("ImportFilesRow: '{}' keeps its file: no clip took its converted copy '{}'",
+                        replacement.input.filename().string(), replacement.outputs.front().string());
+    }
+  }
+  if (!stop.stop_requested()) fillVerdicts(*landing);
+}
+
 void HomeViewModel::fillVerdicts(VerdictFill& landing) {
+  if (services_.classification && services_.storeClassification) {
+    for (auto copy = landing.copies.begin(); copy != landing.copies.end();) {
+      auto verdict = services_.classification(copy->first);
+      if (!verdict) {
+        ++copy;
+        continue;
+      }
+      services_.storeClassification(copy->second, std::move(*verdict));
+      copy = landing.copies.erase(copy);
+    }
+  }
   if (!services_.editor || !services_.classification) return;
   auto& engine = services_.editor->engine();
   std::erase_if(landing.awaited, [&](const VerdictFill::Awaited& awaited) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreManagers/RecognitionProgress.h"
+#include "Orvin2PanelUI/CoreServices/StereoContent/StereoReplacement.h"
 #include "Orvin2PanelUI/Models/Settings/ImportDefaults.h"
 #include "Orvin2PanelUI/Navigation/AppState.h"
 #include "Orvin2PanelUI/PanelCore/SessionLoadControl.h"
@@ -56,6 +57,13 @@ struct HomeLoadServices {
   std::function<ImportDefaults()> importDefaults;
   // The stereo-content service's choice of files to load in place of the collected ones.
   std::function<QCoro::Task<std::vector<std::filesystem::path>>(std::vector<std::filesystem::path>)> resolveStereo;
+  // The same in two phases, so that the tracks need not wait for the content analysis: the files to
+  // load (the pairs merged), then, beside the landing, for each file the rules converted, the files
+  // that stand in for it. Used in place of resolveStereo when all three are set and the rules cannot
+  // split a file (a split changes which tracks there are, so it must be known before they land).
+  std::function<QCoro::Task<std::vector<std::filesystem::path>>(std::vector<std::filesystem::path>)> mergeStereoPairs;
+  std::function<QCoro::Task<std::vector<StereoReplacement>>(std::vector<std::filesystem::path>)> convertStereo;
+  std::function<bool()> stereoMaySplit;
   // Recognition: a batch, the verdict of one file, and a verdict stored for a file made from
   // another (the interleaved file of a pair).
   std::function<QCoro::Task<void>(std::vector<std::filesystem::path>, RecognitionProgress)> recognize;
@@ -122,6 +130,8 @@ class HomeViewModel final : public QObject, public SessionLoadControl {
       orvin::editor::TrackCategory given;
     };
     std::vector<Awaited> awaited;
+    // Files whose tracks took a converted copy after landing: the copy takes the file's verdict.
+    std::map<std::filesystem::path, std::filesystem::path> copies;
     std::vector<ImportCategoryDefault> categories;
     ColourStyle colourStyle = ColourStyle::colorPalette;
   };
@@ -130,6 +140,9 @@ class HomeViewModel final : public QObject, public SessionLoadControl {
       std::vector<std::filesystem::path> files, RecognitionProgress progress,
       varda::panelkit::PanelClientPromise<bool> namesSettled);
   void fillVerdicts(VerdictFill& landing);
+  // The converted copies of landed files take their clips' places, each once it is decoded.
+  QCoro::Task<void> replaceConverted(std::vector<StereoReplacement> replacements, std::shared_ptr<VerdictFill> landing,
+                                     std::stop_token stop);
   QCoro::Task<void> run(LoadWork work, std::shared_ptr<LoadSlot> slot, std::shared_ptr<LoadSlot> previous);
   void renamePass(const std::map<std::string, std::string>& renames);
   void raiseWindow(const std::string& sessionName, const std::stop_token& stop);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreAutomation/InterfaceWait.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsWindowOps.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ScrollToTrack.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -49,7 +50,7 @@ class ScrollToTrackModel {
   }
 
   void open() {
-    text.clear();
+    text = openWith;
     focused = true;
     dialog = h_.ui.addWindow(dialogTitle, "AXDialog", {520, 300, 400, 140});
     h_.ui.setFocusedWindow(*dialog);
@@ -95,6 +96,7 @@ class ScrollToTrackModel {
   bool confirm(const std::string& how) {
     if (!dialog || text.empty()) return false;  // OK stays disabled while the field is empty
     confirmedBy = how;
+    confirmedAtMs = h_.elapsedMs();
     if (std::find(tracks.begin(), tracks.end(), text) != tracks.end()) scrolledTo = text;
     close();
     return true;
@@ -124,6 +126,7 @@ class ScrollToTrackModel {
     text = replace ? typed : text + typed;
     selectedAll = false;
     arrivedBy = way;
+    enteredAtMs = h_.elapsedMs();
     publishText();
   }
 
@@ -145,6 +148,8 @@ class ScrollToTrackModel {
   ax::Element menuItem;
   std::optional<ax::Element> dialog;
   std::optional<ax::Element> field;
+  // What the field holds when the dialog opens (it may remember the last name).
+  std::string openWith;
   std::string text;
   bool focused = false;
   bool selectedAll = false;
@@ -153,6 +158,8 @@ class ScrollToTrackModel {
   std::string arrivedBy;
   std::string confirmedBy;
   std::optional<std::string> scrolledTo;
+  long enteredAtMs = -1;
+  long confirmedAtMs = -1;
 };
 
 std::vector<std::string> keysDeliveredTo(const AutomationHarness& h, const std::string& application) {
@@ -182,6 +189,32 @@ TEST(ScrollToTrackTests, EachEntryTechniqueCanBringTheTrackIntoView) {
     EXPECT_EQ(model.confirmedBy, "OK") << "the default button";
     EXPECT_EQ(model.menuPresses, 1);
     EXPECT_THAT(keysDeliveredTo(h, FakeDesktop::kOtherApp), IsEmpty());
+  }
+}
+
+TEST(ScrollToTrackTests, ConfirmsAsSoonAsTheFieldShowsTheNameUnlessItShowedItBefore) {
+  // A field that comes to show the name has had every key of it; one that already held the name
+  // cannot tell typed keys from keys still on their way, and waits out the whole pause.
+  struct Case {
+    const char* openWith;
+    std::set<std::string> ways;
+    long atLeastMs;
+    long atMostMs;
+  };
+  for (const Case& c : std::vector<Case>{{"", {"hidKeycodes"}, 0, InterfaceWait::kLookIntervalMs},
+                                         {"Snare", {"hidKeycodes"}, 0, InterfaceWait::kLookIntervalMs},
+                                         {"Kick", {"hidKeycodes"}, ScrollToTrack::kAfterTypingMs, 1000},
+                                         {"", {"valueWrite"}, 0, InterfaceWait::kLookIntervalMs},
+                                         {"Kick", {"valueWrite"}, ScrollToTrack::kAfterWriteMs, 1000}}) {
+    AutomationHarness h;
+    ScrollToTrackModel model(h);
+    model.openWith = c.openWith;
+    model.ways = c.ways;
+    h.run([&] { h.windowOps->goToTrack("Kick"); });
+    ASSERT_EQ(model.scrolledTo, "Kick") << c.openWith;
+    const long waited = model.confirmedAtMs - model.enteredAtMs;
+    EXPECT_GE(waited, c.atLeastMs) << "opened with '" << c.openWith << "'";
+    EXPECT_LE(waited, c.atMostMs) << "opened with '" << c.openWith << "'";
   }
 }
 

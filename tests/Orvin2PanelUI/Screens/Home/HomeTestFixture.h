@@ -121,6 +121,22 @@ class HomeViewModelTest : public ::testing::Test {
         co_await waiting;
       }
     };
+    // The stereo step in its two phases: the pairs (none here), then the conversions the test
+    // gives, held until conversionHeld while holdConversion is set.
+    services.mergeStereoPairs = [](std::vector<fs::path> files) -> QCoro::Task<std::vector<fs::path>> {
+      co_return files;
+    };
+    services.convertStereo = [this](std::vector<fs::path>) -> QCoro::Task<std::vector<StereoReplacement>> {
+      if (holdConversion) {
+        const varda::panelkit::PanelClientPromise<bool> held = conversionHeld;
+        auto waiting = held.wait();
+        co_await waiting;
+      }
+      co_return conversions;
+    };
+    services.storeClassification = [this](const fs::path& file, AudioClassification verdict) {
+      stored[file] = std::move(verdict);
+    };
     services.classification = [this](const fs::path& file) -> std::optional<AudioClassification> {
       const auto found = verdicts.find(file.filename().string());
       if (found == verdicts.end()) return std::nullopt;
@@ -177,6 +193,11 @@ class HomeViewModelTest : public ::testing::Test {
   bool settleNamesFirst = false;
   RecognitionProgress recognitionProgress;
   varda::panelkit::PanelClientPromise<bool> recognitionHeld;
+  // What the stereo step converts, and the verdicts stored for the files it made.
+  std::vector<StereoReplacement> conversions;
+  bool holdConversion = false;
+  varda::panelkit::PanelClientPromise<bool> conversionHeld;
+  std::map<fs::path, AudioClassification> stored;
   int recognitions = 0;
   std::unique_ptr<HomeViewModel> model;
 };

@@ -96,6 +96,47 @@ TEST_F(HomeViewModelTest, TracksLandBeforeTheirSoundVerdictsWhichFillInCategorie
   EXPECT_FALSE(engine.canUndo());
 }
 
+// Stereo files the rules make mono land at once, before their copies exist; once a copy is made
+// and decoded, the clips of its file take it, and the file's verdict with it. Going back through
+// the history never brings the stereo file back, and a copy that cannot be decoded leaves its
+// track as it landed.
+TEST_F(HomeViewModelTest, TracksLandBeforeTheirMonoCopiesWhichThenTakeTheirClipsPlaces) {
+  const fs::path a = audio("drop/Stem 01.wav");
+  const fs::path b = audio("drop/Stem 02.wav");
+  const fs::path copyOfA = audio("copies/Stem 01.wav");
+  const auto copyModel = orvin::editor::testing::makeModel(2, 0.25F);
+  loader->add(copyOfA, copyModel);
+  const fs::path unreadableCopyOfB = folder.path() / "copies" / "Stem 02.wav";
+  conversions = {{a, {copyOfA}}, {b, {unreadableCopyOfB}}};
+  holdConversion = true;
+  verdicts["Stem 01.wav"] = confidentVerdict("vocal");
+  model->loadFiles({a, b});
+  auto& engine = editor.engine();
+  testsupport::driveQtEventLoop(clock, [&] { return engine.tracks().size() == 2; }, 50ms);
+  const auto clipOf = [&](const std::string& name) -> const orvin::editor::TrackClip& {
+    for (const auto& track : engine.tracks()) {
+      if (track.name == name) return track.clips.at(0);
+    }
+    throw std::runtime_error("no track " + name);
+  };
+  EXPECT_EQ(clipOf("Named Stem 01").sourceURL, a) << "landed before its copy was made";
+  EXPECT_TRUE(model->isLoading());
+  const platform::Uuid renamed = engine.tracks()[1].id;
+  engine.renameTrack(renamed, "Mine");
+
+  conversionHeld.resolve(true);
+  settle();
+  EXPECT_EQ(clipOf("Named Stem 01").sourceURL, copyOfA);
+  EXPECT_EQ(clipOf("Named Stem 01").model, copyModel);
+  EXPECT_EQ(clipOf("Mine").sourceURL, b) << "its copy could not be decoded";
+  ASSERT_TRUE(stored.contains(copyOfA));
+  EXPECT_EQ(stored.at(copyOfA).label, "vocal");
+
+  engine.undo();
+  ASSERT_EQ(trackNames(), (std::vector<std::string>{"Named Stem 01", "Named Stem 02"}));
+  EXPECT_EQ(clipOf("Named Stem 01").sourceURL, copyOfA) << "the history's copy of the clip took it too";
+}
+
 TEST_F(HomeViewModelTest, DropWithoutAudioLeavesTheEditorEmptyAndSaysSo) {
   std::ofstream(folder.path() / "readme.txt") << "text";
   fs::create_directories(folder.path() / "empty");
