@@ -24,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -198,6 +199,11 @@ class PrintEditorScreen : public QObject {
   QString layoutRefusal() const;
   // The draft differs from what the editor opened on, or typed text waits: leaving would lose it.
   Q_INVOKABLE bool hasChanges() const;
+  // Escape in the editor asks "Leave the editor?", except while the panel is busy (the queue runs
+  // a job, or the session's markers are being read): then the key does nothing. `busy` is asked at
+  // each Escape; none: never busy.
+  void setEscapeBusy(std::function<bool()> busy) { escapeBusy_ = std::move(busy); }
+  Q_INVOKABLE bool isEscapeBusy() const { return escapeBusy_ && escapeBusy_(); }
   // The range timers not yet fired (for tests: 0 once the editor closed).
   std::size_t pendingRangeTimers() const;
 
@@ -285,6 +291,7 @@ class PrintEditorScreen : public QObject {
   void refreshCategories();
 
   ProToolsExportSessionViewModel& model_;
+  std::function<bool()> escapeBusy_;
   std::unique_ptr<varda::panelkit::PanelClockTimers> timers_;
   bool wasPresented_ = false;
 
