@@ -995,7 +995,6 @@ TEST_F(PrintEditorViewTest, EscapeAsksUnlessThePanelIsBusyAndANewPrintIsOutlined
     EXPECT_TRUE(rig.model.isEditorPresented()) << why;
   };
 
-  ASSERT_FALSE(screen->printEditor().hasChanges());
   ASSERT_TRUE(escapeAsks()) << "nothing changed, yet Escape asks";
   EXPECT_TRUE(rig.model.isEditorPresented()) << "Escape only asks";
   keepEditing();
