@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPreset.h"
+#include "Orvin2PanelUI/CoreProtocols/SessionTemplateCatalog.h"
 #include "Orvin2PanelUI/Models/Import/PlacementAnchor.h"
 #include "Orvin2PanelUI/Models/Settings/Enums/ImportDestinationKind.h"
 #include "Orvin2PanelUI/Models/Settings/Enums/ImportSource.h"
@@ -55,7 +56,6 @@
 #include "Orvin2PanelUI/Screens/Import/SpotPosition.h"
 #include "Orvin2Shared/Models/Export/MarkerOption.h"
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
-#include "Orvin2PanelUI/CoreProtocols/SessionTemplateCatalog.h"
 #include "Orvin2Shared/Models/Import/ProToolsTemplateContent.h"
 #include "OrvinEditorEngine/Models/Tempo.h"
 
@@ -257,6 +257,8 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   std::size_t unansweredTrackCount(const std::vector<orvin::editor::Track>& tracks) const;
   std::optional<std::string> usableTemplateName() const;
   bool destinationWillHoldTemplateStructure() const;
+  bool templatePopulatesDestination() const;
+  bool templateIsTheWholeCatalogue() const;
   // The catalogue of the session templates installed in Pro Tools, which every adoption of the
   // Settings template (each load of templates) lists again, so that templates added or removed on
   // disk show on the next load; none (the default): nothing is listed. The catalogue outlives the
@@ -264,8 +266,6 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   void setSessionTemplateCatalog(const SessionTemplateCatalog* catalog) { sessionTemplates_ = catalog; }
   const SessionTemplateCatalog* sessionTemplateCatalog() const { return sessionTemplates_; }
   const std::vector<SessionTemplateGroup>& installedTemplateGroups() const { return installedTemplateGroups_; }
-  bool templatePopulatesDestination() const;
-  bool templateIsTheWholeCatalogue() const;
 
   // --- Route catalogue ---
   const std::vector<RouteOutput>& availableRoutes() const { return availableRoutes_; }
