@@ -299,6 +299,7 @@ void AppContainer::buildNavigation(const std::string& preferencesDomain) {
   exportModel_ = std::make_unique<ProToolsExportSessionViewModel>();
   importModel_ = std::make_unique<ProToolsImportSessionViewModel>(
       varda::panelkit::PanelAppDefaults::open(varda::panelkit::PanelAppDefaults::standardDomain()).defaults);
+  importModel_->setSessionTemplateCatalog(sessionTemplates_.get());
   importRouting_ = std::make_unique<ImportRoutingSource>(*importModel_);
   editorTracks_ = std::make_unique<EditorTrackSource>(editor_->model());
   exportRefresh_ = std::make_unique<ExportRefreshSource>(*exportModel_);

@@ -66,10 +66,20 @@ std::unique_ptr<QObject> makeDiagnosticsExport(const AppContainer& container, co
 }
 
 // The settings window's part in the walkthrough: it opens on the section the current step names,
-// reports the sections the user picks, restarts the walkthrough (its hub then shows in the panel)
-// and keeps Escape while it runs.
+// follows the steps to the sections they name, reports the sections the user picks, restarts the
+// walkthrough (its hub then shows in the panel) and keeps Escape while it runs.
 void joinOnboarding(SettingsWindowModel::Dependencies& dependencies, OnboardingState& state) {
   if (const OnboardingStep* step = state.currentStep()) dependencies.openingSection = step->settingsSection;
+  dependencies.currentOnboardingStep = [&state]() -> std::optional<SettingsWindowModel::FollowedStep> {
+    const OnboardingStep* step = state.currentStep();
+    if (step == nullptr) return std::nullopt;
+    return SettingsWindowModel::FollowedStep{
+        .id = step->id, .section = step->settingsSection, .waitsForNext = step->gate.is(OnboardingGate::Kind::none)};
+  };
+  dependencies.observeOnboarding = [&state](std::function<void()> observer) -> std::shared_ptr<void> {
+    const std::size_t id = state.observe(std::move(observer));
+    return std::shared_ptr<void>(nullptr, [&state, id](void*) { state.unobserve(id); });
+  };
   dependencies.userSelectedSection = [&state](SettingsSection section) { state.userSelectedSettingsPane(section); };
   dependencies.resetOnboarding = [&state] { state.resetAll(); };
   dependencies.onboardingEngaged = [&state] { return state.onboardingEngaged(); };

@@ -31,6 +31,7 @@ ExportSessionScreen::ExportSessionScreen(Dependencies dependencies, QObject* par
                                              std::move(dependencies.printFolderStart)},
                                             this)) {
   printsList_->setPrintShortcuts(std::move(dependencies.printShortcuts));
+  printEditor_->setEscapeBusy([this] { return (queue_ && queue_->isProcessing()) || model_.isLoadingMarkers(); });
   connect(queue_.data(), &PanelQueue::changed, this, &ExportSessionScreen::queueChanged);
   // A new selection or session answers an earlier refusal.
   connect(&model_, &ProToolsExportSessionViewModel::selectionChanged, this, [this] { setCommitRefusal({}); });

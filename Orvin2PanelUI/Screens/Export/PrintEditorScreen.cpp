@@ -188,7 +188,6 @@ void PrintEditorScreen::open() {
   }
   categoryFilter_.clear();
   seedFromDraft();
-  opened_ = model_.draft();
   refreshTracks();
   refreshCategories();
   emit rangeChanged();
@@ -579,13 +578,6 @@ void PrintEditorScreen::refreshCategories() {
   }
   categories_.apply(std::move(rows));
   emit categoriesChanged();
-}
-
-bool PrintEditorScreen::hasChanges() const {
-  if (!isPresented()) return false;
-  if (model_.draft() != opened_) return true;
-  if (typedName_ && *typedName_ != model_.draft().name) return true;
-  return !typedRange_.empty();
 }
 
 void PrintEditorScreen::commit() {

@@ -2,7 +2,7 @@
 // title and commit button for creating or editing, the commit rule, the favourite star, the name
 // and range texts as typed (written into the draft only at fixed moments), the range kind and
 // marker endpoints with their warning (stored markers found as the preview finds them), the type
-// menu's refusals for a mute print, whether leaving would lose anything, and the track and category
+// menu's refusals for a mute print, whether Escape may ask to leave, and the track and category
 // columns: their counts, filters, select-all boxes, closed folders, the track visibility and their
 // empty states.
 //
@@ -24,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -196,8 +197,11 @@ class PrintEditorScreen : public QObject {
   QString categoryEmptyText() const;
   QVariantList layoutEnabled() const;
   QString layoutRefusal() const;
-  // The draft differs from what the editor opened on, or typed text waits: leaving would lose it.
-  Q_INVOKABLE bool hasChanges() const;
+  // Escape in the editor asks "Leave the editor?", except while the panel is busy (the queue runs
+  // a job, or the session's markers are being read): then the key does nothing. `busy` is asked at
+  // each Escape; none: never busy.
+  void setEscapeBusy(std::function<bool()> busy) { escapeBusy_ = std::move(busy); }
+  Q_INVOKABLE bool isEscapeBusy() const { return escapeBusy_ && escapeBusy_(); }
   // The range timers not yet fired (for tests: 0 once the editor closed).
   std::size_t pendingRangeTimers() const;
 
@@ -285,6 +289,7 @@ class PrintEditorScreen : public QObject {
   void refreshCategories();
 
   ProToolsExportSessionViewModel& model_;
+  std::function<bool()> escapeBusy_;
   std::unique_ptr<varda::panelkit::PanelClockTimers> timers_;
   bool wasPresented_ = false;
 
@@ -305,8 +310,6 @@ class PrintEditorScreen : public QObject {
   QString trackFilter_;
   QString categoryFilter_;
   std::set<std::string> closedFolders_;
-  // The draft as the editor opened on it, to tell whether leaving loses anything.
-  PrintDraftFields opened_;
   PrintEditorTrackRows tracks_;
   PrintEditorCategoryRows categories_;
 };

@@ -8,9 +8,10 @@ import Orvin2.Panel
 // the settings column holds the name, type and mode, then the Mix Source, Range and Audio Format
 // sections, each folded when the window opens; the picking pane the categories and tracks; the
 // footer Cancel and Create Print (Save Print when editing), enabled once the draft names a track
-// or a category or is the whole mix. Escape closes an editor in which nothing would be lost and
-// otherwise asks "Leave the editor?" (leaving closes it and goes home); Cancel and the window's
-// close close it without saving. Behaviour lives in `editor` (PrintEditorScreen).
+// or a category or is the whole mix. Escape asks "Leave the editor?" (leaving closes it and goes
+// home), and does nothing while the panel is busy (the queue runs a job or the session's markers
+// are read); Cancel and the window's close close it without saving. Behaviour lives in `editor`
+// (PrintEditorScreen).
 Window {
     id: sheet
     objectName: "PrintEditorWindow"
@@ -56,9 +57,8 @@ Window {
         context: Qt.WindowShortcut
         // While the walkthrough runs, its input layer takes Escape.
         enabled: !leaveConfirmation.opened && !(sheet.onboarding && sheet.onboarding.engaged)
-        // Nothing to lose: Escape just closes the editor, as Cancel does.
-        onActivated: if (sheet.editor && sheet.editor.hasChanges()) leaveConfirmation.open()
-                     else if (sheet.editor) sheet.editor.cancel()
+        // Busy, the key is taken and does nothing.
+        onActivated: if (sheet.editor && !sheet.editor.isEscapeBusy()) leaveConfirmation.open()
     }
 
     Column {

@@ -243,6 +243,11 @@ Item {
                                 MouseArea {
                                     objectName: "nameArea"
                                     anchors.fill: parent
+                                    // The compact line names the print and says how to rename it.
+                                    hoverEnabled: row.isMini
+                                    ToolTip.visible: row.isMini && containsMouse
+                                    ToolTip.delay: 600
+                                    ToolTip.text: row.name + ". Double-click to rename."
                                     // A single click waits out a possible second one: a double click renames
                                     // and selects nothing.
                                     onClicked: (mouse) => {

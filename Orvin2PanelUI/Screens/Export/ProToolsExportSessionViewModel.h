@@ -118,6 +118,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   Phase phase() const { return phase_; }
   // The load, a track refresh or a route read is running: what Print would send is not known yet.
   bool isReadingSession() const { return phase_ == Phase::loadingSession || routesLoading_ || isRefreshingTracks_; }
+  // The session's markers are being read: the load and a track refresh both read them.
+  bool isLoadingMarkers() const { return phase_ == Phase::loadingSession || isRefreshingTracks_; }
   const std::optional<varda::protools::SessionInfo>& loadedSession() const { return loadedSession_; }
   const std::optional<varda::protools::SessionInfo>& openSession() const { return openSession_; }
   // The attached scripting client; none before attach (the print preview talks to Pro Tools

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTrackPreset.h"
+#include "Orvin2PanelUI/CoreProtocols/SessionTemplateCatalog.h"
 #include "Orvin2PanelUI/Models/Import/PlacementAnchor.h"
 #include "Orvin2PanelUI/Models/Settings/Enums/ImportDestinationKind.h"
 #include "Orvin2PanelUI/Models/Settings/Enums/ImportSource.h"
@@ -108,6 +109,8 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   Q_PROPERTY(int placementMode READ placementModeIndex NOTIFY placementModeChanged)
   Q_PROPERTY(int destinationKind READ destinationKindIndex NOTIFY placementModeChanged)
   Q_PROPERTY(bool importsTemplateTracks READ importsTemplateTracks WRITE setImportsTemplateTracks NOTIFY importsTemplateTracksChanged)
+  // The session templates installed in Pro Tools, group by group: [{name, templates: [text]}].
+  Q_PROPERTY(QVariantList installedTemplateGroups READ installedTemplateGroupsList NOTIFY installedTemplateGroupsChanged)
   Q_PROPERTY(int templateTrackChoiceCount READ templateTrackChoiceCount NOTIFY templateTrackByTrackChanged)
   // Session, import-audio mode and editor tempo as last adopted.
   Q_PROPERTY(int importAudioMode READ importAudioModeIndex NOTIFY importAudioModeChanged)
@@ -256,6 +259,13 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   bool destinationWillHoldTemplateStructure() const;
   bool templatePopulatesDestination() const;
   bool templateIsTheWholeCatalogue() const;
+  // The catalogue of the session templates installed in Pro Tools, which every adoption of the
+  // Settings template (each load of templates) lists again, so that templates added or removed on
+  // disk show on the next load; none (the default): nothing is listed. The catalogue outlives the
+  // model.
+  void setSessionTemplateCatalog(const SessionTemplateCatalog* catalog) { sessionTemplates_ = catalog; }
+  const SessionTemplateCatalog* sessionTemplateCatalog() const { return sessionTemplates_; }
+  const std::vector<SessionTemplateGroup>& installedTemplateGroups() const { return installedTemplateGroups_; }
 
   // --- Route catalogue ---
   const std::vector<RouteOutput>& availableRoutes() const { return availableRoutes_; }
@@ -361,6 +371,7 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   QVariantList templateTracksList() const;
   QVariantList trackPresetsList() const;
   QVariantList offerableTemplateTracksList() const;
+  QVariantList installedTemplateGroupsList() const;
   int placementModeIndex() const { return static_cast<int>(placementMode_); }
   int destinationKindIndex() const { return static_cast<int>(destinationKind()); }
   int templateTrackChoiceCount() const { return static_cast<int>(templateTrackByTrack_.size()); }
@@ -409,6 +420,7 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   void placementModeChanged();
   void templateCategoriesChanged();
   void importsTemplateTracksChanged();
+  void installedTemplateGroupsChanged();
   void importAudioModeChanged();
   void editorTempoChanged();
   void sourceChanged();
@@ -492,6 +504,8 @@ class ProToolsImportSessionViewModel : public QObject, public WorkspaceModelCont
   std::optional<std::stop_source> discoveryStop_;
   std::uint64_t discoveryGeneration_ = 0;
   bool importsTemplateTracks_ = false;
+  const SessionTemplateCatalog* sessionTemplates_ = nullptr;
+  std::vector<SessionTemplateGroup> installedTemplateGroups_;
 
   // The keyed Pro Tools reads in flight, one per kind.
   std::stop_source markerStop_;

@@ -152,6 +152,16 @@ QVariantList ProToolsImportSessionViewModel::offerableTemplateTracksList() const
   return list;
 }
 
+QVariantList ProToolsImportSessionViewModel::installedTemplateGroupsList() const {
+  QVariantList list;
+  for (const SessionTemplateGroup& group : installedTemplateGroups_) {
+    QVariantList templates;
+    for (const std::string& name : group.templates) templates.append(qmlText(name));
+    list.append(QVariantMap{{QStringLiteral("name"), qmlText(group.name)}, {QStringLiteral("templates"), templates}});
+  }
+  return list;
+}
+
 QStringList ProToolsImportSessionViewModel::routingSelectionList() const {
   QStringList list;
   for (const auto& id : routingSelection_) list.append(qmlText(id.text()));

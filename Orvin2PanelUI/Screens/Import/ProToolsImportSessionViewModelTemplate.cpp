@@ -1,6 +1,7 @@
 // ProToolsImportSessionViewModel: the Settings template: adopting it (mode, categories, tracks, the
-// routes and folders a session built from it will have), the template track or preset each track
-// gets, and whether the template can stand in for a session.
+// routes and folders a session built from it will have), the installed templates listed again at
+// each adoption, the template track or preset each track gets, and whether the template can stand
+// in for a session.
 #include <set>
 
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
@@ -13,6 +14,10 @@ void ProToolsImportSessionViewModel::adoptSettingsTemplate(
     const std::optional<std::string>& sourcePath, const std::optional<std::string>& name, ImportMode mode,
     const std::vector<RouteOutput>& routes, const std::vector<ProToolsTemplateContent::TemplateTrack>& tracks,
     const std::vector<ImportCategoryDefault>& categories) {
+  if (sessionTemplates_ != nullptr) {
+    assign(installedTemplateGroups_, sessionTemplates_->templateGroups(),
+           &ProToolsImportSessionViewModel::installedTemplateGroupsChanged);
+  }
   std::optional<std::filesystem::path> url;
   if (sourcePath) url = std::filesystem::path(*sourcePath);
   assign(settingsTemplateURL_, url, &ProToolsImportSessionViewModel::settingsTemplateURLChanged);

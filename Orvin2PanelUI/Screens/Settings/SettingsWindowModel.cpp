@@ -40,6 +40,7 @@ SettingsWindowModel::SettingsWindowModel(Dependencies dependencies, QObject* par
 }
 
 SettingsWindowModel::~SettingsWindowModel() {
+  onboardingObservation_.reset();
   presets_->onChange({});
   store_->flushPendingChanges();
   // Services may hold the store.
@@ -52,6 +53,22 @@ void SettingsWindowModel::open() {
   const SettingsSection opening = dependencies_.openingSection.value_or(SettingsSection::imports);
   buildServicesFor(opening);
   show(opening);
+  if (dependencies_.currentOnboardingStep && dependencies_.observeOnboarding && !onboardingObservation_) {
+    const std::optional<FollowedStep> step = dependencies_.currentOnboardingStep();
+    followedStepID_ = step ? step->id : std::string();
+    onboardingObservation_ = dependencies_.observeOnboarding([this] { followOnboardingStep(); });
+  }
+}
+
+void SettingsWindowModel::followOnboardingStep() {
+  const std::optional<FollowedStep> step = dependencies_.currentOnboardingStep();
+  const std::string id = step ? step->id : std::string();
+  if (id == followedStepID_) return;
+  followedStepID_ = id;
+  if (!step || !step->section || !step->waitsForNext || *step->section == section_) return;
+  // The pane reads what it needs as it shows, so that is built first, as for the user's choice.
+  buildServicesFor(*step->section);
+  show(*step->section);
 }
 
 QVariantList SettingsWindowModel::sidebarRows() const {

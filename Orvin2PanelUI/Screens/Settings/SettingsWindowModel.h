@@ -86,6 +86,14 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_PROPERTY(int paneServicesRevision READ paneServicesRevision NOTIFY paneServicesChanged)
 
  public:
+  // A walkthrough step as the window follows it: its id, the section it names (none: no section)
+  // and whether it waits only for the tour card's Next (its gate is none).
+  struct FollowedStep {
+    std::string id;
+    std::optional<SettingsSection> section;
+    bool waitsForNext = false;
+  };
+
   struct Dependencies {
     SettingsManaging& settings;
     // The product's suite: the preset library and the panes' stored settings.
@@ -113,6 +121,11 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
     std::function<void()> resetOnboarding;
     // While a walkthrough is engaged Escape does not close the window.
     std::function<bool()> onboardingEngaged;
+    // The walkthrough's current step as the window follows it; none when no step is current.
+    std::function<std::optional<FollowedStep>()> currentOnboardingStep;
+    // Runs the observer after every change of the walkthrough until the returned handle goes.
+    // Empty (or no currentOnboardingStep): the window follows no step.
+    std::function<std::shared_ptr<void>(std::function<void()>)> observeOnboarding;
   };
 
   struct PaneService {
@@ -137,7 +150,10 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
     readTemplate_ = std::move(read);
     templatePickFailed_ = std::move(pickFailed);
   }
-  // Shows the opening section and builds what it needs (first appearance).
+  // Shows the opening section and builds what it needs (first appearance). From then on, each time
+  // the walkthrough's current step becomes another step that names a section and waits only for
+  // Next, the window shows that section (building what it needs) unless it shows already; the
+  // walkthrough is not told of it, as it is of the user's own choices.
   void open();
 
   QVariantList sidebarRows() const;
@@ -210,6 +226,7 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   void buildServicesFor(SettingsSection section);
   void close();
   void setAsking(bool asking);
+  void followOnboardingStep();
 
   Dependencies dependencies_;
   std::unique_ptr<SettingsStoreObject> store_;
@@ -228,6 +245,9 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   bool isAskingToSavePreset_ = false;
   QString manualAddress_;
   int paneServicesRevision_ = 0;
+  // The step last seen, and the observation of the walkthrough (ended first on destruction).
+  std::string followedStepID_;
+  std::shared_ptr<void> onboardingObservation_;
 };
 
 }  // namespace orvin2

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTemplateCatalog.h"
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
@@ -347,7 +348,8 @@ TEST_F(PanelGraphTest, HomeDropsSwitchToTheImportScreenAndLeavingCancelsTheLoad)
 
 // Every slot the graph's container fills for the sheets and the import screens holds a service,
 // read from the structs' own fields so that a slot declared later is checked too. Only what this
-// process lacks (its recent sessions) stays empty.
+// process lacks (its recent sessions) stays empty. The import model lists the container's
+// session template catalogue.
 TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByTheGraph) {
   auto graph = build();
   const AppContainer& container = graph->container();
@@ -365,6 +367,9 @@ TEST_F(PanelGraphTest, EverySlotTheSheetsAndTheImportScreensDeclareIsFilledByThe
   EXPECT_EQ(emptySlots(run), slotIndices(run, &run.recordRecent)) << "the import run";
   const ImportSessionSettingsScreen::Dependencies step = importSettingsScreenDependencies(container);
   EXPECT_THAT(emptySlots(step), IsEmpty()) << "the session settings step";
+  EXPECT_EQ(container.importModel().sessionTemplateCatalog(),
+            static_cast<const SessionTemplateCatalog*>(&container.sessionTemplates()))
+      << "the import model lists the container's session templates";
   ASSERT_NE(container.onboardingRoot(), nullptr);
   EXPECT_THAT(emptySlots(container.onboardingRoot()->proTools()), IsEmpty()) << "the tour's Pro Tools";
 }
@@ -419,6 +424,48 @@ TEST_F(PanelGraphTest, TheGraphJoinsTheWalkthroughThroughItsNavigatorAndItsSetti
   EXPECT_FALSE(secondRoot->owned());
   state.start(OnboardingCatalog::importFlow(), {}, 5);
   EXPECT_EQ(container.navigation().currentState(), AppState::dashboard);
+}
+
+// An open settings window follows the walkthrough: a new step that names a section and waits only
+// for Next shows that section; one that waits for the user to pick a section leaves the window where
+// it is; following tells the walkthrough nothing; and a closed window follows no more.
+TEST_F(PanelGraphTest, AnOpenSettingsWindowFollowsTheStepsToTheSectionsTheyName) {
+  auto graph = build();
+  graph->container().onboardingRoot()->cameOnScreen();
+  OnboardingState& state = onboarding_->state();
+  const AppContainer& container = graph->container();
+  state.start(OnboardingCatalog::importSettings());
+  ASSERT_EQ(state.currentStep()->id, "iset-1");  // "Open Settings": no section
+
+  SettingsPanesHost panesHost(settingsPanesDependencies(container));
+  auto window = settingsSheetServices(container, panesHost).makeWindow([] {});
+  window->open();
+  EXPECT_EQ(window->section(), "imports");
+  window->selectSection("general");
+  ASSERT_EQ(state.currentStep()->id, "iset-1") << "the user's pick moves no step that waits for none";
+
+  state.next();
+  ASSERT_EQ(state.currentStep()->id, "iset-3");  // Import categories, in Import & Organize
+  EXPECT_EQ(window->section(), "imports");
+  EXPECT_TRUE(window->builtSections().contains("imports"));
+  window->selectSection("general");
+  state.next();
+  ASSERT_EQ(state.currentStep()->id, "iset-4");
+  EXPECT_EQ(window->section(), "imports") << "each new step shows its section again";
+  EXPECT_EQ(state.currentStep()->id, "iset-4") << "following a step tells the walkthrough nothing";
+
+  state.start(OnboardingCatalog::exportSettings());
+  window->selectSection("general");
+  state.next();
+  ASSERT_EQ(state.currentStep()->id, "eset-2");  // waits for the user to pick Export
+  EXPECT_EQ(window->section(), "general");
+  window->selectSection("export");
+  ASSERT_EQ(state.currentStep()->id, "eset-3");
+  EXPECT_EQ(window->section(), "export");
+
+  window.reset();
+  state.start(OnboardingCatalog::importSettings(), {}, 1);  // a step change with no window
+  state.dismissOnboarding();
 }
 
 // A route picker opened on the session settings step counts for the walkthrough's routing step in

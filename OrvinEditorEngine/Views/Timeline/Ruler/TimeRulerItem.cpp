@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "OrvinEditorEngine/Models/TimeRuler.h"
+#include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerAccessible.h"
 #include "OrvinEditorEngine/Views/EditorInk.h"
 
 namespace orvin::editor {
@@ -37,6 +38,8 @@ TimeRulerItem::TimeRulerItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setOpaquePainting(true);
   setAcceptedMouseButtons(Qt::LeftButton);
   setAcceptHoverEvents(true);
+  TimeRulerAccessible::installFactory();
+  TimeRulerAccessible::joinTree(*this);
 }
 
 void TimeRulerItem::changed() {

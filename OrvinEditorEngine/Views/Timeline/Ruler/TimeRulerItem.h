@@ -5,7 +5,8 @@
 //
 // The item is as wide as the ruler pane, not as the timeline: `contentX` is the timeline x at its
 // left edge, so a ten-hour timeline at any zoom paints only what is visible. Setters repaint only
-// on a change. GUI thread only.
+// on a change. Assistive technology reads it through TimeRulerAccessible (its label and
+// `accessibleValue`). GUI thread only.
 #pragma once
 
 #include <QQuickPaintedItem>

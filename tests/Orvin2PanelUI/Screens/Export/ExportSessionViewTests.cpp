@@ -6,7 +6,7 @@
 // opens from every entry, closes every way and creates prints: its pickers follow the model after a
 // pick, the whole mix locks both lists, Read again with nothing selected covers the whole session,
 // a stored marker is found as the preview finds it, hidden tracks are picked under "Hidden", the
-// columns count, filter and say when nothing shows, Escape asks only when something would be lost,
+// columns count, filter and say when nothing shows, Escape asks to leave unless the panel is busy,
 // and a just-created print is outlined in the list.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -288,6 +288,33 @@ TEST_F(ExportSessionViewTest, ALongListMakesOnlyTheRowsInAndNearSight) {
   EXPECT_LT(made(), 300);
 }
 
+// Resting the pointer on a compact line's name says which print it is and how to rename it; the
+// wide line's name has no such help.
+TEST_F(ExportSessionViewTest, TheCompactLinesNameSaysHowToRenameIt) {
+  const auto hoverName = [&](const char* print) -> QObject* {
+    QQuickItem* nameArea = inRow(print, "nameArea");
+    if (nameArea == nullptr) return nullptr;
+    QTest::mouseMove(&window, nameArea->mapToScene(QPointF(10, nameArea->height() / 2)).toPoint());
+    for (QObject* child : nameArea->children()) {
+      if (QByteArray(child->metaObject()->className()).contains("ToolTipAttached")) return child;
+    }
+    return nullptr;
+  };
+  QObject* wideHelp = hoverName("Full Mix");
+  QTest::qWait(50);
+  EXPECT_TRUE(wideHelp == nullptr || !wideHelp->property("visible").toBool()) << "the wide line has no name help";
+
+  view->setProperty("layoutWidth", 2);
+  window.resize(600, 900);
+  view->setSize(QSizeF(600, 900));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("Instrumental") && row("Instrumental")->property("isMini").toBool(); }, kWait));
+  QTest::qWait(50);  // the list lays the compact lines out
+  QObject* help = hoverName("Instrumental");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return help->property("visible").toBool(); }, kWait));
+  EXPECT_EQ(help->property("text").toString(), "Instrumental. Double-click to rename.");
+}
+
 // The narrow panel: compact lines in rounded blocks, divided after a group's first row; the chip
 // says as much as the width allows and opens the print's settings.
 TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSettings) {
@@ -493,7 +520,7 @@ class PrintEditorViewTest : public ExportSessionViewTest {
 
 // "Create Custom Print" and "Edit Print" open the window; Cancel, Escape then Leave, and the
 // window's own close each close it and clear the model's flag, after which Delete in the list asks
-// again. (Escape asks only once something would be lost.)
+// again.
 TEST_F(PrintEditorViewTest, EveryEntryOpensTheWindowAndEveryWayOutClosesIt) {
   clickRow("Instrumental");
   const auto openByCreate = [&] { click(item("CreateCustomPrintRow")); };
@@ -944,25 +971,56 @@ TEST_F(PrintEditorViewTest, TheColumnsCountFilterAndSayWhenNothingShows) {
                               kWait));
 }
 
-// Escape with nothing to lose closes the editor at once; once something changed it asks first.
-// A just-created print is outlined in the list for a moment.
-TEST_F(PrintEditorViewTest, EscapeAsksOnlyWhenSomethingWouldBeLostAndANewPrintIsOutlined) {
+// Escape asks "Leave the editor?" whether or not anything changed ("Keep Editing" keeps it open),
+// and while the panel is busy (the queue runs a job, the session's markers are being read) the key
+// does nothing. A just-created print is outlined in the list for a moment.
+TEST_F(PrintEditorViewTest, EscapeAsksUnlessThePanelIsBusyAndANewPrintIsOutlined) {
   click(item("CreateCustomPrintRow"));
   QQuickWindow* editorWin = waitForEditor();
   ASSERT_NE(editorWin, nullptr);
-  QTest::keyClick(editorWin, Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait)) << "nothing to lose";
-
-  click(item("CreateCustomPrintRow"));
-  editorWin = waitForEditor();
-  ASSERT_NE(editorWin, nullptr);
-  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
-  QTest::keyClick(editorWin, Qt::Key_Escape);
   QObject* leave = editorWin->findChild<QObject*>("printEditorLeave");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return leave->property("opened").toBool(); }, kWait)) << "a ticked track would be lost";
+  ASSERT_NE(leave, nullptr);
+  const auto escapeAsks = [&] {
+    QTest::keyClick(editorWin, Qt::Key_Escape);
+    return QTest::qWaitFor([&] { return leave->property("opened").toBool(); }, kWait);
+  };
+  const auto keepEditing = [&] {
+    QMetaObject::invokeMethod(leave, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !leave->property("opened").toBool(); }, kWait));
+  };
+  const auto escapeDoesNothing = [&](const char* why) {
+    QTest::keyClick(editorWin, Qt::Key_Escape);
+    testsupport::pumpIdle();
+    EXPECT_FALSE(leave->property("opened").toBool()) << why;
+    EXPECT_TRUE(rig.model.isEditorPresented()) << why;
+  };
+
+  ASSERT_TRUE(escapeAsks()) << "nothing changed, yet Escape asks";
+  EXPECT_TRUE(rig.model.isEditorPresented()) << "Escape only asks";
+  keepEditing();
+
+  // The queue runs a job (the helper holds it open until the connection drops).
+  queue.enqueue(testsupport::exportKind(), "Running", "");
+  queue.startEngine();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return queue.isProcessing(); }));
+  escapeDoesNothing("the queue runs a job");
+  client.dropConnection();
+  ASSERT_TRUE(awaitIdle());
+
+  // The session is read again, its markers with it.
+  rig.sessions->holdRefreshes();
+  bool loaded = false;
+  rig.start(loaded);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.isLoadingMarkers(); }, kWait));
+  escapeDoesNothing("the markers are being read");
+  rig.sessions->releaseRefresh(2);
+  exporttest::driveUntil([&] { return loaded; });
+  ASSERT_TRUE(rig.model.isEditorPresented());
+
+  clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
+  ASSERT_TRUE(escapeAsks()) << "a ticked track would be lost";
   EXPECT_TRUE(rig.model.isEditorPresented());
-  QMetaObject::invokeMethod(leave, "close");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !leave->property("opened").toBool(); }, kWait));
+  keepEditing();
   clickInEditor(inEditor("printEditorName"));
   typeInEditor("Kick Only");
   clickInEditor(inEditor("printEditorCommit"));

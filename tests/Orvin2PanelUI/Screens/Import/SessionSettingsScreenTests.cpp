@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <atomic>
 #include <thread>
 #include <future>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsTemplateCatalog.h"
 #include "Orvin2PanelUI/Screens/Import/ProToolsImportSessionViewModel.h"
 #include "Orvin2PanelUI/Screens/Import/ImportRoutingRowsModel.h"
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
@@ -106,6 +109,45 @@ TEST_F(SessionSettingsScreenTest, ASettingsChangeReadoptsOnlyWhatChanged) {
   EXPECT_EQ(model->trackPresets().size(), 2u);
   EXPECT_NE(presetThread, std::this_thread::get_id()) << "a large presets folder would stall the panel";
   EXPECT_EQ(screen->templateTrackSummary(), "2 Track Presets in new");
+}
+
+// Each time the screen loads the templates (it comes on screen, or the Settings template changes)
+// the model lists the templates installed in Pro Tools again, group by group, straight from disk.
+TEST_F(SessionSettingsScreenTest, EachLoadOfTheTemplatesListsTheInstalledTemplatesAgain) {
+  testsupport::TemporaryFolder templates{"session-templates"};
+  const auto touch = [&](const std::filesystem::path& relative) {
+    std::filesystem::create_directories((templates.path() / relative).parent_path());
+    std::ofstream(templates.path() / relative) << "template";
+  };
+  touch("Music/Band.ptxt");
+  touch("Quick.PTXT");
+  const ProToolsTemplateCatalog catalog(templates.path());
+  model->setSessionTemplateCatalog(&catalog);
+  QSignalSpy announced(model.get(), &ProToolsImportSessionViewModel::installedTemplateGroupsChanged);
+
+  screen->appear();
+  EXPECT_EQ(model->installedTemplateGroups(),
+            (std::vector<SessionTemplateGroup>{{"Music", {"Band"}}, {"", {"Quick"}}}));
+  const QVariantList groups = model->property("installedTemplateGroups").toList();
+  ASSERT_EQ(groups.size(), 2);
+  EXPECT_EQ(groups[0].toMap().value("name").toString(), "Music");
+  EXPECT_EQ(groups[0].toMap().value("templates").toStringList(), QStringList{"Band"});
+  EXPECT_EQ(announced.count(), 1);
+  screen->disappear();
+
+  touch("Post/Dialogue.ptxt");
+  std::filesystem::remove(templates.path() / "Quick.PTXT");
+  screen->appear();  // back on screen: read again
+  EXPECT_EQ(model->installedTemplateGroups(),
+            (std::vector<SessionTemplateGroup>{{"Music", {"Band"}}, {"Post", {"Dialogue"}}}));
+  touch("Post/Foley.ptxt");
+  stored.templateSourcePath = "/templates/Film.ptx";
+  stored.templateName = "Film";
+  screen->settingsChanged();  // another Settings template is loaded
+  EXPECT_EQ(model->installedTemplateGroups(),
+            (std::vector<SessionTemplateGroup>{{"Music", {"Band"}}, {"Post", {"Dialogue", "Foley"}}}));
+  EXPECT_EQ(announced.count(), 3);
+  screen->disappear();
 }
 
 TEST_F(SessionSettingsScreenTest, ASessionOpeningClearsTheRescanNoteAndTheNoSourceQuestion) {

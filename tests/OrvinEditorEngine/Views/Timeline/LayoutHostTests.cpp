@@ -3,12 +3,14 @@
 // through the lanes, windows following the scroll, and panes rebuilt only on a content change.
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <QAccessible>
 #include <QCursor>
 #include <QSignalSpy>
 #include <QVariantMap>
 #include <QWheelEvent>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -26,6 +28,7 @@
 #include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
 #include "OrvinEditorEngine/Views/TimelineKeyBindingsValue.h"
 #include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerAccessible.h"
 #include "OrvinEditorEngine/Views/Timeline/Ruler/TimeRulerItem.h"
 #include "OrvinEditorEngine/Views/Timeline/SyncedPaneItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
@@ -81,6 +84,40 @@ TEST_F(LayoutHost, LaysOutThePanesAndClampsThemToNothingWhenTooSmall) {
   host->setSize({150, 20});
   EXPECT_EQ(host->body()->size(), QSizeF(0, 0));
   EXPECT_EQ(host->rulerPane()->width(), 0);
+}
+
+// Assistive technology finds the ruler by walking the window's accessible tree, and reads its role,
+// its label and a value that follows the engine's grid and tempo.
+TEST_F(LayoutHost, TheRulerIsInTheWindowsAccessibleTreeWithItsRoleLabelAndValue) {
+  const std::function<QAccessibleInterface*(QAccessibleInterface*)> find =
+      [&](QAccessibleInterface* node) -> QAccessibleInterface* {
+    if (node == nullptr) return nullptr;
+    if (node->object() == host->ruler()) return node;
+    for (int i = 0; i < node->childCount(); ++i) {
+      if (QAccessibleInterface* found = find(node->child(i))) return found;
+    }
+    return nullptr;
+  };
+  QAccessibleInterface* windowNode = QAccessible::queryAccessibleInterface(&window_);
+  ASSERT_NE(windowNode, nullptr);
+  QAccessibleInterface* ruler = find(windowNode);
+  ASSERT_NE(ruler, nullptr) << "the ruler is not in the window's accessible tree";
+  EXPECT_EQ(ruler, QAccessible::queryAccessibleInterface(host->ruler()));
+  EXPECT_EQ(ruler->role(), TimeRulerAccessible::kRole);
+  EXPECT_EQ(ruler->text(QAccessible::Name).toStdString(), "Timeline ruler");
+  EXPECT_EQ(ruler->text(QAccessible::Value).toStdString(), "Minutes and seconds");
+  EXPECT_FALSE(ruler->state().invisible);
+  const QPoint topLeft = window_.mapToGlobal(QPoint(200, 0));
+  EXPECT_EQ(ruler->rect(), QRect(topLeft, QSize(800, 24)));
+  QAccessibleInterface* up = ruler->parent();
+  while (up != nullptr && up != windowNode) up = up->parent();
+  EXPECT_EQ(up, windowNode) << "the ruler's parents do not lead back to its window";
+
+  h.engine.setGridMode(MultiTrackEngine::GridMode::musical);
+  h.engine.setBPM(119.5);
+  h.settle();
+  settle();
+  EXPECT_EQ(ruler->text(QAccessible::Value).toStdString(), "Bars and beats, Tempo 120 BPM");
 }
 
 // The seconds grid over the clips is the snap interval's whether snapping is on or off (the fixture
