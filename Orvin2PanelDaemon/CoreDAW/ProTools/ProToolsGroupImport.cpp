@@ -11,6 +11,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsColourWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackClips.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackRename.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -62,6 +63,31 @@ std::vector<std::string> ProToolsGroupImport::importGroup(const std::vector<Impo
   return result;
 }
 
+void ProToolsGroupImport::journalCreated(const std::vector<CreatedTrackAssignment::Pairing>& pairings,
+                                         const std::vector<std::string>& names, const std::vector<ImportItem>& batch,
+                                         std::stop_token stop) const {
+  ImportJournal* journal = context_.importJournal;
+  if (!journal) return;
+  std::optional<ProToolsTrackClips> clips;
+  try {
+    clips = ProToolsTrackClips::read(*context_.ptsl, stop);
+  } catch (...) {
+    platform::checkCancellation(stop);
+    // Without its clips a record is never taken for the run's own work: the track stays with a word.
+    Log::automation().error("importColorBatch: the new tracks' clips cannot be read for the import journal: {}",
+                            varda::protools::describeError(std::current_exception()));
+  }
+  std::vector<ImportJournal::Track> created;
+  for (const auto& pairing : pairings) {
+    const std::string& name = names[pairing.slot];
+    created.push_back({.name = name,
+                       .source = batch[pairing.item].instrument.filePath,
+                       .clips = clips ? clips->on(name).value_or(std::vector<varda::protools::SessionClipImport>{})
+                                      : std::vector<varda::protools::SessionClipImport>{}});
+  }
+  journal->endBatch(created);
+}
+
 void ProToolsGroupImport::colourNewSelection(const std::vector<ImportItem>& batch) const {
   const ProToolsPalette::Palette noCells;
   const auto model = ProToolsPalette::cells(context_.defaults);
@@ -108,7 +134,11 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   }
 
   std::set<std::string> taken = lists.usedNames;
-  for (const auto& track : ptsl.getTrackList(stop)) taken.insert(track.name);
+  ImportJournal::Batch journalled;
+  for (const auto& track : ptsl.getTrackList(stop)) {
+    taken.insert(track.name);
+    journalled.before.insert(track.name);
+  }
 
   std::vector<std::filesystem::path> files;
   files.reserve(batch.size());
@@ -119,6 +149,13 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
         "importColorBatch: {} file(s) live in a folder the helper empties at its next start — copying them into "
         "the session instead of adding them in place",
         files.size());
+  }
+
+  // Written down before the call is sent: a helper that dies while the workstation imports leaves
+  // the call's tracks recognisable to the next import.
+  if (context_.importJournal) {
+    for (const auto& item : batch) journalled.files.push_back({item.file.stem().string(), item.instrument.filePath});
+    context_.importJournal->beginBatch(std::move(journalled));
   }
 
   const auto importStart = std::chrono::steady_clock::now();
@@ -238,6 +275,8 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
       lists.routeAssignments.push_back({newName, RouteOutput::scrubbedName(instrument.outputRoute->name)});
     }
   }
+
+  journalCreated(match.pairings, result, batch, stop);
 
   for (std::string& warning : colours.apply(context_, ProToolsTrackColour::kImportContext, stop)) {
     lists.warnings.push_back(std::move(warning));
