@@ -601,8 +601,14 @@ class ImportRetryProcessTest : public ImportProcessTest {
     return names;
   }
 
-  void killHelper() {
+  // Kills the helper while request `requestId` runs; fails when the request was answered first (the
+  // job ended before the kill, so there was nothing to retry).
+  void killHelperDuring(std::uint64_t requestId) {
     ASSERT_EQ(::kill(helper_->pid(), SIGKILL), 0);
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      const bool answered = frame->opcode == PanelOpcode::result || frame->opcode == PanelOpcode::error;
+      ASSERT_FALSE(frame->requestId == requestId && answered) << "the import ended before the helper was killed";
+    }
     panel_.reset();
     helper_.reset();  // reaped
   }
@@ -661,7 +667,7 @@ TEST_P(ImportRetryProcessTest, ARetryAfterTheHelperWasKilledMidImportLeavesOneTr
     if (!appeared) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ASSERT_TRUE(appeared) << stderrOf("helper.err");
-  killHelper();
+  ASSERT_NO_FATAL_FAILURE(killHelperDuring(3));
   const std::vector<std::string> left = trackNames();
 
   startHelper();
@@ -701,7 +707,7 @@ TEST_P(ImportRetryProcessTest, ALeftOverTrackTheUserChangedIsKeptAndTheRetrysOut
     }
   }
   ASSERT_TRUE(held) << stderrOf("helper.err");
-  killHelper();
+  ASSERT_NO_FATAL_FAILURE(killHelperDuring(3));
   ASSERT_THAT(trackNames(), ::testing::IsSupersetOf({"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"}));
 
   // The user's changes, through the workstation's scripting port.
