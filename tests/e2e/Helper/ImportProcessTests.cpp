@@ -553,25 +553,97 @@ class ImportRetryProcessTest : public ImportProcessTest {
     startHelper();
   }
 
-  // Four stems into the open session, at the top, clips named after their tracks, at medium height.
-  MultiTrackImportData retriedJob() const {
+  // Four stems into the open session, at the top, clips named after their tracks, at medium height;
+  // when `stripping`, the vocal sounds in its middle second only and Strip Silence cuts it there, and
+  // the session's meter is set after it.
+  MultiTrackImportData retriedJob(bool stripping = false) const {
     MultiTrackImportData data;
     data.path = stems().string();
     data.name = "Stems";
     for (const Retried& stem : kRetried) {
       const fs::path file = stems() / (stem.name + ".wav");
-      if (!fs::exists(file)) writeStem(file, stem.hertz, false);
+      const bool vocal = stem.name == "Lead Vox";
+      if (!fs::exists(file)) writeStem(file, stem.hertz, stripping && vocal);
       Instrument track;
       track.oldName = stem.name;
       track.name = stem.name;
-      track.type = "Other";
+      track.type = vocal ? "Vocals" : "Other";
       track.filePath = file.string();
       data.tracks.push_back(track);
     }
     data.clipRenaming = ClipRenaming::fromTrackName;
     data.trackHeight = TrackHeight::medium;
     data.placeTracks = PlaceTracksType::topOfSession;
+    if (stripping) {
+      data.stripSilenceParams.emplace("Vocals", StripSilenceParams{});
+      data.sessionMeter = SessionMeter{.beats = 6, .noteValue = 8};
+    }
     return data;
+  }
+
+  // Reads request `requestId`'s frames until it reports `phase`; false when it never does.
+  bool untilPhase(std::uint64_t requestId, std::string_view phase) {
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->requestId != requestId || frame->opcode != PanelOpcode::progress) continue;
+      const auto report = PanelProgressFrame::fromProgressPayload(frame->payload);
+      if (report && report->phaseIndex >= 0 && static_cast<std::size_t>(report->phaseIndex) < report->phases.size() &&
+          report->phases[static_cast<std::size_t>(report->phaseIndex)] == phase) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The job killed at `killed` (as the first stem's track appears, or once Strip Silence has cut the
+  // vocal), then retried: one track per stem under its own name, each playing its own stem, no
+  // placement track, the user's two tracks as they were, and nothing to warn about.
+  enum class Kill { asTheFirstTrackAppears, afterStripSilence };
+  void retryAfterAKill(Kill killed) {
+    startOnTheUsersSession();
+    ASSERT_NE(panel_, nullptr);
+    const bool stripping = killed == Kill::afterStripSilence;
+    const MultiTrackImportData data = retriedJob(stripping);
+    send(3, data);
+    if (stripping) {
+      ASSERT_TRUE(untilPhase(3, "settingSessionMeter")) << stderrOf("helper.err");
+    } else {
+      const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+      bool appeared = false;
+      while (!appeared && std::chrono::steady_clock::now() < deadline) {
+        const std::vector<std::string> names = trackNames();
+        appeared =
+            std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("Kick In"); });
+        if (!appeared) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ASSERT_TRUE(appeared) << stderrOf("helper.err");
+    }
+    ASSERT_NO_FATAL_FAILURE(killHelperDuring(3));
+    const std::vector<std::string> left = trackNames();
+
+    startHelper();
+    ASSERT_NE(panel_, nullptr);
+    send(4, data);
+    const ImportRun run = answerOf(4);
+    ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
+    ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_EQ(run.outcome->requested, 4);
+    EXPECT_EQ(run.outcome->applied, 4);
+    EXPECT_THAT(run.outcome->warnings, IsEmpty());
+    EXPECT_EQ(run.outcome->trackNames, (std::vector<std::string>{"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"}));
+
+    EXPECT_THAT(trackNames(), ::testing::UnorderedElementsAre("Kick In", "Bass Amp", "Clean Gtr", "Lead Vox", "Click",
+                                                              "Guide Vox"))
+        << "the killed run left " << ::testing::PrintToString(left);
+    for (const Retried& stem : kRetried) {
+      expectOneClipOf(stem.name, stem.hertz, stripping && stem.name == "Lead Vox" ? 0.45 : 0.9);
+    }
+    if (stripping) {
+      // The retry's own cut: the vocal's sounding second.
+      const nlohmann::json vocal = clipsByTrack()["Lead Vox"].front();
+      EXPECT_NEAR(vocal["start"].get<double>(), kRate / 2, kRate / 100);
+      EXPECT_NEAR(vocal["length"].get<double>(), kRate, kRate / 50);
+    }
+    expectTheUsersTracksAsTheyWere();
   }
 
   void send(std::uint64_t requestId, const MultiTrackImportData& data) {
@@ -640,52 +712,26 @@ class ImportRetryProcessTest : public ImportProcessTest {
     EXPECT_EQ(readFile(guideFile()), guide_) << "the user's recording is untouched";
   }
 
-  // `track` holds one clip, which plays `hertz`.
-  void expectOneClipOf(const std::string& track, double hertz) {
+  // `track` holds one clip, which plays `hertz`: at least `share` of its file's energy (a stem that
+  // sounds half its length holds half).
+  void expectOneClipOf(const std::string& track, double hertz, double share = 0.9) {
     SCOPED_TRACE(track);
     auto clips = clipsByTrack();
     ASSERT_EQ(clips[track].size(), 1u) << ::testing::PrintToString(trackNames());
-    EXPECT_GT(shareAt(clips[track].front().value("file", ""), hertz), 0.9) << "the clip plays its own stem";
+    EXPECT_GT(shareAt(clips[track].front().value("file", ""), hertz), share) << "the clip plays its own stem";
   }
 
   std::string guide_;
 };
 
-// Killed as soon as the first stem's track appears: the retry leaves one track per stem under its
-// own name, each playing its own stem, no placement track, the user's two tracks as they were, and
-// nothing to warn about.
 TEST_P(ImportRetryProcessTest, ARetryAfterTheHelperWasKilledMidImportLeavesOneTrackPerStemAndTheUsersTracksAsTheyWere) {
-  startOnTheUsersSession();
-  ASSERT_NE(panel_, nullptr);
-  const MultiTrackImportData data = retriedJob();
-  send(3, data);
-  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-  bool appeared = false;
-  while (!appeared && std::chrono::steady_clock::now() < deadline) {
-    const std::vector<std::string> names = trackNames();
-    appeared = std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("Kick In"); });
-    if (!appeared) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ASSERT_TRUE(appeared) << stderrOf("helper.err");
-  ASSERT_NO_FATAL_FAILURE(killHelperDuring(3));
-  const std::vector<std::string> left = trackNames();
+  retryAfterAKill(Kill::asTheFirstTrackAppears);
+}
 
-  startHelper();
-  ASSERT_NE(panel_, nullptr);
-  send(4, data);
-  const ImportRun run = answerOf(4);
-  ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
-  ASSERT_TRUE(run.outcome.has_value());
-  EXPECT_EQ(run.outcome->requested, 4);
-  EXPECT_EQ(run.outcome->applied, 4);
-  EXPECT_THAT(run.outcome->warnings, IsEmpty());
-  EXPECT_EQ(run.outcome->trackNames, (std::vector<std::string>{"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"}));
-
-  EXPECT_THAT(trackNames(), ::testing::UnorderedElementsAre("Kick In", "Bass Amp", "Clean Gtr", "Lead Vox", "Click",
-                                                            "Guide Vox"))
-      << "the killed run left " << ::testing::PrintToString(left);
-  for (const Retried& stem : kRetried) expectOneClipOf(stem.name, stem.hertz);
-  expectTheUsersTracksAsTheyWere();
+// Killed after Strip Silence cut the vocal's clip: the journal holds the track as the run left it,
+// cut, so it is still the run's own to replace.
+TEST_P(ImportRetryProcessTest, ARetryAfterTheHelperWasKilledOnceStripSilenceHadCutAClipLeavesOneTrackPerStem) {
+  retryAfterAKill(Kill::afterStripSilence);
 }
 
 // Killed once the four stems' tracks are made and named: then the user renames "Bass Amp" and moves
@@ -696,17 +742,7 @@ TEST_P(ImportRetryProcessTest, ALeftOverTrackTheUserChangedIsKeptAndTheRetrysOut
   ASSERT_NE(panel_, nullptr);
   const MultiTrackImportData data = retriedJob();
   send(3, data);
-  bool held = false;
-  while (const std::optional<PanelFrame> frame = panel_->next()) {
-    if (frame->requestId != 3 || frame->opcode != PanelOpcode::progress) continue;
-    const auto report = PanelProgressFrame::fromProgressPayload(frame->payload);
-    if (report && report->phaseIndex >= 0 && static_cast<std::size_t>(report->phaseIndex) < report->phases.size() &&
-        report->phases[static_cast<std::size_t>(report->phaseIndex)] == "applyingTrackHeight") {
-      held = true;
-      break;
-    }
-  }
-  ASSERT_TRUE(held) << stderrOf("helper.err");
+  ASSERT_TRUE(untilPhase(3, "applyingTrackHeight")) << stderrOf("helper.err");
   ASSERT_NO_FATAL_FAILURE(killHelperDuring(3));
   ASSERT_THAT(trackNames(), ::testing::IsSupersetOf({"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"}));
 
