@@ -75,7 +75,9 @@ std::map<std::string, ImportJournal::Left> readImportJournal(const fs::path& fil
         ImportJournal::Batch entry;
         for (const auto& name : batch.at("before")) entry.before.insert(name.get<std::string>());
         for (const auto& f : batch.at("files")) {
-          entry.files.push_back({.stem = f.at("stem").get<std::string>(), .source = f.value("source", "")});
+          entry.files.push_back({.stem = f.at("stem").get<std::string>(),
+                                 .source = f.value("source", ""),
+                                 .name = f.value("name", "")});
         }
         left.importing.push_back(std::move(entry));
       }
@@ -119,6 +121,19 @@ void ImportJournal::beginBatch(Batch batch) {
   if (session_.empty()) return;
   running_.importing = {std::move(batch)};
   writeLocked();
+}
+
+void ImportJournal::namingBatch(const std::map<std::string, std::string>& names) {
+  std::lock_guard lock(mutex_);
+  if (session_.empty() || running_.importing.empty()) return;
+  bool changed = false;
+  for (File& f : running_.importing.back().files) {
+    if (const auto found = names.find(f.stem); found != names.end() && found->second != f.name) {
+      f.name = found->second;
+      changed = true;
+    }
+  }
+  if (changed) writeLocked();
 }
 
 void ImportJournal::endBatch(const std::vector<Track>& created) {
@@ -218,7 +233,7 @@ void ImportJournal::writeLocked() const {
       entry["importing"] = nlohmann::ordered_json::array();
       for (const Batch& batch : left.importing) {
         nlohmann::ordered_json files = nlohmann::ordered_json::array();
-        for (const File& f : batch.files) files.push_back({{"stem", f.stem}, {"source", f.source}});
+        for (const File& f : batch.files) files.push_back({{"stem", f.stem}, {"source", f.source}, {"name", f.name}});
         entry["importing"].push_back(
             {{"before", std::vector<std::string>(batch.before.begin(), batch.before.end())}, {"files", files}});
       }

@@ -4,8 +4,9 @@
 // A run journals, in the session it works in (its path, else its name: the isolation journal's
 // identity):
 //   - each Import call before it is sent (beginBatch: the files and the tracks the session held),
-//     and, once the call's tracks are named, the tracks it made (endBatch: name, the user's file
-//     the track plays, and its clips as the session lists them);
+//     the names its tracks are about to get (namingBatch), and, once they are named, the tracks it
+//     made (endBatch: name, the user's file the track plays, and its clips as the session lists
+//     them);
 //   - each track the run changes later (its clips after Strip Silence, say: refresh()), and each
 //     track the run deletes itself (forget());
 //   - the placement helper tracks it creates and removes (recordAnchor, forgetAnchor).
@@ -19,7 +20,7 @@
 //
 // On the file: one small JSON document, {"sessions": [{"session", "tracks": [{"name", "source",
 // "clips": [{"name", "file", "start", "duration", "sourceStart"}]}], "anchors": [names],
-// "importing": [{"before": [names], "files": [{"stem", "source"}]}]}]}, replaced atomically at
+// "importing": [{"before": [names], "files": [{"stem", "source", "name"}]}]}]}, replaced atomically at
 // every change, so a process killed at any moment leaves either the old or the new record. A
 // journal that cannot be read is set aside (".unreadable") and read as empty; a record that
 // cannot be written is logged and kept in memory.
@@ -52,10 +53,12 @@ class ImportJournal {
     std::vector<varda::protools::SessionClipImport> clips;
     friend bool operator==(const Track&, const Track&) = default;
   };
-  // One file of an Import call under way: the stem of the file sent and the user's file.
+  // One file of an Import call under way: the stem of the file sent, the user's file and, once the
+  // call's tracks are matched, the name its track is about to get (empty before).
   struct File {
     std::string stem;
     std::string source;
+    std::string name;
     friend bool operator==(const File&, const File&) = default;
   };
   // An Import call under way: the session's track names before it, and its files.
@@ -85,6 +88,8 @@ class ImportJournal {
 
   // An Import call is about to be sent; then its tracks are named (the call's batch ends).
   void beginBatch(Batch batch);
+  // The call's tracks are about to be renamed: `names` by the stem of the file sent.
+  void namingBatch(const std::map<std::string, std::string>& names);
   void endBatch(const std::vector<Track>& created);
   // The running job's recorded tracks brought up to date from the session's listing (each by its
   // name; one no longer listed keeps its record).

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <exception>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -229,6 +230,15 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
                                       [&](const CreatedTrackAssignment::Pairing& p) { return p.item == item; });
       if (!paired) lists.warnings.push_back(InstrumentImportPlan::unusableStemWarning(batch[item].instrument, *refusal));
     }
+  }
+
+  // The names about to be given, so that a helper that dies mid-rename leaves its tracks known too.
+  if (context_.importJournal && !match.pairings.empty()) {
+    std::map<std::string, std::string> naming;
+    for (std::size_t p = 0; p < match.pairings.size(); ++p) {
+      naming[batch[match.pairings[p].item].file.stem().string()] = match.finalNames[p];
+    }
+    context_.importJournal->namingBatch(naming);
   }
 
   std::vector<std::string> result = created;

@@ -51,11 +51,13 @@ ProToolsImportLeftovers::Plan ProToolsImportLeftovers::plan(const ImportJournal:
       if (track.clips.size() != 1) continue;
       for (std::size_t f = 0; f < batch.files.size(); ++f) {
         if (taken[f]) continue;
-        const std::vector<std::string> candidates{batch.files[f].stem};
-        if (!CreatedTrackAssignment::matchesPredictedName(track.name, candidates) ||
-            !CreatedTrackAssignment::matchesPredictedName(track.clips.front().clipName, candidates)) {
-          continue;
-        }
+        // As the workstation named it, or as the run was renaming it (its clip too).
+        const ImportJournal::File& file = batch.files[f];
+        const std::vector<std::string> candidates{file.stem};
+        const auto named = [&](const std::string& name) {
+          return CreatedTrackAssignment::matchesPredictedName(name, candidates) || (!file.name.empty() && name == file.name);
+        };
+        if (!named(track.name) || !named(track.clips.front().clipName)) continue;
         taken[f] = true;
         claimed.insert(track.name);
         known.insert(track.name);

@@ -13,8 +13,8 @@
 //
 // An Import call the dead run had under way when it died (sent, its tracks not yet named) left
 // tracks the journal has not named: those the session did not hold before the call, named after
-// one of its files (as the workstation names a new track) and holding exactly one clip of that
-// name, are taken as that call's, as it left them. A track renamed by the user is found by its
+// one of its files (as the workstation names a new track) or with the name the run was giving it,
+// and holding exactly one clip named either way, are taken as that call's, as it left them. A track renamed by the user is found by its
 // clips: a track the journal does not know holding exactly the recorded clips.
 //
 // Nothing else is touched: a track the journal does not name, and the user's files, never are.

@@ -40,6 +40,7 @@ TEST(ImportJournalTest, ARunThatDidNotEndIsReadByTheNextHelperInItsOwnSessionOnl
     journal.beginBatch({.before = {"Click"}, .files = {{"Kick In", "/Stems/Kick In.wav"}}});
     journal.endBatch({journalTrack("Kick In")});
     journal.beginBatch({.before = {"Click", "Kick In"}, .files = {{"Bass Amp", "/Stems/Bass Amp.wav"}}});
+    journal.namingBatch({{"Bass Amp", "Bass Amp 1"}});
     // Killed here: nothing more is written.
   }
   ImportJournal next(file);
@@ -52,7 +53,7 @@ TEST(ImportJournalTest, ARunThatDidNotEndIsReadByTheNextHelperInItsOwnSessionOnl
   EXPECT_THAT(left.anchors, ElementsAre("Orvin Anchor 0A1B2C"));
   ASSERT_EQ(left.importing.size(), 1u);
   EXPECT_EQ(left.importing[0].before, (std::set<std::string>{"Click", "Kick In"}));
-  EXPECT_THAT(left.importing[0].files, ElementsAre(ImportJournal::File{"Bass Amp", "/Stems/Bass Amp.wav"}));
+  EXPECT_THAT(left.importing[0].files, ElementsAre(ImportJournal::File{"Bass Amp", "/Stems/Bass Amp.wav", "Bass Amp 1"}));
 
   // This job records its own, settles the dead run's and ends: the file goes with the last record.
   next.endBatch({journalTrack("Lead Vox")});
@@ -144,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                      .left = {.importing = {kUnderWay}},
                      .listing = {{"Kick In", {journalClip("Kick In")}}, {"Bass Amp.01", {journalClip("Bass Amp")}}},
                      .remove = {"Kick In", "Bass Amp.01"}},
+        LeftoverCase{.what = "TheTracksOfACallUnderWayAsTheRunWasRenamingThem",
+                     .left = {.importing = {{.before = kUnderWay.before,
+                                             .files = {{"Kick In", "/Stems/Kick In.wav", "Kick In 2"},
+                                                       {"Bass Amp", "/Stems/Bass Amp.wav", "Bass Amp 2"}}}}},
+                     // One renamed with its clip, one not yet.
+                     .listing = {{"Kick In 2", {journalClip("Kick In 2")}}, {"Bass Amp", {journalClip("Bass Amp")}}},
+                     .remove = {"Kick In 2", "Bass Amp"}},
         LeftoverCase{.what = "TracksBesideACallUnderWayThatAreNotItsOwn",
                      .left = {.importing = {{.before = {"Click", "Guide Vox", "Kick In"},
                                              .files = kUnderWay.files}}},
