@@ -108,6 +108,11 @@ void ImportJournal::beginJob(std::string session) {
   running_ = Left{};
 }
 
+std::string ImportJournal::session() const {
+  std::lock_guard lock(mutex_);
+  return session_;
+}
+
 void ImportJournal::endJob() {
   std::lock_guard lock(mutex_);
   const bool had = !running_.empty();

@@ -83,6 +83,8 @@ class ImportJournal {
 
   // A job begins in `session` (its identity; empty when it cannot be read: nothing is recorded).
   void beginJob(std::string session);
+  // The running job's session, as beginJob was given it.
+  std::string session() const;
   // The job has ended, whatever its outcome: its records are forgotten.
   void endJob();
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackClips.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackDeletion.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -119,6 +120,13 @@ std::vector<ProToolsImportLeftovers::Kept> ProToolsImportLeftovers::settle(const
   if (left.empty()) return {};
   std::vector<pt::SessionTrackImport> listing;
   try {
+    // The records are the job's session's: another session open by now is never touched.
+    if (const std::string open = IsolationJournal::sessionIdentity(*context_.ptsl, stop); open != journal->session()) {
+      Log::automation().notice("import leftovers: '{}' is open, not '{}', so what a run that did not end left stays "
+                               "as it is",
+                               open, journal->session());
+      return {};
+    }
     const ProToolsTrackClips clips = ProToolsTrackClips::read(*context_.ptsl, stop);
     for (const auto& track : context_.ptsl->getTrackList(stop)) {
       listing.push_back({track.name, clips.on(track.name).value_or(std::vector<pt::SessionClipImport>{})});

@@ -20,8 +20,9 @@
 // Nothing else is touched: a track the journal does not name, and the user's files, never are.
 //
 // Failure behaviour (settle): never throws but for a stopped job (platform::CancellationError,
-// before anything is removed). A session that cannot be read leaves the records for a later
-// import and removes nothing; a track that cannot be removed is kept and said to be so.
+// before anything is removed). A session that cannot be read, or another session open than the
+// job's, leaves the records for a later import and removes nothing; a track that cannot be removed
+// is kept and said to be so.
 //
 // Threads: made per job over the job's context, on the job's thread.
 #pragma once
