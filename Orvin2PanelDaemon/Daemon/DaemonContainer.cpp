@@ -188,6 +188,8 @@ void DaemonContainer::buildRouting() {
   sessionSelection_ = std::make_unique<ProToolsSelectAll>(*automator_, &workstationGate_);
   isolationJournal_ = std::make_unique<IsolationJournal>(AppSupportLocation::logsDirectory().parent_path() /
                                                          std::string(IsolationJournal::kFileName));
+  importJournal_ = std::make_unique<ImportJournal>(AppSupportLocation::logsDirectory().parent_path() /
+                                                   std::string(ImportJournal::kFileName));
   isolatedBounce_ = std::make_unique<ProToolsIsolatedBounce>(
       client(ClientRole::automation), *bounceDialog_, *sessionSelection_, platform::SteadyClock::shared(),
       ProToolsIsolatedBounce::fileSystemNow, isolationJournal_.get());
@@ -209,7 +211,8 @@ void DaemonContainer::buildRouting() {
                                        .workstationGate = &workstationGate_,
                                        .languageGate = languageGate_.get(),
                                        .isolationJournal = isolationJournal_.get(),
-                                       .trackVisibility = routeDiscovery_.get()});
+                                       .trackVisibility = routeDiscovery_.get(),
+                                       .importJournal = importJournal_.get()});
   // Each job step's log lines reach the day's file at once (the sink is made a little later).
   if (!workers_.automation) {
     workers_.automation = std::make_shared<ProToolsJobAutomation>(*automation_, [this] {

@@ -65,7 +65,9 @@
 // Support container) is made with the isolated bounce and handed to it and to the automation; what
 // a run that did not end left there is put back by putBackIsolationLeftover(), the tracks it left
 // shown hidden again through route discovery's Tracks list, which the automation also uses to show
-// hidden tracks for the export's solo-routing read.
+// hidden tracks for the export's solo-routing read. The import journal (ImportJournal, beside it)
+// is made with it and handed to the automation, whose import and organize jobs record there the
+// tracks they create.
 //
 // The folders of the temporary import folder and of the stereo-merge folder that no running process
 // owns any more (an earlier run's, a closed panel's) are purged by purgeLeftovers(). The entry point builds the container only while it holds the helper lock, and
@@ -220,6 +222,7 @@ class DaemonContainer {
   std::unique_ptr<ProToolsRouting> routing_;
   std::unique_ptr<ProToolsSelectAll> sessionSelection_;
   std::unique_ptr<IsolationJournal> isolationJournal_;
+  std::unique_ptr<ImportJournal> importJournal_;
   std::unique_ptr<ProToolsIsolatedBounce> isolatedBounce_;
   // The helper's own defaults, where the jobs store the workstation's palette.
   std::unique_ptr<platform::Defaults> helperDefaults_;

@@ -89,6 +89,21 @@ void ProToolsAutomation::putBackIsolationLeftover(std::stop_token stop) {
   platform::checkCancellation(stop);
 }
 
+void ProToolsAutomation::beginImportJournal(std::stop_token stop) {
+  ImportJournal* journal = dependencies_.importJournal;
+  if (!journal) return;
+  try {
+    journal->beginJob(IsolationJournal::sessionIdentity(*dependencies_.ptsl, stop));
+  } catch (const platform::CancellationError&) {
+    journal->beginJob(std::string());
+    throw;
+  } catch (...) {
+    Log::automation().error("import journal: the open session cannot be read, so this job's tracks are not recorded: {}",
+                            ExportRecovery::errorText(std::current_exception()));
+    journal->beginJob(std::string());
+  }
+}
+
 ProToolsJobContext ProToolsAutomation::jobContext() const {
   const Dependencies& d = dependencies_;
   std::vector<std::string> missing;
@@ -108,7 +123,8 @@ ProToolsJobContext ProToolsAutomation::jobContext() const {
                             .workstationGate = d.workstationGate,
                             .languageGate = d.languageGate,
                             .defaults = *d.defaults,
-                            .clock = d.clock};
+                            .clock = d.clock,
+                            .importJournal = d.importJournal};
 }
 
 AutomationOutcome ProToolsAutomation::importAudio(const MultiTrackImportData& data,
@@ -167,6 +183,7 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
   AutomationOutcome outcome;
   try {
     putBackIsolationLeftover(stop);
+    beginImportJournal(stop);
     {
       std::optional<WorkstationGate::Ticket> ticket;
       if (context.workstationGate) ticket.emplace(context.workstationGate->acquire(stop));
@@ -176,6 +193,8 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
   } catch (...) {
     failure = std::current_exception();
   }
+  // The job has ended: what it made is the session's now, whatever the outcome.
+  if (dependencies_.importJournal) dependencies_.importJournal->endJob();
   ptsl.close();
   if (!failure) {
     returnFocus();

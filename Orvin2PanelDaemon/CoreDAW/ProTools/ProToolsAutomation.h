@@ -21,7 +21,9 @@
 // focus step; it never fails.
 //
 // Every job, right after registering, puts back what a run that did not end left in the isolation
-// journal for the open session (see IsolationJournal.h).
+// journal for the open session (see IsolationJournal.h). The import and organize jobs then begin
+// their record in the import journal (ImportJournal.h) in the open session, and end it on every
+// way out once begun.
 //
 // exportJob registers the shared scripting client (company "Varda!", application "Orvin"), runs
 // the export (ProToolsExportRun: set-up, session facts, then every print in every format, one
@@ -113,6 +115,9 @@ class ProToolsAutomation final : public DAWAutomation {
     // read, and to hide again what a run that did not end left shown. None: hidden tracks stay
     // unread.
     TrackVisibility* trackVisibility = nullptr;
+    // Where the import and organize jobs write down the tracks they create, for a later import to
+    // find what a run that did not end left (ProToolsImportLeftovers). None: nothing is.
+    ImportJournal* importJournal = nullptr;
   };
 
   using ImportProgressFunction = std::function<void(const ImportProgress&)>;
@@ -150,6 +155,9 @@ class ProToolsAutomation final : public DAWAutomation {
   // Right after the registration: the open session becomes the journal's, and its leftover record
   // is put back. A stop ends it with CancellationError; nothing else does.
   void putBackIsolationLeftover(std::stop_token stop);
+  // The import journal's record of the job begins in the open session; a stop ends it with
+  // CancellationError, nothing else does (a session that cannot be read records nothing).
+  void beginImportJournal(std::stop_token stop);
 
   Dependencies dependencies_;
 };

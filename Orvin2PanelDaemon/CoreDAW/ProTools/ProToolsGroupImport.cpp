@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <exception>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsColourWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackClips.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackColour.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackRename.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -62,6 +64,31 @@ std::vector<std::string> ProToolsGroupImport::importGroup(const std::vector<Impo
   return result;
 }
 
+void ProToolsGroupImport::journalCreated(const std::vector<CreatedTrackAssignment::Pairing>& pairings,
+                                         const std::vector<std::string>& names, const std::vector<ImportItem>& batch,
+                                         std::stop_token stop) const {
+  ImportJournal* journal = context_.importJournal;
+  if (!journal) return;
+  std::optional<ProToolsTrackClips> clips;
+  try {
+    clips = ProToolsTrackClips::read(*context_.ptsl, stop);
+  } catch (...) {
+    platform::checkCancellation(stop);
+    // Without its clips a record is never taken for the run's own work: the track stays with a word.
+    Log::automation().error("importColorBatch: the new tracks' clips cannot be read for the import journal: {}",
+                            varda::protools::describeError(std::current_exception()));
+  }
+  std::vector<ImportJournal::Track> created;
+  for (const auto& pairing : pairings) {
+    const std::string& name = names[pairing.slot];
+    created.push_back({.name = name,
+                       .source = batch[pairing.item].instrument.filePath,
+                       .clips = clips ? clips->on(name).value_or(std::vector<varda::protools::SessionClipImport>{})
+                                      : std::vector<varda::protools::SessionClipImport>{}});
+  }
+  journal->endBatch(created);
+}
+
 void ProToolsGroupImport::colourNewSelection(const std::vector<ImportItem>& batch) const {
   const ProToolsPalette::Palette noCells;
   const auto model = ProToolsPalette::cells(context_.defaults);
@@ -108,7 +135,11 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   }
 
   std::set<std::string> taken = lists.usedNames;
-  for (const auto& track : ptsl.getTrackList(stop)) taken.insert(track.name);
+  ImportJournal::Batch journalled;
+  for (const auto& track : ptsl.getTrackList(stop)) {
+    taken.insert(track.name);
+    journalled.before.insert(track.name);
+  }
 
   std::vector<std::filesystem::path> files;
   files.reserve(batch.size());
@@ -119,6 +150,13 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
         "importColorBatch: {} file(s) live in a folder the helper empties at its next start — copying them into "
         "the session instead of adding them in place",
         files.size());
+  }
+
+  // Written down before the call is sent: a helper that dies while the workstation imports leaves
+  // the call's tracks recognisable to the next import.
+  if (context_.importJournal) {
+    for (const auto& item : batch) journalled.files.push_back({item.file.stem().string(), item.instrument.filePath});
+    context_.importJournal->beginBatch(std::move(journalled));
   }
 
   const auto importStart = std::chrono::steady_clock::now();
@@ -194,6 +232,15 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
     }
   }
 
+  // The names about to be given, so that a helper that dies mid-rename leaves its tracks known too.
+  if (context_.importJournal && !match.pairings.empty()) {
+    std::map<std::string, std::string> naming;
+    for (std::size_t p = 0; p < match.pairings.size(); ++p) {
+      naming[batch[match.pairings[p].item].file.stem().string()] = match.finalNames[p];
+    }
+    context_.importJournal->namingBatch(naming);
+  }
+
   std::vector<std::string> result = created;
   ProToolsColourWork colours(settings.palette, ProToolsPalette::cells(context_.defaults));
   const ProToolsTrackRename renamer(context_);
@@ -238,6 +285,8 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
       lists.routeAssignments.push_back({newName, RouteOutput::scrubbedName(instrument.outputRoute->name)});
     }
   }
+
+  journalCreated(match.pairings, result, batch, stop);
 
   for (std::string& warning : colours.apply(context_, ProToolsTrackColour::kImportContext, stop)) {
     lists.warnings.push_back(std::move(warning));

@@ -12,6 +12,10 @@
 // routes, Strip Silence work, pans, template matches, preset swaps and the instrument each track
 // became to the run's lists.
 //
+// Journal. Before each Import call the session's tracks and the call's files go into the job's
+// import journal (when the context has one); once the call's tracks are named and their clips
+// renamed, the tracks it made, with their clips as the session lists them, replace that entry.
+//
 // Colour. With no palette read through the scripting interface, the whole new selection is coloured
 // once right after the Import call, but only once the track list shows that the call created
 // tracks: with none, the selection is whatever the user had and is left alone.
@@ -42,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/InstrumentImportPlan.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
@@ -134,6 +139,11 @@ class ProToolsGroupImport {
  private:
   void pause(int milliseconds) const;
   void colourNewSelection(const std::vector<ImportItem>& batch) const;
+  // The batch's named tracks, with their clips as the session lists them, into the import journal
+  // (the call under way ends there). `names` by slot, as the batch's result holds them.
+  void journalCreated(const std::vector<CreatedTrackAssignment::Pairing>& pairings,
+                      const std::vector<std::string>& names, const std::vector<ImportItem>& batch,
+                      std::stop_token stop) const;
 
   ProToolsJobContext context_;
 };

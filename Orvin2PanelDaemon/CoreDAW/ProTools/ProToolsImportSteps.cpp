@@ -6,6 +6,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsSessionTempo.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilenceStep.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateRowsImport.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackClips.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackHeight.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackPan.h"
 
@@ -49,7 +50,16 @@ FocusGatedSteps::Result ProToolsImportSteps::applyTrackHeight(TrackHeight height
 
 std::vector<std::string> ProToolsImportSteps::stripSilenceInProTools(
     const std::vector<ProToolsStripSilence::TrackParams>& tracks, const MultiTrackImportData&, std::stop_token stop) {
-  return ProToolsStripSilenceStep(context_).stripSilenceInProTools(tracks, stop);
+  std::vector<std::string> warnings = ProToolsStripSilenceStep(context_).stripSilenceInProTools(tracks, stop);
+  // Strip Silence cut the tracks' clips: the journal keeps them as the run leaves them.
+  if (context_.importJournal && !tracks.empty()) {
+    try {
+      context_.importJournal->refresh(ProToolsTrackClips::read(*context_.ptsl, stop).tracks());
+    } catch (...) {
+      // Left as recorded: a track the journal does not find as it left it is kept, with a word.
+    }
+  }
+  return warnings;
 }
 
 FocusGatedSteps::Result ProToolsImportSteps::applySessionMeter(const SessionMeter& meter, std::stop_token stop) {

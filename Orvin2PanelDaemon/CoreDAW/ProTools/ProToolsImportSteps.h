@@ -4,7 +4,9 @@
 // session meter and the session tempo.
 //
 // ProToolsAutomation makes one per import job and hands it to ProToolsImportRun. Each member keeps
-// its step's own contract (see ImportRunSteps and the step's type).
+// its step's own contract (see ImportRunSteps and the step's type). After Strip Silence has cut the
+// new tracks' clips, the job's import journal (when the context has one) is brought up to date from
+// the session's listing, so that it holds the tracks as the run leaves them.
 //
 // Threads: the job's thread only; the context's collaborators must outlive it.
 #pragma once

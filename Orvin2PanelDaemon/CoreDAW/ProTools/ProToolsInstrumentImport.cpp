@@ -8,6 +8,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
 #include "Orvin2Shared/ProTools/ImportConversion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupImport.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportLeftovers.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateSwaps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTemplateTwins.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTopAnchorTrack.h"
@@ -94,6 +95,10 @@ void ProToolsInstrumentImport::importInstruments(
       usable.push_back(instrument);
     }
   }
+
+  // What an import of these files that did not finish left in the session goes first, or is kept
+  // and said to be the user's (ProToolsImportLeftovers).
+  const auto leftovers = ProToolsImportLeftovers(context_).settle(usable, stop);
 
   reporter.begin(ImportPhase::processingAudio, static_cast<std::int64_t>(usable.size()));
   const auto items = InstrumentImportPlan::processAudio(
@@ -241,6 +246,12 @@ void ProToolsInstrumentImport::importInstruments(
     usedNames.erase(imported);
     usedNames.insert(target);
   }
+  // The met imports are gone; the session's own tracks they landed on are never the run's.
+  if (context_.importJournal && !met.empty()) {
+    std::vector<std::string> gone;
+    for (const auto& [imported, target] : met) gone.push_back(imported);
+    context_.importJournal->forget(gone);
+  }
   // The template's track is no copy to make.
   std::erase_if(templateMatches, [&met](const TemplateTrackMatch& match) { return met.contains(match.track); });
   for (auto& route : routeAssignments) newName(route.track);
@@ -250,6 +261,9 @@ void ProToolsInstrumentImport::importInstruments(
   for (auto track : created) {
     newName(track.track);
     trackNames[track.instrumentId] = track.track;
+  }
+  for (auto& warning : ProToolsImportLeftovers::keptWarnings(leftovers, usable, trackNames)) {
+    warnings.push_back(std::move(warning));
   }
 
   templateMatchedTracks = ProToolsTemplateSwaps(context_).matchTemplateTracks(templateMatches, reporter, warnings, stop);

@@ -1,8 +1,10 @@
 // ProToolsInstrumentImport: turns a job's instruments, one audio file each, into named, coloured
 // tracks of the open session, and collects the follow-up work of the run's later steps.
 //
-// importInstruments processes the audio (InstrumentImportPlan: normalising on private copies),
-// reads the session's palette (stored in the helper's defaults for the palette model) and format,
+// importInstruments first settles what an import that did not finish left in the session
+// (ProToolsImportLeftovers: the dead run's unchanged tracks of these files removed, those the user
+// changed kept and named in a warning once the new tracks are named), then processes the audio
+// (InstrumentImportPlan: normalising on private copies), reads the session's palette (stored in the helper's defaults for the palette model) and format,
 // picks the Import operation and position, cuts the files into groups (one per routing folder or
 // template anchor, one for the rest), places the folder-less group (a temporary top anchor track,
 // the session's last track, or the job's anchor track), imports the groups one by one

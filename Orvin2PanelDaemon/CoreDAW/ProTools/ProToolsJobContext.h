@@ -17,6 +17,7 @@
 #include "Orvin2PanelDaemon/CoreAutomation/WorkstationGate.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/DAWWindowOps.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/ImportJournal.h"
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
 #include "Platform/Concurrency/Clock.h"
 #include "Platform/Defaults/Defaults.h"
@@ -44,6 +45,8 @@ struct ProToolsJobContext {
   platform::Defaults& defaults;
   // Times steps for their log lines.
   const platform::Clock& clock;
+  // Where the job writes down the tracks it creates (see ImportJournal.h); none: nothing is.
+  ImportJournal* importJournal = nullptr;
 };
 
 }  // namespace orvin2

@@ -28,6 +28,8 @@ std::string ProToolsTopAnchorTrack::leftBehindWarning() {
 std::optional<std::string> ProToolsTopAnchorTrack::createTopAnchor(std::stop_token stop) const {
   using namespace varda::protools;
   const std::string requested = requestedName();
+  // Written down first: a helper that dies now leaves a track the next import knows as its own.
+  if (context_.importJournal) context_.importJournal->recordAnchor(requested);
   std::vector<std::string> returned;
   try {
     returned = context_.ptsl->createTracks(1, requested, PTSLTrackFormat::mono, PTSLNewTrackType::audio,
@@ -35,6 +37,7 @@ std::optional<std::string> ProToolsTopAnchorTrack::createTopAnchor(std::stop_tok
                                            std::nullopt, stop);
   } catch (...) {
     Log::automation().error("topOfSession: couldn't create anchor track: {}", varda::protools::describeError(std::current_exception()));
+    if (context_.importJournal) context_.importJournal->forgetAnchor(requested);
     return std::nullopt;
   }
   std::string name;
@@ -42,6 +45,10 @@ std::optional<std::string> ProToolsTopAnchorTrack::createTopAnchor(std::stop_tok
     name = returned.front();
   } else {
     name = liveAnchorName().value_or(requested);
+  }
+  if (context_.importJournal && name != requested) {
+    context_.importJournal->recordAnchor(name);
+    context_.importJournal->forgetAnchor(requested);
   }
   Log::automation().notice("topOfSession: created anchor '{}' at First (createTracks returned {} names, asked for '{}')",
                            name, returned.size(), requested);
@@ -70,9 +77,14 @@ void ProToolsTopAnchorTrack::removeTopAnchor(const std::string& name, std::vecto
       return std::current_exception();
     }
   };
+  // Gone, or renamed for the user to delete: no longer the run's to clear up either way.
+  const auto forget = [&] {
+    if (context_.importJournal) context_.importJournal->forgetAnchor(name);
+  };
   for (int attempt = 1; attempt <= kDeleteAttempts; ++attempt) {
     const auto error = tryDelete(name);
     if (!error) {
+      forget();
       if (attempt > 1) Log::automation().notice("topOfSession: anchor '{}' deleted on attempt {}", name, attempt);
       return;
     }
@@ -84,12 +96,16 @@ void ProToolsTopAnchorTrack::removeTopAnchor(const std::string& name, std::vecto
   }
   if (const auto live = liveAnchorName(); live && *live != name) {
     Log::automation().notice("topOfSession: anchor is actually named '{}' — retrying the delete with that", *live);
-    if (!tryDelete(*live)) return;
+    if (!tryDelete(*live)) {
+      forget();
+      return;
+    }
   }
   try {
     context_.ptsl->renameTargetTrack(name, std::string(kFallbackName), std::stop_token{});
   } catch (...) {
   }
+  forget();
   warnings.push_back(leftBehindWarning());
   Log::automation().error("topOfSession: anchor '{}' could not be deleted — renamed to '{}'", name, kFallbackName);
 }

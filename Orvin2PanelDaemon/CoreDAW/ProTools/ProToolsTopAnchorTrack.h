@@ -6,7 +6,10 @@
 // (three attempts 400 ms apart, then once more under the name the live track list shows), and when
 // it cannot, renames it "Ov DELETE ME" and warns the user to delete it. The caller removes the
 // anchor on every way out of the step that made it, a cancelled one included: removal runs on its
-// own stop token, never the job's, so a cancellation does not leave the track behind.
+// own stop token, never the job's, so a cancellation does not leave the track behind. With an
+// import journal in the context, the anchor is recorded there before it is created and forgotten
+// once deleted (or renamed for the user), so that one a dead helper left is the next import's to
+// remove.
 //
 // Never throws. Built per job over the job's context (the collaborators must outlive it). Pauses go
 // through the automator's Sleeper. Scripting calls only; deletion may drive Track ▸ Delete on hosts

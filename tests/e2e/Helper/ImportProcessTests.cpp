@@ -13,11 +13,13 @@
 // folder.
 //
 // Both programs run on the real clock; every wait is for a frame, a file or a process.
+#include <signal.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -28,6 +30,8 @@
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/e2e/Helper/HelperBesideStandIn.h"
+#include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
+#include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -35,6 +39,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using varda::protools::PTSLTimelineLocationType;
 
 const fs::path kDefaultTemplate = PROTOOLS_STANDIN_DEFAULT_TEMPLATE;
 
@@ -513,6 +518,282 @@ TEST_P(ImportProcessTest, StemsLandOnTheDefaultTemplatesEmptyTracksOfTheirNamesA
   EXPECT_EQ(run.outcome->trackNames, holding);
   EXPECT_THAT(run.outcome->trackNames, ElementsAre("Kick", "Snare", "Bass DI", "Lead Vocal", "Perc Loop"));
 }
+
+// A helper killed (SIGKILL) in the middle of an import into the user's session, and the same import
+// asked again of the helper started anew, as a user retries the failed job. The session "Song"
+// holds two tracks of the user's own, "Click" and "Guide Vox" (a clip of the user's recording); each
+// stem plays a tone of its own, so each clip is read back for the stem it holds. The workstation
+// shows its busy window for a while after every Import, which holds the job's first step that waits
+// for it.
+class ImportRetryProcessTest : public ImportProcessTest {
+ protected:
+  struct Retried {
+    std::string name;
+    double hertz;
+  };
+  inline static const std::vector<Retried> kRetried{
+      {"Kick In", 110}, {"Bass Amp", 220}, {"Clean Gtr", 330}, {"Lead Vox", 440}};
+  static constexpr double kGuideHertz = 660;
+
+  fs::path songFolder() const { return base_ / "Song"; }
+  fs::path guideFile() const { return songFolder() / "Audio Files" / "Guide Vox.wav"; }
+
+  void startOnTheUsersSession() {
+    auto song = standin::SessionDocument::create("Song", songFolder(), kRate, "Bit24");
+    song.tracks.push_back(standin::StandInTrack{.id = "click", .name = "Click"});
+    song.tracks.push_back(standin::StandInTrack{.id = "guide", .name = "Guide Vox"});
+    fs::create_directories(guideFile().parent_path());
+    writeStem(guideFile(), kGuideHertz, false);
+    song.files.push_back(standin::StandInAudioFile{.id = "guide", .path = guideFile(), .frames = 2 * kRate});
+    song.clips.push_back(standin::StandInClip{
+        .id = "guide", .name = "Guide Vox", .fileId = "guide", .track = "Guide Vox", .start = kRate, .sourceEnd = 2 * kRate});
+    song.save();
+    guide_ = readFile(guideFile());
+    startStandIn(songFolder(), nlohmann::json{{"imports", {{"audioBusyMs", 3000}}}}, {"--host-version", GetParam()});
+    startHelper();
+  }
+
+  // Four stems into the open session, at the top, clips named after their tracks, at medium height;
+  // when `stripping`, the vocal sounds in its middle second only and Strip Silence cuts it there, and
+  // the session's meter is set after it.
+  MultiTrackImportData retriedJob(bool stripping = false) const {
+    MultiTrackImportData data;
+    data.path = stems().string();
+    data.name = "Stems";
+    for (const Retried& stem : kRetried) {
+      const fs::path file = stems() / (stem.name + ".wav");
+      const bool vocal = stem.name == "Lead Vox";
+      if (!fs::exists(file)) writeStem(file, stem.hertz, stripping && vocal);
+      Instrument track;
+      track.oldName = stem.name;
+      track.name = stem.name;
+      track.type = vocal ? "Vocals" : "Other";
+      track.filePath = file.string();
+      data.tracks.push_back(track);
+    }
+    data.clipRenaming = ClipRenaming::fromTrackName;
+    data.trackHeight = TrackHeight::medium;
+    data.placeTracks = PlaceTracksType::topOfSession;
+    if (stripping) {
+      data.stripSilenceParams.emplace("Vocals", StripSilenceParams{});
+      data.sessionMeter = SessionMeter{.beats = 6, .noteValue = 8};
+    }
+    return data;
+  }
+
+  // Reads request `requestId`'s frames until it reports `phase`; false when it never does.
+  bool untilPhase(std::uint64_t requestId, std::string_view phase) {
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->requestId != requestId || frame->opcode != PanelOpcode::progress) continue;
+      const auto report = PanelProgressFrame::fromProgressPayload(frame->payload);
+      if (report && report->phaseIndex >= 0 && static_cast<std::size_t>(report->phaseIndex) < report->phases.size() &&
+          report->phases[static_cast<std::size_t>(report->phaseIndex)] == phase) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The job killed at `killed` (as the first stem's track appears, or once Strip Silence has cut the
+  // vocal), then retried: one track per stem under its own name, each playing its own stem, no
+  // placement track, the user's two tracks as they were, and nothing to warn about.
+  enum class Kill { asTheFirstTrackAppears, afterStripSilence };
+  void retryAfterAKill(Kill killed) {
+    startOnTheUsersSession();
+    ASSERT_NE(panel_, nullptr);
+    const bool stripping = killed == Kill::afterStripSilence;
+    const MultiTrackImportData data = retriedJob(stripping);
+    send(3, data);
+    if (stripping) {
+      ASSERT_TRUE(untilPhase(3, "settingSessionMeter")) << stderrOf("helper.err");
+    } else {
+      const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+      bool appeared = false;
+      while (!appeared && std::chrono::steady_clock::now() < deadline) {
+        const std::vector<std::string> names = trackNames();
+        appeared =
+            std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("Kick In"); });
+        if (!appeared) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ASSERT_TRUE(appeared) << stderrOf("helper.err");
+    }
+    ASSERT_NO_FATAL_FAILURE(killHelperDuring(3));
+    const std::vector<std::string> left = trackNames();
+
+    startHelper();
+    ASSERT_NE(panel_, nullptr);
+    send(4, data);
+    const ImportRun run = answerOf(4);
+    ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
+    ASSERT_TRUE(run.outcome.has_value());
+    EXPECT_EQ(run.outcome->requested, 4);
+    EXPECT_EQ(run.outcome->applied, 4);
+    EXPECT_THAT(run.outcome->warnings, IsEmpty());
+    EXPECT_EQ(run.outcome->trackNames, (std::vector<std::string>{"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"}));
+
+    EXPECT_THAT(trackNames(), ::testing::UnorderedElementsAre("Kick In", "Bass Amp", "Clean Gtr", "Lead Vox", "Click",
+                                                              "Guide Vox"))
+        << "the killed run left " << ::testing::PrintToString(left);
+    for (const Retried& stem : kRetried) {
+      expectOneClipOf(stem.name, stem.hertz, stripping && stem.name == "Lead Vox" ? 0.45 : 0.9);
+    }
+    if (stripping) {
+      // The retry's own cut: the vocal's sounding second.
+      const nlohmann::json vocal = clipsByTrack()["Lead Vox"].front();
+      EXPECT_NEAR(vocal["start"].get<double>(), kRate / 2, kRate / 100);
+      EXPECT_NEAR(vocal["length"].get<double>(), kRate, kRate / 50);
+    }
+    expectTheUsersTracksAsTheyWere();
+  }
+
+  void send(std::uint64_t requestId, const MultiTrackImportData& data) {
+    PanelRunRequest request = importRequest("Stems");
+    request.payload.data = data;
+    panel_->send(commandFrame(Orvin2Command::runImport, requestId, request));
+  }
+
+  ImportRun answerOf(std::uint64_t requestId) {
+    ImportRun run;
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      if (frame->requestId != requestId || frame->opcode == PanelOpcode::state) continue;
+      if (frame->opcode == PanelOpcode::progress) continue;
+      run.answer = describe(*frame);
+      if (frame->opcode == PanelOpcode::result) run.outcome = PanelCodec::decode<PanelOutcomeFrame>(frame->payload);
+      return run;
+    }
+    ADD_FAILURE() << "the import was never answered; helper stderr: " << stderrOf("helper.err");
+    return run;
+  }
+
+  // The names of the session's tracks, in order.
+  std::vector<std::string> trackNames() {
+    const nlohmann::json state = standIn_->state();
+    std::vector<std::string> names;
+    for (const auto& track : state["session"]["tracks"]) names.push_back(track["name"].get<std::string>());
+    return names;
+  }
+
+  // Kills the helper while request `requestId` runs; fails when the request was answered first (the
+  // job ended before the kill, so there was nothing to retry).
+  void killHelperDuring(std::uint64_t requestId) {
+    ASSERT_EQ(::kill(helper_->pid(), SIGKILL), 0);
+    while (const std::optional<PanelFrame> frame = panel_->next()) {
+      const bool answered = frame->opcode == PanelOpcode::result || frame->opcode == PanelOpcode::error;
+      ASSERT_FALSE(frame->requestId == requestId && answered) << "the import ended before the helper was killed";
+    }
+    panel_.reset();
+    helper_.reset();  // reaped
+  }
+
+  // The session's clips by the track they lie on.
+  std::map<std::string, std::vector<nlohmann::json>> clipsByTrack() {
+    const nlohmann::json state = standIn_->state();
+    std::map<std::string, std::vector<nlohmann::json>> clips;
+    for (const auto& clip : state["session"]["clips"]) {
+      if (!clip.value("track", "").empty()) clips[clip["track"].get<std::string>()].push_back(clip);
+    }
+    return clips;
+  }
+
+  // The user's own two tracks as they were: "Click" empty, "Guide Vox" holding the user's clip of
+  // the user's file, which is unchanged.
+  void expectTheUsersTracksAsTheyWere() {
+    const std::vector<std::string> names = trackNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Click"), 1) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Guide Vox"), 1) << ::testing::PrintToString(names);
+    auto clips = clipsByTrack();
+    EXPECT_THAT(clips["Click"], IsEmpty());
+    ASSERT_EQ(clips["Guide Vox"].size(), 1u);
+    const nlohmann::json& guide = clips["Guide Vox"].front();
+    EXPECT_EQ(guide["name"], "Guide Vox");
+    EXPECT_EQ(guide["start"], kRate);
+    EXPECT_EQ(guide["length"], 2 * kRate);
+    EXPECT_EQ(guide.value("file", ""), guideFile().string());
+    EXPECT_EQ(readFile(guideFile()), guide_) << "the user's recording is untouched";
+  }
+
+  // `track` holds one clip, which plays `hertz`: at least `share` of its file's energy (a stem that
+  // sounds half its length holds half).
+  void expectOneClipOf(const std::string& track, double hertz, double share = 0.9) {
+    SCOPED_TRACE(track);
+    auto clips = clipsByTrack();
+    ASSERT_EQ(clips[track].size(), 1u) << ::testing::PrintToString(trackNames());
+    EXPECT_GT(shareAt(clips[track].front().value("file", ""), hertz), share) << "the clip plays its own stem";
+  }
+
+  std::string guide_;
+};
+
+TEST_P(ImportRetryProcessTest, ARetryAfterTheHelperWasKilledMidImportLeavesOneTrackPerStemAndTheUsersTracksAsTheyWere) {
+  retryAfterAKill(Kill::asTheFirstTrackAppears);
+}
+
+// Killed after Strip Silence cut the vocal's clip: the journal holds the track as the run left it,
+// cut, so it is still the run's own to replace.
+TEST_P(ImportRetryProcessTest, ARetryAfterTheHelperWasKilledOnceStripSilenceHadCutAClipLeavesOneTrackPerStem) {
+  retryAfterAKill(Kill::afterStripSilence);
+}
+
+// Killed once the four stems' tracks are made and named: then the user renames "Bass Amp" and moves
+// the clip of "Clean Gtr" a second on. Those two are the user's now: the retry keeps them, names its own
+// tracks as ever, and says so; the two left as the dead run left them give way to the retry's.
+TEST_P(ImportRetryProcessTest, ALeftOverTrackTheUserChangedIsKeptAndTheRetrysOutcomeSaysSo) {
+  startOnTheUsersSession();
+  ASSERT_NE(panel_, nullptr);
+  const MultiTrackImportData data = retriedJob();
+  send(3, data);
+  ASSERT_TRUE(untilPhase(3, "applyingTrackHeight")) << stderrOf("helper.err");
+  ASSERT_NO_FATAL_FAILURE(killHelperDuring(3));
+  ASSERT_THAT(trackNames(), ::testing::IsSupersetOf({"Kick In", "Bass Amp", "Clean Gtr", "Lead Vox"}));
+
+  // The user's changes, through the workstation's scripting port.
+  auto transport = std::make_shared<varda::protools::GRPCChannelPTSLTransport>("127.0.0.1", standIn_->port());
+  varda::protools::GRPCPTSLClient user("127.0.0.1", standIn_->port(), transport, "e2e",
+                                       varda::protools::PTSLHeaderVersion::current);
+  user.connect("Varda!", "Orvin e2e");
+  user.renameTargetTrack("Bass Amp", "Bass Amp Keep");
+  user.selectAllClipsOnTrack("Clean Gtr");
+  user.cut();
+  user.setTimelineSelection(std::to_string(kRate), std::to_string(kRate), std::to_string(kRate),
+                           PTSLTimelineLocationType::samples);
+  user.selectTracksByName({"Clean Gtr"}, varda::protools::PTSLSelectionMode::replace);
+  user.paste();
+  user.close();
+  ASSERT_EQ(clipsByTrack()["Clean Gtr"].size(), 1u);
+  ASSERT_EQ(clipsByTrack()["Clean Gtr"].front()["start"], kRate) << "the user moved the clip a second on";
+
+  startHelper();
+  ASSERT_NE(panel_, nullptr);
+  send(4, data);
+  const ImportRun run = answerOf(4);
+  ASSERT_EQ(run.answer, "result") << stderrOf("helper.err");
+  ASSERT_TRUE(run.outcome.has_value());
+  EXPECT_EQ(run.outcome->applied, 4);
+  EXPECT_THAT(run.outcome->warnings,
+              ElementsAre("\u201CBass Amp Keep\u201D was left by an import that did not finish; the new track is "
+                          "\u201CBass Amp\u201D.",
+                          "\u201CClean Gtr\u201D was left by an import that did not finish; the new track is "
+                          "\u201CClean Gtr 1\u201D."));
+  EXPECT_EQ(run.outcome->trackNames, (std::vector<std::string>{"Kick In", "Bass Amp", "Clean Gtr 1", "Lead Vox"}));
+
+  EXPECT_THAT(trackNames(), ::testing::UnorderedElementsAre("Kick In", "Bass Amp", "Bass Amp Keep", "Clean Gtr",
+                                                            "Clean Gtr 1", "Lead Vox", "Click", "Guide Vox"));
+  expectOneClipOf("Kick In", 110);
+  expectOneClipOf("Bass Amp", 220);
+  expectOneClipOf("Bass Amp Keep", 220);
+  expectOneClipOf("Clean Gtr", 330);
+  EXPECT_EQ(clipsByTrack()["Clean Gtr"].front()["start"], kRate) << "kept as the user left it";
+  expectOneClipOf("Clean Gtr 1", 330);
+  expectOneClipOf("Lead Vox", 440);
+  expectTheUsersTracksAsTheyWere();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ImportRetryProcessTest, ::testing::Values("2025.10.0", "2025.6.0"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = "Host" + info.param;
+                           std::replace(name.begin(), name.end(), '.', '_');
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ImportProcessTest, ::testing::Values("2025.10.0", "2025.6.0"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
