@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/Support/ChildProcess.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 
 namespace {
 
@@ -56,18 +57,6 @@ std::string readFile(const fs::path& file) {
   return text.str();
 }
 
-int freePort() {
-  FILE* pipe = ::popen("python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); "
-                       "print(s.getsockname()[1]); s.close()'",
-                       "r");
-  int port = 0;
-  if (pipe != nullptr) {
-    if (std::fscanf(pipe, "%d", &port) != 1) port = 0;
-    ::pclose(pipe);
-  }
-  return port;
-}
-
 // One measured setting: fresh per-user folders, the workstation stand-in with a session open, and
 // the helper the panel installs; removed with everything in them at the end.
 class IdleRig {
@@ -87,7 +76,7 @@ class IdleRig {
     ::setenv("QSG_RENDER_LOOP", "basic", 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    const int port = freePort();
+    const std::uint16_t port = scriptingPort_.port();
     ::setenv("PTSL_PORT", std::to_string(port).c_str(), 1);
     fs::create_directories(root_ / "song");
     standIn_.emplace(kStandIn, std::vector<std::string>{"--port", std::to_string(port), "--session",
@@ -157,6 +146,8 @@ class IdleRig {
 
  private:
   fs::path root_;
+  // The stand-in's scripting port, kept from anything else on the machine until the stand-in quits.
+  testsupport::ReservedLoopbackPort scriptingPort_;
   std::optional<testsupport::ChildProcess> standIn_;
   bool ready_ = false;
 };

@@ -20,6 +20,7 @@
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "VardaProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
@@ -319,12 +320,9 @@ TEST_F(ScriptingFaultTest, PayloadsAndStatusesAreJudged) {
 }
 
 TEST_F(ScriptingFaultTest, NothingListeningIsUnavailable) {
-  // Bind a port, then free it, so nothing listens there.
-  std::uint16_t port = 0;
-  {
-    ProToolsStandIn probe(standin::StandInOptions{});
-    port = probe.port();
-  }
+  // A port nothing listens on, and that no test beside this one can start serving on meanwhile.
+  const testsupport::ReservedLoopbackPort nothingListens;
+  const std::uint16_t port = nothingListens.port();
   platform::VirtualClock clock;
   auto transport = std::make_shared<GRPCChannelPTSLTransport>(
       "127.0.0.1", port, GRPCChannelPTSLTransport::Options{.connectionWaitLimit = 30s, .sleeper = &clock});

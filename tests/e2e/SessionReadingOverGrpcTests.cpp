@@ -32,6 +32,7 @@
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "VardaProToolsKit/Session/PTSLSessionWatcher.h"
 #include "VardaProToolsKit/Session/WorkspaceProToolsDetection.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace {
@@ -45,6 +46,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 namespace fs = std::filesystem;
 
+using testsupport::ReservedLoopbackPort;
 using testsupport::TemporaryFolder;
 
 void writeSilence(const fs::path& file, std::int64_t frames) {
@@ -141,12 +143,6 @@ struct RepositoryOverGrpc {
   PTSLSessionInfoRepository repository;
 };
 
-// A port nothing listens on: bound by a stand-in, then freed.
-std::uint16_t freePort() {
-  ProToolsStandIn probe(StandInOptions{});
-  return probe.port();
-}
-
 // --- The repository on every host generation
 
 struct ReadingCase {
@@ -236,7 +232,8 @@ TEST_F(SessionReadingFaultTest, NoSessionIsToldApartFromNoWorkstation) {
   }
 
   // No workstation: once the connection wait runs out, an empty arrangement and no failure.
-  RepositoryOverGrpc reading(freePort(), clock);
+  const ReservedLoopbackPort nothingListens;
+  RepositoryOverGrpc reading(nothingListens.port(), clock);
   auto arrangement = std::async(std::launch::async, [&] { return reading.repository.sessionArrangement(); });
   clock.waitForSleepers(1);
   clock.advance(30s);
@@ -288,7 +285,9 @@ TEST(SessionWatcherOverGrpc, FollowsTheWorkstationFromLaunchToQuit) {
   platform::VirtualClock livenessClock;
   platform::WorkspaceNotificationCenter notifications(workspace, livenessClock);
 
-  const std::uint16_t port = freePort();
+  // The port the workstation will serve on, kept from the tests beside this one until it does.
+  const ReservedLoopbackPort reserved;
+  const std::uint16_t port = reserved.port();
   platform::VirtualClock connectionClock;
   RepositoryOverGrpc connection(port, connectionClock);
   auto detection = std::make_shared<ObservedDetection>(workspace);

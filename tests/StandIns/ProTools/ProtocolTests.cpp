@@ -12,7 +12,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "StandInHarness.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
-#include "tests/Support/FreeLoopbackPort.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 
 namespace standin::testing {
 namespace {
@@ -286,8 +286,10 @@ bool acceptsConnection(std::uint16_t port) {
 TEST(ScriptingDelayTest, TheWorkstationRegistersAtOnceAndItsScriptingPortListensOnlyAfterTheDelay) {
   TemporaryFolder folder;
   const platform::Workspace workspace(folder.path() / "workspace");
+  // Kept through both starts below and the pause between them.
+  const testsupport::ReservedLoopbackPort reserved;
   StandInOptions options;
-  options.port = testsupport::freeLoopbackPort();
+  options.port = reserved.port();
   options.scriptingDelay = std::chrono::hours(1);
   options.workspaceFolder = workspace.folder();
   auto standIn = std::make_unique<ProToolsStandIn>(options);
@@ -321,6 +323,58 @@ TEST(ScriptingDelayTest, APortTakenWhenTheDelayEndsIsReportedAsAFailureToServe) 
   ProToolsStandIn late(options);
   EXPECT_FALSE(late.waitUntilServing(std::chrono::seconds(1)));
   EXPECT_TRUE(late.failedToServe());
+}
+
+// ---- a port kept for a workstation that starts later
+
+// A server of another test's that reaches for `port` as any server does: binds it without address
+// reuse and listens. A request for port 0 anywhere meets the same check before the port is handed
+// out.
+class OtherServer {
+ public:
+  explicit OtherServer(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(fd_, 4) == 0;
+  }
+  ~OtherServer() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OtherServer(const OtherServer&) = delete;
+  OtherServer& operator=(const OtherServer&) = delete;
+
+  bool listening() const { return listening_; }
+
+ private:
+  int fd_;
+  bool listening_ = false;
+};
+
+TEST(ReservedPortTest, NoOtherServerTakesTheReservedPortBeforeOrBetweenTheWorkstationsStarts) {
+  const testsupport::ReservedLoopbackPort reserved;
+  StandInOptions options;
+  options.port = reserved.port();
+  EXPECT_FALSE(acceptsConnection(reserved.port()));
+
+  // Between the reservation and the workstation's start, another server cannot take the port, and
+  // the workstation then serves on it.
+  const OtherServer before(reserved.port());
+  EXPECT_FALSE(before.listening());
+  std::unique_ptr<ProToolsStandIn> standIn;
+  ASSERT_NO_THROW(standIn = std::make_unique<ProToolsStandIn>(options));
+  EXPECT_EQ(WireClient(standIn->address(), kCurrentHeader).registerConnection().header().status(), ptsl::Completed);
+
+  // Once the workstation quits the port refuses again and is still kept: it serves on it again at
+  // its next start.
+  standIn.reset();
+  EXPECT_FALSE(acceptsConnection(reserved.port()));
+  const OtherServer between(reserved.port());
+  EXPECT_FALSE(between.listening());
+  ASSERT_NO_THROW(standIn = std::make_unique<ProToolsStandIn>(options));
+  EXPECT_EQ(WireClient(standIn->address(), kCurrentHeader).registerConnection().header().status(), ptsl::Completed);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/e2e/Helper/HelperProcessFixture.h"
-#include "tests/Support/FreeLoopbackPort.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -38,7 +38,7 @@ class SessionPreparationProcessTest : public HelperProcessTest {
   SessionPreparationProcessTest() {
     fs::create_directories(home() / "Documents");
     setVariable("HOME", home().string());
-    setVariable("PTSL_PORT", std::to_string(testsupport::freeLoopbackPort()));
+    setVariable("PTSL_PORT", std::to_string(scriptingPort_.port()));
     // The stand-in the helper launches inherits these: its scripting port opens 1.5 s after it
     // starts, and a session it creates or opens shows "Save changes?" for 2 s first.
     setVariable("PROTOOLS_STANDIN_PTSL_DELAY_MS", "1500");
@@ -126,6 +126,9 @@ class SessionPreparationProcessTest : public HelperProcessTest {
   }
 
   std::string journalDuringDialog_;
+  // The port the stand-in the helper launches serves on, kept from the tests beside this one until
+  // that stand-in has quit.
+  const testsupport::ReservedLoopbackPort scriptingPort_;
 };
 
 TEST_F(SessionPreparationProcessTest, ANewSessionFromATemplateFileLaunchesProToolsAndIsCreatedBeforeTheImportCompletes) {

@@ -27,6 +27,7 @@
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Envelope/ProToolsImportErrors.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
@@ -69,10 +70,11 @@ TEST_P(PTSLSessionProbeOverGrpcTest, ReadsWhatTheWorkstationHasOpen) {
   const StandInCase& c = GetParam();
   ::testsupport::TemporaryFolder folder("orvin-session-probe");
   std::optional<standin::ProToolsStandIn> standIn;
+  // A port nothing listens on, kept so that no test beside this one starts serving on it meanwhile.
+  std::optional<::testsupport::ReservedLoopbackPort> nothingListens;
   std::uint16_t port = 0;
   if (c.workstation == Workstation::absent) {
-    // A port nothing listens on: bound by a stand-in, then freed.
-    port = standin::ProToolsStandIn(standin::StandInOptions{}).port();
+    port = nothingListens.emplace().port();
   } else {
     standin::StandInOptions options;
     if (c.workstation == Workstation::withSession) options.sessionFolder = folder.path() / "Song";

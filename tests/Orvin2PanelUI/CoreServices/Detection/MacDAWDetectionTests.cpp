@@ -26,8 +26,8 @@
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Workspace/Workspace.h"
-#include "tests/Support/FreeLoopbackPort.h"
 #include "tests/Support/OneShotGate.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 #include "tests/Support/TemporaryFolder.h"
 
 namespace orvin2 {
@@ -165,7 +165,7 @@ class MacDAWDetectionLaunchTest : public ::testing::Test {
     setVariable("XDG_CONFIG_HOME", temporary.path() / "config");
     setVariable("XDG_CACHE_HOME", temporary.path() / "cache");
     setVariable("HOME", temporary.path() / "home");
-    setVariable("PTSL_PORT", std::to_string(testsupport::freeLoopbackPort()));
+    setVariable("PTSL_PORT", std::to_string(scriptingPort.port()));
     fs::create_directories(temporary.path() / "data" / "orvin-applications");
     fs::create_directory_symlink(PROTOOLS_STANDIN_BUNDLE,
                                  temporary.path() / "data" / "orvin-applications" / "Pro Tools.app");
@@ -197,6 +197,8 @@ class MacDAWDetectionLaunchTest : public ::testing::Test {
   platform::Workspace workspace() const { return platform::Workspace::shared(); }
 
   ::testsupport::TemporaryFolder temporary{"daw-launch"};
+  // The port the launched stand-in serves on, kept from the tests beside this one until it has quit.
+  const ::testsupport::ReservedLoopbackPort scriptingPort;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

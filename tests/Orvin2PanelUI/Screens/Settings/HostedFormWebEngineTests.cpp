@@ -18,7 +18,7 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Screens/Settings/EmbeddedFormModel.h"
-#include "tests/Support/FreeLoopbackPort.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 
 namespace orvin2 {
 namespace {
@@ -94,8 +94,9 @@ TEST_F(HostedFormWebEngineTest, AServedFormLoadsAndItsWindowsGoToTheBrowserOnlyO
 }
 
 TEST_F(HostedFormWebEngineTest, AClosedPortShowsTheFailureAndTryAgainLoadsAnew) {
-  const std::uint16_t closed = testsupport::freeLoopbackPort();
-  ASSERT_NE(show(QStringLiteral("http://127.0.0.1:%1/embed/form").arg(closed)), nullptr);
+  // Kept while the form tries it, so no server of a test beside this one answers there.
+  const testsupport::ReservedLoopbackPort closed;
+  ASSERT_NE(show(QStringLiteral("http://127.0.0.1:%1/embed/form").arg(closed.port())), nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form->failure().isEmpty(); }, kEngineWait));
   EXPECT_FALSE(form->hasLoaded());
   form->retry();

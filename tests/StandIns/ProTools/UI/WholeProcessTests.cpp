@@ -37,8 +37,8 @@
 #include "VardaProToolsKit/Errors/PTSLError.h"
 #include "VardaProToolsKit/Models/PTSLSessionTemplate.h"
 #include "tests/Support/ChildProcess.h"
+#include "tests/Support/ReservedLoopbackPort.h"
 #include "tests/Support/TemporaryFolder.h"
-#include "tests/Support/FreeLoopbackPort.h"
 
 namespace {
 
@@ -329,7 +329,8 @@ TEST_F(WholeProcessTest, TheDesktopLaunchesItWithADocumentAndSendsTheNextDocumen
 
   // Launched with a document and without taking the front, as the helper's session opening does.
   ReadyPipe ready;
-  const std::uint16_t scriptingPort = testsupport::freeLoopbackPort();
+  const testsupport::ReservedLoopbackPort reservedPort;  // until the program serves on it
+  const std::uint16_t scriptingPort = reservedPort.port();
   platform::Workspace::OpenConfiguration configuration;
   configuration.activates = false;
   configuration.environment = {{"PROTOOLS_STANDIN_READY_FD", std::to_string(ready.write)},
@@ -390,7 +391,8 @@ TEST_F(WholeProcessTest, ALaunchThroughTheDesktopTakesItsSettingsFromTheEnvironm
   // Launched without a document, as the helper does before it creates a session: everything it
   // needs comes through the environment. The ready line comes once the late scripting port listens.
   ReadyPipe ready;
-  const std::uint16_t scriptingPort = testsupport::freeLoopbackPort();
+  const testsupport::ReservedLoopbackPort reservedPort;  // until the program serves on it
+  const std::uint16_t scriptingPort = reservedPort.port();
   platform::Workspace::OpenConfiguration configuration;
   configuration.activates = false;
   configuration.environment = {{"PROTOOLS_STANDIN_READY_FD", std::to_string(ready.write)},
