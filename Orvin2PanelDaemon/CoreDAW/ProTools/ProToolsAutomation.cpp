@@ -12,6 +12,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportSteps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsOrganizeRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutingPass.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/SessionCheckedImportSteps.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
@@ -38,15 +39,19 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
                                       ExportRecovery::errorText(std::current_exception()));
   }
 
+  PlannedSessionCheck check(ptsl);
   try {
     putBackIsolationLeftover(stop);
+    // The run plans the check on the session it reads at its set-up.
+    const RunningCheck running = beginCheck(check, false, stop);
     ProToolsExportRun run(
         ProToolsExportRun::Collaborators{.ptsl = ptsl,
                                          .routeDiscovery = dependencies_.routeDiscovery,
                                          .bouncer = dependencies_.bouncer,
                                          .clock = dependencies_.clock,
                                          .trackVisibility = dependencies_.trackVisibility,
-                                         .journal = dependencies_.isolationJournal},
+                                         .journal = dependencies_.isolationJournal,
+                                         .sessionCheck = &check},
         data, progress, stop);
     ExportOutcome outcome = run.run();
     ptsl.close();
@@ -89,6 +94,40 @@ void ProToolsAutomation::putBackIsolationLeftover(std::stop_token stop) {
   platform::checkCancellation(stop);
 }
 
+ProToolsAutomation::RunningCheck::~RunningCheck() {
+  const std::lock_guard lock(automation->runningCheckMutex_);
+  automation->runningCheck_ = nullptr;
+}
+
+ProToolsAutomation::RunningCheck ProToolsAutomation::beginCheck(PlannedSessionCheck& check, bool plan,
+                                                                std::stop_token stop) {
+  if (plan) {
+    try {
+      check.plan(dependencies_.ptsl->sessionInfo(stop));
+    } catch (const platform::CancellationError&) {
+      throw;
+    } catch (...) {
+      Log::automation().error("session check: the open session cannot be read, so it is not checked again: {}",
+                              ExportRecovery::errorText(std::current_exception()));
+    }
+  }
+  const std::lock_guard lock(runningCheckMutex_);
+  runningCheck_ = &check;
+  return RunningCheck{this};
+}
+
+void ProToolsAutomation::noteOpenSession(const std::optional<varda::protools::SessionInfo>& session) {
+  const std::lock_guard lock(runningCheckMutex_);
+  if (runningCheck_) runningCheck_->notePublished(session);
+}
+
+std::string ProToolsAutomation::stoppedText(const PlannedSessionCheck::Switched& switched, bool isOrganize) {
+  std::string text = switched.sentence(isOrganize ? kOrganizeJobName : kImportJobName) + std::string(kTracksStay) +
+                     switched.planned() + "\u201d";
+  if (!switched.open()) return text + ".";
+  return text + std::string(kNothingDoneTo) + *switched.open() + "\u201d.";
+}
+
 ProToolsJobContext ProToolsAutomation::jobContext() const {
   const Dependencies& d = dependencies_;
   std::vector<std::string> missing;
@@ -118,7 +157,8 @@ AutomationOutcome ProToolsAutomation::importAudio(const MultiTrackImportData& da
       progress,
       [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
         ProToolsImportSteps steps(context);
-        return ProToolsImportRun(steps).runImport(data, reporter, stop);
+        SessionCheckedImportSteps checked(steps, *context.sessionCheck);
+        return ProToolsImportRun(checked).runImport(data, reporter, stop);
       },
       stop);
 }
@@ -129,7 +169,9 @@ AutomationOutcome ProToolsAutomation::organize(const MultiTrackImportData& data,
       Entry{.companyName = kOrganizeCompanyName, .isOrganize = true, .failedPrefix = kOrganizeFailedPrefix}, data,
       progress,
       [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
-        return ProToolsOrganizeRun(context).runOrganize(data, reporter, stop);
+        ProToolsImportSteps steps(context);
+        SessionCheckedImportSteps checked(steps, *context.sessionCheck);
+        return ProToolsOrganizeRun(context, checked).runOrganize(data, reporter, stop);
       },
       stop);
 }
@@ -142,14 +184,16 @@ RoutingPassResult ProToolsAutomation::retryRouting(const std::vector<RouteAssign
 AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrackImportData& data,
                                              const ImportProgressFunction& progress, const Run& run,
                                              std::stop_token stop) {
-  const ProToolsJobContext context = jobContext();
+  varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
+  PlannedSessionCheck check(ptsl);
+  ProToolsJobContext context = jobContext();
+  context.sessionCheck = &check;
   const ImportProgressReporter reporter(importPhasePlan(data, entry.isOrganize), progress);
   // The helper has no window of its own; a user-facing build takes the front
   // back after a job.
   const auto returnFocus = [&] { context.automator.identity().returnFocusToThisApp(std::chrono::milliseconds{0}); };
   reporter.begin(ImportPhase::connecting, 0);
 
-  varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
   platform::checkCancellation(stop);
   try {
     ptsl.connect(entry.companyName, kApplicationName, stop);
@@ -167,6 +211,7 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
   AutomationOutcome outcome;
   try {
     putBackIsolationLeftover(stop);
+    const RunningCheck running = beginCheck(check, true, stop);
     {
       std::optional<WorkstationGate::Ticket> ticket;
       if (context.workstationGate) ticket.emplace(context.workstationGate->acquire(stop));
@@ -191,6 +236,8 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
     throw;
   } catch (const CoreError&) {
     throw;
+  } catch (const PlannedSessionCheck::Switched& switched) {
+    throw CoreError::invalidState(stoppedText(switched, entry.isOrganize));
   } catch (...) {
     throw CoreError::automationFailed(std::string(entry.failedPrefix) + cause);
   }

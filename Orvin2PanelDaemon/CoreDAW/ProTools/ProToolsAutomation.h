@@ -36,6 +36,14 @@
 // (a print that cannot be bounced, a bounce that fails, a session fact that cannot be read) show in
 // the outcome instead.
 //
+// Every job plans on the session open when it starts (after the put-back) and checks it again
+// before every step that changes it (PlannedSessionCheck: the export run's isolations, bounces and
+// put-backs; each step of an import or organize run, and each group an import brings in). A job
+// that finds another session open, or none, stops there and fails with CoreError::invalidState: the
+// check's sentence, then what became of the work (the export's delivered files; an import's tracks
+// made before the switch); nothing reaches the other session. noteOpenSession() passes the
+// helper's session watching on to the running job's check.
+//
 // Threads: every entry blocks the calling request's thread until the run is done and calls
 // `progress` synchronously on it. One job at a time (the router's run slot); a routing retry may
 // run beside a job, its gestures kept apart by the workstation gate. The collaborators
@@ -45,6 +53,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stop_token>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
@@ -57,6 +67,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBouncing.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2Shared/Models/Import/ImportProgress.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
@@ -84,6 +95,13 @@ class ProToolsAutomation final : public DAWAutomation {
   static constexpr const char* kOrganizeCompanyName = "Varda!";
   static constexpr std::string_view kImportFailedPrefix = "import failed: ";
   static constexpr std::string_view kOrganizeFailedPrefix = "organize failed: ";
+  // A job's name in the check's sentence, and what an import or organize stopped by a switch says
+  // after it: kTracksStay "<planned>" then PlannedSessionCheck's closing quote and, when another
+  // session is open, kNothingDoneTo "<open>" and "”.".
+  static constexpr std::string_view kImportJobName = "the import";
+  static constexpr std::string_view kOrganizeJobName = "the organize";
+  static constexpr std::string_view kTracksStay = " What was done before it stays in \u201c";
+  static constexpr std::string_view kNothingDoneTo = "; nothing was done to \u201c";
 
   using ExportProgressFunction = std::function<void(const ExportProgress&)>;
 
@@ -136,6 +154,13 @@ class ProToolsAutomation final : public DAWAutomation {
   // without the workstation drivers.
   ProToolsJobContext jobContext() const;
 
+  // The helper's session watching published `session` (none: no session open); the running job's
+  // check hears of it. Safe from any thread.
+  void noteOpenSession(const std::optional<varda::protools::SessionInfo>& session);
+
+  // The failure of an import (or organize) stopped by `switched`.
+  static std::string stoppedText(const PlannedSessionCheck::Switched& switched, bool isOrganize);
+
  private:
   // What sets the import and the organize entries apart.
   struct Entry {
@@ -150,8 +175,17 @@ class ProToolsAutomation final : public DAWAutomation {
   // Right after the registration: the open session becomes the journal's, and its leftover record
   // is put back. A stop ends it with CancellationError; nothing else does.
   void putBackIsolationLeftover(std::stop_token stop);
+  // Plans `check` on the open session (a session that cannot be read is logged, and the check
+  // then passes every step) and makes it the running one until the returned holder goes.
+  struct RunningCheck {
+    ProToolsAutomation* automation;
+    ~RunningCheck();
+  };
+  [[nodiscard]] RunningCheck beginCheck(PlannedSessionCheck& check, bool plan, std::stop_token stop);
 
   Dependencies dependencies_;
+  std::mutex runningCheckMutex_;
+  PlannedSessionCheck* runningCheck_ = nullptr;
 };
 
 }  // namespace orvin2

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -117,9 +118,16 @@ ExportOutcome ProToolsExportRun::run() {
     }
   } endJob{collaborators_.journal};
   setUp();
-  readSessionFacts();
   for (const Print& print : prints_) totalBounces_ += static_cast<std::int64_t>(formatsOf(print).size()) * unitCount(print);
-  for (std::size_t i = 0; i < prints_.size(); ++i) runPrint(prints_[i], static_cast<std::int64_t>(i));
+  try {
+    readSessionFacts();
+    for (std::size_t i = 0; i < prints_.size(); ++i) runPrint(prints_[i], static_cast<std::int64_t>(i));
+  } catch (const PlannedSessionCheck::Switched& switched) {
+    const auto delivered =
+        std::count_if(results_.begin(), results_.end(), [](const ExportOutcome::BounceResult& r) { return !r.failed(); });
+    log().error("export stopped: {} — {} of {} bounce(s) delivered", switched.what(), delivered, totalBounces_);
+    throw CoreError::invalidState(stoppedText(switched, delivered, totalBounces_, deliveredFiles_));
+  }
   ExportOutcome outcome;
   outcome.requestedBounces = totalBounces_;
   outcome.results = std::move(results_);
@@ -129,9 +137,24 @@ ExportOutcome ProToolsExportRun::run() {
   return outcome;
 }
 
+std::string ProToolsExportRun::stoppedText(const PlannedSessionCheck::Switched& switched, std::int64_t delivered,
+                                           std::int64_t total, const std::vector<std::string>& files) {
+  std::string text = switched.sentence(kJobName) + " ";
+  const std::string planned = std::to_string(total) + (total == 1 ? " file" : " files");
+  if (delivered == 0) {
+    text += std::string(kNoneDelivered) + planned + " was delivered";
+  } else {
+    text += std::to_string(delivered) + " of " + planned + (delivered == 1 ? " was" : " were") + " delivered";
+    if (!files.empty()) text += " (" + platform::joined(files, ", ") + ")";
+  }
+  if (!switched.open()) return text + ".";
+  return text + std::string(kNothingDoneTo) + *switched.open() + "\u201d.";
+}
+
 void ProToolsExportRun::setUp() {
   collaborators_.bouncer.beginRun();
   session_ = collaborators_.ptsl.sessionInfo(stop_);
+  if (collaborators_.sessionCheck) collaborators_.sessionCheck->plan(session_);
   prepareFolders();
   formats_ = runFormats(data_);
   sessionTracks_ = collaborators_.ptsl.getTrackList(stop_);
@@ -191,6 +214,8 @@ void ProToolsExportRun::readSessionFacts() {
     arrangementRead_ = true;
   }
   if (ExportRunPredicates::needsSoloRoutingForRun(prints_, sessionTracks_)) {
+    // The read shows hidden tracks for a while.
+    if (collaborators_.sessionCheck) collaborators_.sessionCheck->check(stop_);
     soloRouting_ = PrintSourcePlanning::readSoloRouting(sessionTracks_, collaborators_.ptsl,
                                                         collaborators_.routeDiscovery, collaborators_.clock, stop_,
                                                         collaborators_.trackVisibility, collaborators_.journal);
@@ -458,11 +483,14 @@ void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest&
       .timeline = state.range,
       .bounceDirectory = sessionBounceFolder_,
       .finalDirectory = finalFolder_,
-      .importPosition = data_.addToProjectPosition};
+      .importPosition = data_.addToProjectPosition,
+      .sessionCheck = collaborators_.sessionCheck};
   try {
     const std::vector<std::string> notes = collaborators_.bouncer.bounce(attempt.request, stop_);
     recordSuccess(state, attempt, notes);
   } catch (const platform::CancellationError&) {
+    throw;
+  } catch (const PlannedSessionCheck::Switched&) {
     throw;
   } catch (...) {
     recover(state, attempt, std::current_exception());
@@ -489,6 +517,8 @@ void ProToolsExportRun::recover(PrintState& state, const Attempt& attempt, const
       return;
     } catch (const platform::CancellationError&) {
       throw;
+    } catch (const PlannedSessionCheck::Switched&) {
+      throw;
     } catch (...) {
       // The retry's own error is dropped: the first one stands for the bounce.
     }
@@ -511,6 +541,8 @@ bool ProToolsExportRun::tryFallback(PrintState& state, const Attempt& attempt) {
   try {
     notes = collaborators_.bouncer.bounce(fallback, stop_);
   } catch (const platform::CancellationError&) {
+    throw;
+  } catch (const PlannedSessionCheck::Switched&) {
     throw;
   } catch (...) {
     return false;  // its own error is dropped: the first one is recorded
@@ -554,6 +586,10 @@ void ProToolsExportRun::recordSuccess(PrintState& state, const Attempt& attempt,
   }
   if (const std::optional<std::string> silent = silenceWarning(state, attempt)) {
     warnings_.push_back(ExportRecovery::bounceWarningLine(*state.print, attempt.formatLabel, *silent));
+  }
+  for (const std::filesystem::path& file :
+       ProToolsBouncedFiles::audioFiles(finalFolder_, attempt.request.fileName, attempt.request.format)) {
+    deliveredFiles_.push_back(file.filename().string());
   }
   results_.push_back(ExportOutcome::BounceResult{.id = platform::Uuid::random(),
                                                  .printName = state.print->name,

@@ -24,6 +24,8 @@
 
 namespace orvin2 {
 
+class PlannedSessionCheck;
+
 struct ProToolsJobContext {
   // The scripting client every job registers and every step talks through.
   std::shared_ptr<varda::protools::PTSLClient> ptsl;
@@ -44,6 +46,9 @@ struct ProToolsJobContext {
   platform::Defaults& defaults;
   // Times steps for their log lines.
   const platform::Clock& clock;
+  // The session the job planned on, checked by the steps that change the session many times over
+  // (each group of an import); none in tests that switch nothing.
+  const PlannedSessionCheck* sessionCheck = nullptr;
 };
 
 }  // namespace orvin2
