@@ -186,7 +186,6 @@ void ProToolsInstrumentImport::importInstruments(
     std::int64_t createdCount = 0;
     for (const auto& plan : plans) {
       platform::checkCancellation(stop);
-      if (context_.sessionCheck) context_.sessionCheck->check(stop);
       std::string spotText;
       if (plan.spot) spotText = fmt::format(" '{}' ({})", plan.spot->location, groupTimeTypeToken(plan.spot->time_type));
       std::vector<std::string> names;
