@@ -142,7 +142,7 @@ std::string ProToolsExportRun::stoppedText(const PlannedSessionCheck::Switched& 
   std::string text = switched.sentence(kJobName) + " ";
   const std::string planned = std::to_string(total) + (total == 1 ? " file" : " files");
   if (delivered == 0) {
-    text += std::string(kNoneDelivered) + planned + " was delivered";
+    text += total == 1 ? std::string(kOneNotDelivered) : std::string(kNoneDelivered) + planned + " was delivered";
   } else {
     text += std::to_string(delivered) + " of " + planned + (delivered == 1 ? " was" : " were") + " delivered";
     if (!files.empty()) text += " (" + platform::joined(files, ", ") + ")";

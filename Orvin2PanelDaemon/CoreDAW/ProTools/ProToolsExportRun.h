@@ -85,10 +85,11 @@ class ProToolsExportRun {
   static constexpr std::string_view kUnreadWayNote = "; its way on from there could not be read (the routes of ";
   static constexpr std::string_view kUnreadWayEnd = " are unknown) — check that it is heard in this print";
   // After the check's sentence: "<n> of <total> files was/were delivered (<files>)", or kNoneDelivered
-  // "<total> files was delivered", then kNothingDoneTo "<other session>”." (a period alone when none
-  // is open).
+  // "<total> files was delivered" (kOneNotDelivered for a run of one file), then kNothingDoneTo
+  // "<other session>”." (a period alone when none is open).
   static constexpr std::string_view kJobName = "the export";
   static constexpr std::string_view kNoneDelivered = "None of the ";
+  static constexpr std::string_view kOneNotDelivered = "Its file was not delivered";
   static constexpr std::string_view kNothingDoneTo = "; nothing was done to \u201c";
 
   // The failure of a run stopped by `switched` after `delivered` of `total` planned files, named
