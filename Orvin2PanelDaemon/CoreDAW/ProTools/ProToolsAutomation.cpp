@@ -26,6 +26,7 @@ ProToolsAutomation::ProToolsAutomation(Dependencies dependencies) : dependencies
 
 ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const ExportProgressFunction& progress,
                                             std::stop_token stop) {
+  const std::lock_guard job(jobMutex_);
   varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
   // A job stopped before or while registering is a cancelled job, not a failed one.
   platform::checkCancellation(stop);
@@ -117,8 +118,31 @@ ProToolsAutomation::RunningCheck ProToolsAutomation::beginCheck(PlannedSessionCh
 }
 
 void ProToolsAutomation::noteOpenSession(const std::optional<varda::protools::SessionInfo>& session) {
-  const std::lock_guard lock(runningCheckMutex_);
-  if (runningCheck_) runningCheck_->notePublished(session);
+  {
+    const std::lock_guard lock(runningCheckMutex_);
+    if (runningCheck_) runningCheck_->notePublished(session);
+  }
+  IsolationJournal* journal = dependencies_.isolationJournal;
+  if (!journal || !session) return;
+  const std::string identity = session->path ? session->path->lexically_normal().string() : session->name;
+  const std::lock_guard lock(openedMutex_);
+  if (identity == lastOpened_) return;
+  lastOpened_ = identity;
+  if (journal->empty()) return;
+  // Never on the publishing thread: that may be a job's own, opening its session.
+  openedPutBack_ = std::jthread([this](std::stop_token stop) {
+    const std::unique_lock job(jobMutex_, std::try_to_lock);
+    // A running job puts back at its start, and its own records are not leftovers.
+    if (!job.owns_lock()) return;
+    try {
+      dependencies_.ptsl->connect(kCompanyName, kApplicationName, stop);
+      putBackIsolationLeftover(stop);
+    } catch (...) {
+      Log::automation().notice("isolation journal: not put back on opening the session, so the record waits for "
+                               "the next job: {}",
+                               ExportRecovery::errorText(std::current_exception()));
+    }
+  });
 }
 
 std::string ProToolsAutomation::stoppedText(const PlannedSessionCheck::Switched& switched, bool isOrganize) {
@@ -184,6 +208,7 @@ RoutingPassResult ProToolsAutomation::retryRouting(const std::vector<RouteAssign
 AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrackImportData& data,
                                              const ImportProgressFunction& progress, const Run& run,
                                              std::stop_token stop) {
+  const std::lock_guard job(jobMutex_);
   varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
   PlannedSessionCheck check(ptsl);
   ProToolsJobContext context = jobContext();

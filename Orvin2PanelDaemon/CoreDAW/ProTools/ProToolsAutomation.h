@@ -42,7 +42,10 @@
 // that finds another session open, or none, stops there and fails with CoreError::invalidState: the
 // check's sentence, then what became of the work (the export's delivered files; an import's tracks
 // made before the switch); nothing reaches the other session. noteOpenSession() passes the
-// helper's session watching on to the running job's check.
+// helper's session watching on to the running job's check, and when another session is opened while
+// no job runs and the isolation journal holds records, puts back what it holds for that session on
+// a thread of its own (a session a stopped export left isolated is the user's again as soon as it is
+// open, not only at the next job's start). A job waits for that put-back to end before it starts.
 //
 // Threads: every entry blocks the calling request's thread until the run is done and calls
 // `progress` synchronously on it. One job at a time (the router's run slot); a routing retry may
@@ -56,6 +59,8 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <string>
+#include <thread>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
@@ -155,7 +160,8 @@ class ProToolsAutomation final : public DAWAutomation {
   ProToolsJobContext jobContext() const;
 
   // The helper's session watching published `session` (none: no session open); the running job's
-  // check hears of it. Safe from any thread.
+  // check hears of it, and a session newly open gets its journal record back (see the type
+  // comment). Safe from any thread.
   void noteOpenSession(const std::optional<varda::protools::SessionInfo>& session);
 
   // The failure of an import (or organize) stopped by `switched`.
@@ -186,6 +192,12 @@ class ProToolsAutomation final : public DAWAutomation {
   Dependencies dependencies_;
   std::mutex runningCheckMutex_;
   PlannedSessionCheck* runningCheck_ = nullptr;
+  // Held by every job for its whole run, and by the put-back on a session newly open.
+  std::mutex jobMutex_;
+  // The last session the watching published (path, else name), and the put-back it started.
+  std::mutex openedMutex_;
+  std::string lastOpened_;
+  std::jthread openedPutBack_;
 };
 
 }  // namespace orvin2

@@ -1028,8 +1028,8 @@ TEST_F(ExportProcessTest, AnExportIntoAFullDiskSaysSoAndIsNotComplete) {
 // The user opens "Mix B" in the workstation while the first stem of "Mix A" is being written: the
 // stem is delivered whole, and then the job stops. No call that changes anything reaches Mix B (its
 // solo and mute stay the user's, nothing is bounced into its folder), the job fails saying what
-// happened and what was delivered, and once Mix A is open again the next job finds its solo and mute
-// as the user left them.
+// happened and what was delivered, and once Mix A is open again its solo and mute are as the user
+// left them.
 TEST_F(ExportProcessTest, ASessionSwitchedDuringAnExportStopsItBeforeItTouchesTheOtherSession) {
   const SongSetup toned{.toned = true};
   startOn("Mix A", {{"rendering", {{"held", true}}}}, toned);
@@ -1080,12 +1080,13 @@ TEST_F(ExportProcessTest, ASessionSwitchedDuringAnExportStopsItBeforeItTouchesTh
   expectTones(delivery() / "Stems_Kick.wav", {"Kick"});
   untilIdle();
 
-  // Mix A again: the next job begins by giving it back the solo and mute its user left.
+  // Mix A again, as the stopped bounce left it: its solo and mute are the user's again as soon as it
+  // is open, and the next job finds them so.
   standIn_->call({{"op", "openDocuments"},
                   {"bundleIdentifier", "com.avid.ProTools"},
                   {"documents", nlohmann::json::array({standin::SessionDocument::findSessionFile(base_ / "Mix A")->string()})}});
   ASSERT_EQ(standIn_->state()["session"]["name"], "Mix A");
-  ASSERT_TRUE(isolation().at("Kick").first) << "Mix A as the stopped bounce left it";
+  EXPECT_TRUE(waitFor([&] { return isolation() == isolationBefore_; })) << exportLog();
   send(5, exportInto({print(0, "Bass", {"Bass"})}));
   const ExportRun again = until(5);
   ASSERT_EQ(again.answer, "result") << exportLog();
