@@ -123,9 +123,13 @@ void ProToolsAutomation::noteOpenSession(const std::optional<varda::protools::Se
     if (runningCheck_) runningCheck_->notePublished(session);
   }
   IsolationJournal* journal = dependencies_.isolationJournal;
-  if (!journal || !session) return;
-  const std::string identity = session->path ? session->path->lexically_normal().string() : session->name;
+  if (!journal) return;
   const std::lock_guard lock(openedMutex_);
+  if (!session) {
+    lastOpened_.clear();  // the same session opened again is newly open
+    return;
+  }
+  const std::string identity = session->path ? session->path->lexically_normal().string() : session->name;
   if (identity == lastOpened_) return;
   lastOpened_ = identity;
   if (journal->empty()) return;
