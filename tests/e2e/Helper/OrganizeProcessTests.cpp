@@ -313,10 +313,10 @@ TEST_F(OrganizeProcessTest, TheRouteCheckStopsAnImportToAMissingBusAndLeavesUnve
   EXPECT_EQ(tracks().at("Kick").output, "Out 1-2");
 }
 
-// The user opens "Mix B" while an import into "Mix A" waits for the workstation to finish importing
-// (its progress window is up) before it routes the new track: the job stops there and says so, and
+// The user opens "Mix B" as soon as the stem's track appears in "Mix A", while the workstation's
+// progress window is still up and the import has its routing ahead: the job stops and says so, and
 // neither a scripting call that changes anything nor the routing reaches Mix B, whose own "Kick"
-// keeps its output.
+// keeps its output (without the check it is routed to "Drums Bus").
 TEST_F(OrganizeProcessTest, AnImportWhoseSessionIsSwitchedMidWayStopsBeforeItTouchesTheOtherSession) {
   const auto mix = [&](const std::string& name, const std::vector<std::string>& names) {
     auto song = standin::SessionDocument::create(name, base_ / name, kRate, "Bit24");
