@@ -165,6 +165,11 @@ void DaemonContainer::buildSessionManager() {
         return application && automator.ax().isBusy(*application);
       },
   });
+  // A running job hears of every session the watching publishes, so that it stops before it
+  // changes another session than the one it planned on.
+  sessionManager_->setObserver([manager = sessionManager_.get(), automation = automation_.get()] {
+    automation->noteOpenSession(manager->currentSession());
+  });
   workers_.sessions = std::make_shared<SessionManagerPreparation>(*sessionManager_);
 }
 

@@ -51,7 +51,8 @@
 //      loading windows, handing organizes to that Pro Tools automation. It fills the sessions slot
 //      (SessionManagerPreparation); its watching (the sweep of leftover staging, the watcher's
 //      start, the initial refresh, then one refresh per session event) starts as the very last
-//      step of building. Without a usable workspace
+//      step of building. Every session it publishes is passed on to the running job's session check
+//      (ProToolsAutomation::noteOpenSession). Without a usable workspace
 //      registry or accessibility there is no watcher or launcher, and so no session manager: the
 //      helper then refuses jobs as commands it does not implement.
 // It also owns the helper's WorkstationGate, which every driver of the workstation's user interface

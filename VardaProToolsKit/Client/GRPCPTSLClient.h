@@ -73,6 +73,8 @@ class GRPCPTSLClient final : public PTSLClient, public std::enable_shared_from_t
                      std::stop_token stop = {}) override;
   std::string sessionName(std::stop_token stop = {}) override;
   SessionInfo sessionInfo(std::stop_token stop = {}) override;
+  // GetSessionPath alone; an empty path is none.
+  std::optional<std::filesystem::path> sessionFilePath(std::stop_token stop = {}) override;
   std::vector<std::filesystem::path> sessionFileLocations(std::stop_token stop = {}) override;
   std::string exportSessionInfoAsText(std::stop_token stop = {}) override;
 

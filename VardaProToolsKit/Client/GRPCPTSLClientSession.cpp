@@ -88,6 +88,12 @@ SessionInfo GRPCPTSLClient::sessionInfo(std::stop_token stop) {
   return info;
 }
 
+std::optional<std::filesystem::path> GRPCPTSLClient::sessionFilePath(std::stop_token stop) {
+  std::string path = sessionPath(stop);
+  if (path.empty()) return std::nullopt;
+  return std::filesystem::path(std::move(path));
+}
+
 std::vector<std::filesystem::path> GRPCPTSLClient::sessionFileLocations(std::stop_token stop) {
   // One page with limit 0 is the whole list; no further page is ever asked for.
   const PTSLResponse response = perform(PTSLCommand::getFileLocation, BodyGetFileLocation{}, stop);

@@ -95,6 +95,11 @@ class PTSLClient {
                              std::stop_token stop = {}) = 0;
   virtual std::string sessionName(std::stop_token stop = {}) = 0;
   virtual SessionInfo sessionInfo(std::stop_token stop = {}) = 0;
+  // The open session's file path in one query, for a check that the session is still the one a job
+  // planned on; none when Pro Tools reports no path. This default reads the whole sessionInfo().
+  virtual std::optional<std::filesystem::path> sessionFilePath(std::stop_token stop = {}) {
+    return sessionInfo(stop).path;
+  }
 
   virtual std::vector<Track> getTrackList(std::stop_token stop = {}) = 0;
   // The selected tracks, a selected folder standing for its selected members.

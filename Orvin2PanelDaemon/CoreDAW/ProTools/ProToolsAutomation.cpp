@@ -12,6 +12,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportSteps.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsOrganizeRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRoutingPass.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/SessionCheckedImportSteps.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Platform/Concurrency/CancellationError.h"
@@ -25,6 +26,7 @@ ProToolsAutomation::ProToolsAutomation(Dependencies dependencies) : dependencies
 
 ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const ExportProgressFunction& progress,
                                             std::stop_token stop) {
+  const std::lock_guard job(jobMutex_);
   varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
   // A job stopped before or while registering is a cancelled job, not a failed one.
   platform::checkCancellation(stop);
@@ -38,15 +40,19 @@ ExportOutcome ProToolsAutomation::exportJob(const ExportData& data, const Export
                                       ExportRecovery::errorText(std::current_exception()));
   }
 
+  PlannedSessionCheck check(ptsl);
   try {
     putBackIsolationLeftover(stop);
+    // The run plans the check on the session it reads at its set-up.
+    const RunningCheck running = beginCheck(check, false, stop);
     ProToolsExportRun run(
         ProToolsExportRun::Collaborators{.ptsl = ptsl,
                                          .routeDiscovery = dependencies_.routeDiscovery,
                                          .bouncer = dependencies_.bouncer,
                                          .clock = dependencies_.clock,
                                          .trackVisibility = dependencies_.trackVisibility,
-                                         .journal = dependencies_.isolationJournal},
+                                         .journal = dependencies_.isolationJournal,
+                                         .sessionCheck = &check},
         data, progress, stop);
     ExportOutcome outcome = run.run();
     ptsl.close();
@@ -104,6 +110,67 @@ void ProToolsAutomation::beginImportJournal(std::stop_token stop) {
   }
 }
 
+ProToolsAutomation::RunningCheck::~RunningCheck() {
+  const std::lock_guard lock(automation->runningCheckMutex_);
+  automation->runningCheck_ = nullptr;
+}
+
+ProToolsAutomation::RunningCheck ProToolsAutomation::beginCheck(PlannedSessionCheck& check, bool plan,
+                                                                std::stop_token stop) {
+  if (plan) {
+    try {
+      check.plan(dependencies_.ptsl->sessionInfo(stop));
+    } catch (const platform::CancellationError&) {
+      throw;
+    } catch (...) {
+      Log::automation().error("session check: the open session cannot be read, so it is not checked again: {}",
+                              ExportRecovery::errorText(std::current_exception()));
+    }
+  }
+  const std::lock_guard lock(runningCheckMutex_);
+  runningCheck_ = &check;
+  return RunningCheck{this};
+}
+
+void ProToolsAutomation::noteOpenSession(const std::optional<varda::protools::SessionInfo>& session) {
+  {
+    const std::lock_guard lock(runningCheckMutex_);
+    if (runningCheck_) runningCheck_->notePublished(session);
+  }
+  IsolationJournal* journal = dependencies_.isolationJournal;
+  if (!journal) return;
+  const std::lock_guard lock(openedMutex_);
+  if (!session) {
+    lastOpened_.clear();  // the same session opened again is newly open
+    return;
+  }
+  const std::string identity = session->path ? session->path->lexically_normal().string() : session->name;
+  if (identity == lastOpened_) return;
+  lastOpened_ = identity;
+  if (journal->empty()) return;
+  // Never on the publishing thread: that may be a job's own, opening its session.
+  openedPutBack_ = std::jthread([this](std::stop_token stop) {
+    const std::unique_lock job(jobMutex_, std::try_to_lock);
+    // A running job puts back at its start, and its own records are not leftovers.
+    if (!job.owns_lock()) return;
+    try {
+      dependencies_.ptsl->connect(kCompanyName, kApplicationName, stop);
+      putBackIsolationLeftover(stop);
+    } catch (...) {
+      Log::automation().notice("isolation journal: not put back on opening the session, so the record waits for "
+                               "the next job: {}",
+                               ExportRecovery::errorText(std::current_exception()));
+    }
+  });
+}
+
+std::string ProToolsAutomation::stoppedText(const PlannedSessionCheck::Switched& switched, bool isOrganize) {
+  std::string text = switched.sentence(isOrganize ? kOrganizeJobName : kImportJobName) + std::string(kTracksStay) +
+                     switched.planned() + "\u201d";
+  if (!switched.open()) return text + ".";
+  return text + std::string(kNothingDoneTo) + *switched.open() + "\u201d.";
+}
+
 ProToolsJobContext ProToolsAutomation::jobContext() const {
   const Dependencies& d = dependencies_;
   std::vector<std::string> missing;
@@ -134,7 +201,8 @@ AutomationOutcome ProToolsAutomation::importAudio(const MultiTrackImportData& da
       progress,
       [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
         ProToolsImportSteps steps(context);
-        return ProToolsImportRun(steps).runImport(data, reporter, stop);
+        SessionCheckedImportSteps checked(steps, *context.sessionCheck);
+        return ProToolsImportRun(checked).runImport(data, reporter, stop);
       },
       stop);
 }
@@ -145,7 +213,9 @@ AutomationOutcome ProToolsAutomation::organize(const MultiTrackImportData& data,
       Entry{.companyName = kOrganizeCompanyName, .isOrganize = true, .failedPrefix = kOrganizeFailedPrefix}, data,
       progress,
       [&](const ProToolsJobContext& context, const ImportProgressReporter& reporter) {
-        return ProToolsOrganizeRun(context).runOrganize(data, reporter, stop);
+        ProToolsImportSteps steps(context);
+        SessionCheckedImportSteps checked(steps, *context.sessionCheck);
+        return ProToolsOrganizeRun(context, checked).runOrganize(data, reporter, stop);
       },
       stop);
 }
@@ -158,14 +228,17 @@ RoutingPassResult ProToolsAutomation::retryRouting(const std::vector<RouteAssign
 AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrackImportData& data,
                                              const ImportProgressFunction& progress, const Run& run,
                                              std::stop_token stop) {
-  const ProToolsJobContext context = jobContext();
+  const std::lock_guard job(jobMutex_);
+  varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
+  PlannedSessionCheck check(ptsl);
+  ProToolsJobContext context = jobContext();
+  context.sessionCheck = &check;
   const ImportProgressReporter reporter(importPhasePlan(data, entry.isOrganize), progress);
   // The helper has no window of its own; a user-facing build takes the front
   // back after a job.
   const auto returnFocus = [&] { context.automator.identity().returnFocusToThisApp(std::chrono::milliseconds{0}); };
   reporter.begin(ImportPhase::connecting, 0);
 
-  varda::protools::PTSLClient& ptsl = *dependencies_.ptsl;
   platform::checkCancellation(stop);
   try {
     ptsl.connect(entry.companyName, kApplicationName, stop);
@@ -184,6 +257,7 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
   try {
     putBackIsolationLeftover(stop);
     beginImportJournal(stop);
+    const RunningCheck running = beginCheck(check, true, stop);
     {
       std::optional<WorkstationGate::Ticket> ticket;
       if (context.workstationGate) ticket.emplace(context.workstationGate->acquire(stop));
@@ -210,6 +284,8 @@ AutomationOutcome ProToolsAutomation::runJob(const Entry& entry, const MultiTrac
     throw;
   } catch (const CoreError&) {
     throw;
+  } catch (const PlannedSessionCheck::Switched& switched) {
+    throw CoreError::invalidState(stoppedText(switched, entry.isOrganize));
   } catch (...) {
     throw CoreError::automationFailed(std::string(entry.failedPrefix) + cause);
   }

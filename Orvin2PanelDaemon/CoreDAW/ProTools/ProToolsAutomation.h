@@ -38,6 +38,17 @@
 // (a print that cannot be bounced, a bounce that fails, a session fact that cannot be read) show in
 // the outcome instead.
 //
+// Every job plans on the session open when it starts (after the put-back) and checks it again
+// before every step that changes it (PlannedSessionCheck: the export run's isolations, bounces and
+// put-backs; each step of an import or organize run, and each group an import brings in). A job
+// that finds another session open, or none, stops there and fails with CoreError::invalidState: the
+// check's sentence, then what became of the work (the export's delivered files; an import's tracks
+// made before the switch); nothing reaches the other session. noteOpenSession() passes the
+// helper's session watching on to the running job's check, and when another session is opened while
+// no job runs and the isolation journal holds records, puts back what it holds for that session on
+// a thread of its own (a session a stopped export left isolated is the user's again as soon as it is
+// open, not only at the next job's start). A job waits for that put-back to end before it starts.
+//
 // Threads: every entry blocks the calling request's thread until the run is done and calls
 // `progress` synchronously on it. One job at a time (the router's run slot); a routing retry may
 // run beside a job, its gestures kept apart by the workstation gate. The collaborators
@@ -47,7 +58,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stop_token>
+#include <string>
+#include <thread>
 
 #include "Orvin2PanelDaemon/CoreAutomation/AXUIAutomator.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsLanguageGate.h"
@@ -59,6 +74,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/IsolationJournal.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBouncing.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsJobContext.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2Shared/Models/Import/ImportProgress.h"
 #include "Orvin2Shared/Models/Import/MultiTrackImportData.h"
 #include "Orvin2Shared/Models/Jobs/AutomationOutcome.h"
@@ -86,6 +102,13 @@ class ProToolsAutomation final : public DAWAutomation {
   static constexpr const char* kOrganizeCompanyName = "Varda!";
   static constexpr std::string_view kImportFailedPrefix = "import failed: ";
   static constexpr std::string_view kOrganizeFailedPrefix = "organize failed: ";
+  // A job's name in the check's sentence, and what an import or organize stopped by a switch says
+  // after it: kTracksStay "<planned>" then PlannedSessionCheck's closing quote and, when another
+  // session is open, kNothingDoneTo "<open>" and "”.".
+  static constexpr std::string_view kImportJobName = "the import";
+  static constexpr std::string_view kOrganizeJobName = "the organize";
+  static constexpr std::string_view kTracksStay = " What was done before it stays in \u201c";
+  static constexpr std::string_view kNothingDoneTo = "; nothing was done to \u201c";
 
   using ExportProgressFunction = std::function<void(const ExportProgress&)>;
 
@@ -141,6 +164,14 @@ class ProToolsAutomation final : public DAWAutomation {
   // without the workstation drivers.
   ProToolsJobContext jobContext() const;
 
+  // The helper's session watching published `session` (none: no session open); the running job's
+  // check hears of it, and a session newly open gets its journal record back (see the type
+  // comment). Safe from any thread.
+  void noteOpenSession(const std::optional<varda::protools::SessionInfo>& session);
+
+  // The failure of an import (or organize) stopped by `switched`.
+  static std::string stoppedText(const PlannedSessionCheck::Switched& switched, bool isOrganize);
+
  private:
   // What sets the import and the organize entries apart.
   struct Entry {
@@ -158,8 +189,23 @@ class ProToolsAutomation final : public DAWAutomation {
   // The import journal's record of the job begins in the open session; a stop ends it with
   // CancellationError, nothing else does (a session that cannot be read records nothing).
   void beginImportJournal(std::stop_token stop);
+  // Plans `check` on the open session (a session that cannot be read is logged, and the check
+  // then passes every step) and makes it the running one until the returned holder goes.
+  struct RunningCheck {
+    ProToolsAutomation* automation;
+    ~RunningCheck();
+  };
+  [[nodiscard]] RunningCheck beginCheck(PlannedSessionCheck& check, bool plan, std::stop_token stop);
 
   Dependencies dependencies_;
+  std::mutex runningCheckMutex_;
+  PlannedSessionCheck* runningCheck_ = nullptr;
+  // Held by every job for its whole run, and by the put-back on a session newly open.
+  std::mutex jobMutex_;
+  // The last session the watching published (path, else name), and the put-back it started.
+  std::mutex openedMutex_;
+  std::string lastOpened_;
+  std::jthread openedPutBack_;
 };
 
 }  // namespace orvin2

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -117,12 +118,26 @@ ExportOutcome ProToolsExportRun::run() {
     }
   } endJob{collaborators_.journal};
   setUp();
-  readSessionFacts();
-  planTrackByTrack();
-  for (std::size_t i = 0; i < prints_.size(); ++i) {
-    totalBounces_ += static_cast<std::int64_t>(formatsOf(prints_[i]).size()) * unitCount(i);
+  // What the run means to make, until the session's facts tell the files of the prints bounced
+  // track by track.
+  for (const Print& print : prints_) {
+    totalBounces_ += static_cast<std::int64_t>(formatsOf(print).size()) *
+                     (print.format.individualTracks ? static_cast<std::int64_t>(print.tracks.size()) : 1);
   }
-  for (std::size_t i = 0; i < prints_.size(); ++i) runPrint(prints_[i], i);
+  try {
+    readSessionFacts();
+    planTrackByTrack();
+    totalBounces_ = 0;
+    for (std::size_t i = 0; i < prints_.size(); ++i) {
+      totalBounces_ += static_cast<std::int64_t>(formatsOf(prints_[i]).size()) * unitCount(i);
+    }
+    for (std::size_t i = 0; i < prints_.size(); ++i) runPrint(prints_[i], i);
+  } catch (const PlannedSessionCheck::Switched& switched) {
+    const auto delivered =
+        std::count_if(results_.begin(), results_.end(), [](const ExportOutcome::BounceResult& r) { return !r.failed(); });
+    log().error("export stopped: {} — {} of {} bounce(s) delivered", switched.what(), delivered, totalBounces_);
+    throw CoreError::invalidState(stoppedText(switched, delivered, totalBounces_, deliveredFiles_));
+  }
   ExportOutcome outcome;
   outcome.requestedBounces = totalBounces_;
   outcome.results = std::move(results_);
@@ -132,9 +147,24 @@ ExportOutcome ProToolsExportRun::run() {
   return outcome;
 }
 
+std::string ProToolsExportRun::stoppedText(const PlannedSessionCheck::Switched& switched, std::int64_t delivered,
+                                           std::int64_t total, const std::vector<std::string>& files) {
+  std::string text = switched.sentence(kJobName) + " ";
+  const std::string planned = std::to_string(total) + (total == 1 ? " file" : " files");
+  if (delivered == 0) {
+    text += total == 1 ? std::string(kOneNotDelivered) : std::string(kNoneDelivered) + planned + " was delivered";
+  } else {
+    text += std::to_string(delivered) + " of " + planned + (delivered == 1 ? " was" : " were") + " delivered";
+    if (!files.empty()) text += " (" + platform::joined(files, ", ") + ")";
+  }
+  if (!switched.open()) return text + ".";
+  return text + std::string(kNothingDoneTo) + *switched.open() + "\u201d.";
+}
+
 void ProToolsExportRun::setUp() {
   collaborators_.bouncer.beginRun();
   session_ = collaborators_.ptsl.sessionInfo(stop_);
+  if (collaborators_.sessionCheck) collaborators_.sessionCheck->plan(session_);
   prepareFolders();
   formats_ = runFormats(data_);
   sessionTracks_ = collaborators_.ptsl.getTrackList(stop_);
@@ -194,6 +224,8 @@ void ProToolsExportRun::readSessionFacts() {
     arrangementRead_ = true;
   }
   if (ExportRunPredicates::needsSoloRoutingForRun(prints_, sessionTracks_)) {
+    // The read shows hidden tracks for a while.
+    if (collaborators_.sessionCheck) collaborators_.sessionCheck->check(stop_);
     soloRouting_ = PrintSourcePlanning::readSoloRouting(sessionTracks_, collaborators_.ptsl,
                                                         collaborators_.routeDiscovery, collaborators_.clock, stop_,
                                                         collaborators_.trackVisibility, collaborators_.journal);
@@ -505,11 +537,14 @@ void ProToolsExportRun::bounceUnit(PrintState& state, const FormatBounceRequest&
       .timeline = state.range,
       .bounceDirectory = sessionBounceFolder_,
       .finalDirectory = finalFolder_,
-      .importPosition = data_.addToProjectPosition};
+      .importPosition = data_.addToProjectPosition,
+      .sessionCheck = collaborators_.sessionCheck};
   try {
     const std::vector<std::string> notes = collaborators_.bouncer.bounce(attempt.request, stop_);
     recordSuccess(state, attempt, notes);
   } catch (const platform::CancellationError&) {
+    throw;
+  } catch (const PlannedSessionCheck::Switched&) {
     throw;
   } catch (...) {
     recover(state, attempt, std::current_exception());
@@ -536,6 +571,8 @@ void ProToolsExportRun::recover(PrintState& state, const Attempt& attempt, const
       return;
     } catch (const platform::CancellationError&) {
       throw;
+    } catch (const PlannedSessionCheck::Switched&) {
+      throw;
     } catch (...) {
       // The retry's own error is dropped: the first one stands for the bounce.
     }
@@ -558,6 +595,8 @@ bool ProToolsExportRun::tryFallback(PrintState& state, const Attempt& attempt) {
   try {
     notes = collaborators_.bouncer.bounce(fallback, stop_);
   } catch (const platform::CancellationError&) {
+    throw;
+  } catch (const PlannedSessionCheck::Switched&) {
     throw;
   } catch (...) {
     return false;  // its own error is dropped: the first one is recorded
@@ -601,6 +640,10 @@ void ProToolsExportRun::recordSuccess(PrintState& state, const Attempt& attempt,
   }
   if (const std::optional<std::string> silent = silenceWarning(state, attempt)) {
     warnings_.push_back(ExportRecovery::bounceWarningLine(*state.print, attempt.formatLabel, *silent));
+  }
+  for (const std::filesystem::path& file :
+       ProToolsBouncedFiles::audioFiles(finalFolder_, attempt.request.fileName, attempt.request.format)) {
+    deliveredFiles_.push_back(file.filename().string());
   }
   results_.push_back(ExportOutcome::BounceResult{.id = platform::Uuid::random(),
                                                  .printName = state.print->name,

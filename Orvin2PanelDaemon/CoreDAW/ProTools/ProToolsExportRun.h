@@ -31,6 +31,14 @@
 // Cancellation is looked for before every bounce unit and in every bounce's error; it ends the run
 // with platform::CancellationError, dropping the outcome (files already delivered stay).
 //
+// With a session check, the session read at set-up is the planned one, and the open session is
+// checked against it before the solo-routing read (which shows hidden tracks) and, through the
+// bounce request, before every isolation, bounce, re-import and put-back. Another session (or none)
+// ends the run at once with CoreError::invalidState: the check's sentence, then how many of the
+// planned files were delivered and which, then that nothing was done to the other session
+// (stoppedText). Nothing more reaches either session; the files delivered stay, and the planned
+// session's solo and mute are left to its journal record.
+//
 // One object per run, used on the job's thread only.
 #pragma once
 
@@ -46,6 +54,7 @@
 #include <vector>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/FormatBounceRequest.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/PrintSourcePlanning.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsIsolatedBouncing.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/TimelineNotation.h"
@@ -81,6 +90,18 @@ class ProToolsExportRun {
   // unread aux inputs and folders, then kUnreadWayEnd.
   static constexpr std::string_view kUnreadWayNote = "; its way on from there could not be read (the routes of ";
   static constexpr std::string_view kUnreadWayEnd = " are unknown) — check that it is heard in this print";
+  // After the check's sentence: "<n> of <total> files was/were delivered (<files>)", or kNoneDelivered
+  // "<total> files was delivered" (kOneNotDelivered for a run of one file), then kNothingDoneTo
+  // "<other session>”." (a period alone when none is open).
+  static constexpr std::string_view kJobName = "the export";
+  static constexpr std::string_view kNoneDelivered = "None of the ";
+  static constexpr std::string_view kOneNotDelivered = "Its file was not delivered";
+  static constexpr std::string_view kNothingDoneTo = "; nothing was done to \u201c";
+
+  // The failure of a run stopped by `switched` after `delivered` of `total` planned files, named
+  // `files`.
+  static std::string stoppedText(const PlannedSessionCheck::Switched& switched, std::int64_t delivered,
+                                 std::int64_t total, const std::vector<std::string>& files);
 
   struct Collaborators {
     varda::protools::PTSLClient& ptsl;
@@ -93,6 +114,8 @@ class ProToolsExportRun {
     // Holds the hidden tracks while they are shown, and the job's deliveries until it ends (the
     // files a run that died delivered are set aside when a print would be numbered for them).
     IsolationJournal* journal = nullptr;
+    // Planned at set-up and asked before every change (see the type comment); none: never asked.
+    PlannedSessionCheck* sessionCheck = nullptr;
   };
 
   ProToolsExportRun(Collaborators collaborators, const ExportData& data,
@@ -217,6 +240,8 @@ class ProToolsExportRun {
   std::int64_t totalBounces_ = 0;
   std::int64_t completedBounces_ = 0;
   std::vector<ExportOutcome::BounceResult> results_;
+  // The names of the files delivered so far, in order.
+  std::vector<std::string> deliveredFiles_;
   std::vector<std::string> skippedPrints_;
   std::vector<std::string> warnings_;
   std::set<std::string> reportedWarningKeys_;

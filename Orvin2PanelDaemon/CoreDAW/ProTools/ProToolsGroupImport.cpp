@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsColourWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsPalettePainting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsTrackClips.h"
@@ -117,6 +118,7 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
   using namespace varda::protools;
   if (batch.empty()) return {};
   auto& ptsl = *context_.ptsl;
+  if (context_.sessionCheck) context_.sessionCheck->check(stop);
 
   // The Import places its tracks after "the selection" and selects them, and the immediate colour
   // paints "the selection": from the placement selection to that colour nothing else may select.
@@ -201,6 +203,8 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
 
   const auto importMs = groupImportMsSince(importStart);
   const auto namingStart = std::chrono::steady_clock::now();
+  // Another session's tracks would all look new: none is named, coloured or routed as ours.
+  if (context_.sessionCheck) context_.sessionCheck->check(stop);
   const auto after = ptsl.getTrackList(stop);
   std::vector<std::string> created;
   for (const auto& track : after) {
@@ -288,6 +292,7 @@ std::vector<std::string> ProToolsGroupImport::importColorBatch(const std::vector
 
   journalCreated(match.pairings, result, batch, stop);
 
+  if (context_.sessionCheck) context_.sessionCheck->check(stop);
   for (std::string& warning : colours.apply(context_, ProToolsTrackColour::kImportContext, stop)) {
     lists.warnings.push_back(std::move(warning));
   }

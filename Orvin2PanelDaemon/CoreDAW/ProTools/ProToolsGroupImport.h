@@ -29,7 +29,10 @@
 // (its audio drive full or read-only, say) is about that call's files: each file it created no
 // track for is skipped with a warning carrying the workstation's reason, and the group goes on;
 // an Import call that did not reach the workstation (no connection, no session) ends the group. A
-// failed selection, clip rename or colour click is logged and the batch goes on.
+// failed selection, clip rename or colour click is logged and the batch goes on. With a session
+// check in the job's context, each batch checks the open session before it selects, after its
+// Import call (another session's tracks would all look new) and before it colours; a switch ends
+// the group with PlannedSessionCheck::Switched.
 //
 // Threads: built per job over the job's context; runs on the job's thread. Each batch holds the
 // workstation gate from its placement selection through the Import call to the immediate colour of

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/CreatedTrackAssignment.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2Shared/ProTools/ImportConversion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsGroupImport.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportLeftovers.h"
@@ -217,11 +218,14 @@ void ProToolsInstrumentImport::importInstruments(
       reporter.update(ImportPhase::importingTracks, fmt::format("Importing tracks ({} of {})…", createdCount, total),
                       createdCount, total);
     }
+  } catch (const PlannedSessionCheck::Switched&) {
+    throw;  // the anchor is in the planned session, which is no longer open
   } catch (...) {
     removeTopAnchor();
     throw;
   }
   removeTopAnchor();
+  if (context_.sessionCheck) context_.sessionCheck->check(stop);
   if (const auto outside = InstrumentImportPlan::outsideFoldersWarning(plans, data, skipped)) {
     Log::automation().error("import: {}", *outside);
     warnings.push_back(*outside);

@@ -14,6 +14,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/BounceCompletion.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormat.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/BouncedFileFormatMismatch.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBounceRequest.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsBouncedFiles.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -157,7 +158,10 @@ class ProToolsIsolatedBounce::Isolation {
   }
 
   // Puts back what apply changed; the warning of a put-back that failed, else nothing. Never throws.
+  // In a session that is no longer the planned one nothing is put back: the changes were made in
+  // the planned session, and its journal record brings them back when it is open again.
   std::optional<std::string> restore() {
+    if (leftInOtherSession()) return std::nullopt;
     std::vector<std::string> errors;
     std::vector<std::string> names;
     std::vector<std::string> putBack;
@@ -196,6 +200,21 @@ class ProToolsIsolatedBounce::Isolation {
   }
 
  private:
+  bool leftInOtherSession() {
+    if (request_.sessionCheck == nullptr) return false;
+    try {
+      request_.sessionCheck->check(std::stop_token{});
+      return false;
+    } catch (const PlannedSessionCheck::Switched& switched) {
+      Log::automation().notice("isolatedBounce '{}': solo and mute not put back, {}; the journal keeps them",
+                               request_.fileName, switched.what());
+    }
+    soloedForBounce_.clear();
+    unsoloedForBounce_.clear();
+    mutedForBounce_.clear();
+    return true;
+  }
+
   // Un-solos the strays; what was recorded of them is forgotten, as they are the user's again.
   void unsoloStrays(std::stop_token stop) {
     if (strays_.empty()) return;
@@ -297,6 +316,7 @@ void ProToolsIsolatedBounce::beginRun() {
 
 std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequest& request, std::stop_token stop) {
   ProToolsBouncedFiles::checkFileName(request.fileName, request.format);
+  if (request.sessionCheck) request.sessionCheck->check(stop);
   if (journal_) journal_->beginBounce(request.fileName, request.bounceDirectory, fileTime_());
   struct EndBounce {
     IsolationJournal* journal;
@@ -308,6 +328,7 @@ std::vector<std::string> ProToolsIsolatedBounce::bounce(const IsolatedBounceRequ
   const std::optional<std::string> pathWarning = isolation.apply(stop);
   std::vector<std::string> warnings;
   try {
+    if (request.sessionCheck) request.sessionCheck->check(stop);
     warnings = bounceIsolated(request, stop);
   } catch (...) {
     (void)isolation.restore();
@@ -420,6 +441,7 @@ std::optional<std::string> ProToolsIsolatedBounce::reimport(const IsolatedBounce
     return request.fileName + std::string(kNotReimported) + "no bounced file in '" + folder.string() + "'";
   }
   try {
+    if (request.sessionCheck) request.sessionCheck->check(stop);
     (void)ptsl_->importAudioAsTrack(files, pt::PTSLAudioOperation::convert, pt::PTSLMediaDestination::newTrack,
                                     request.importPosition == PrintImportPosition::selection
                                         ? pt::PTSLMediaLocation::selection

@@ -25,6 +25,12 @@
 //      same). A workstation that refuses the bounce for want of space fails it with
 //      BouncedFilesError too ("the disk is full", naming the bounce folder).
 //
+// With a session check in the request, the open session is checked before the isolation, before
+// the bounce, before the re-import and before the put-back. A session that is no longer the planned
+// one ends the bounce with PlannedSessionCheck::Switched (a re-import not made is a warning instead)
+// and nothing is put back: the changes were made in the planned session, whose journal record
+// brings them back when it is open again.
+//
 // Failures are thrown after the isolation has been undone; the warnings of a failed bounce are
 // dropped. A stop request during the bounce or the settle wait ends it with
 // platform::CancellationError (the isolation still undone, through calls the stop does not cut

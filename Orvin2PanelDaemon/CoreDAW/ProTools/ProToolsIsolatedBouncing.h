@@ -10,7 +10,7 @@
 //
 // bounce() blocks the job's thread. It returns the warnings of the bounce and throws its failure
 // (CoreError, a scripting error, BouncedFileFormatMismatch, CancellationError) only after the
-// isolation has been undone.
+// isolation has been undone; PlannedSessionCheck::Switched without undoing it in the other session.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +24,8 @@
 #include "VardaProToolsKit/Messaging/Export/ExportSource.h"
 
 namespace orvin2 {
+
+class PlannedSessionCheck;
 
 // A range to bounce, as the workstation's time texts.
 struct BounceTimeline {
@@ -60,6 +62,11 @@ struct IsolatedBounceRequest {
   std::filesystem::path bounceDirectory;
   std::filesystem::path finalDirectory;
   PrintImportPosition importPosition = PrintImportPosition::sessionStart;
+  // Asked before the isolation, before the bounce, before the re-import and before the put-back:
+  // a session that is no longer the planned one ends the bounce with PlannedSessionCheck::Switched
+  // before anything more reaches it (the tracks' solo and mute are not put back then, the journal
+  // keeps them for that session). None: never asked.
+  const PlannedSessionCheck* sessionCheck = nullptr;
 };
 
 class ProToolsIsolatedBouncing {

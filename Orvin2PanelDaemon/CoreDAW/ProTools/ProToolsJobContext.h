@@ -25,6 +25,8 @@
 
 namespace orvin2 {
 
+class PlannedSessionCheck;
+
 struct ProToolsJobContext {
   // The scripting client every job registers and every step talks through.
   std::shared_ptr<varda::protools::PTSLClient> ptsl;
@@ -47,6 +49,9 @@ struct ProToolsJobContext {
   const platform::Clock& clock;
   // Where the job writes down the tracks it creates (see ImportJournal.h); none: nothing is.
   ImportJournal* importJournal = nullptr;
+  // The session the job planned on, checked by the steps that change the session many times over
+  // (each group of an import); none in tests that switch nothing.
+  const PlannedSessionCheck* sessionCheck = nullptr;
 };
 
 }  // namespace orvin2

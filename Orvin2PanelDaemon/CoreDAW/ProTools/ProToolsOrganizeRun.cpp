@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/FolderPlacementPlan.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsColourWork.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportRun.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsImportSteps.h"
@@ -57,6 +58,10 @@ ProToolsOrganizeRun::ProToolsOrganizeRun(ProToolsJobContext context, ImportRunSt
     : context_(std::move(context)), steps_(steps) {}
 
 ProToolsOrganizeRun::~ProToolsOrganizeRun() = default;
+
+void ProToolsOrganizeRun::checkSession(std::stop_token stop) const {
+  if (context_.sessionCheck) context_.sessionCheck->check(stop);
+}
 
 std::vector<std::string> ProToolsOrganizeRun::knownNames(const std::vector<std::string>& sessionNames,
                                                          const std::set<std::string>& deletedNames,
@@ -135,6 +140,7 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
     std::string name = *targets[index];
     const auto renamed = renameTo.find(index);
     if (renamed != renameTo.end() && renamed->second != name) {
+      checkSession(stop);
       try {
         name = rename.renameTrack(name, renamed->second, pass.lists.usedNames, stop);
       } catch (const platform::CancellationError&) {
@@ -168,6 +174,7 @@ ProToolsOrganizeRun::TrackPass ProToolsOrganizeRun::trackPass(const MultiTrackIm
 
   pass.lists.stripTracks = OrganizePlanning::organizeStripSilenceTargets(pass.organizedPairs, data.stripSilenceParams);
   if (colours.hasIndexRequests()) reporter.update(ImportPhase::organizingTracks, "Applying colours…", total, total);
+  checkSession(stop);
   organizeAppend(warnings, colours.apply(context_, ProToolsTrackColour::kOrganizeContext, stop));
 
   Log::automation().notice("organize: importing {} added track(s) not in the session", pass.addedTracks.size());
@@ -254,6 +261,7 @@ AutomationOutcome ProToolsOrganizeRun::runOrganize(const MultiTrackImportData& d
 
   std::set<std::string> deletedNames;
   if (!data.tracksToDelete.empty()) {
+    checkSession(stop);
     deletedNames = deleteRemovedTracks(data, reporter, sessionTracks, deletionFailures, stop);
   }
 
@@ -267,14 +275,17 @@ AutomationOutcome ProToolsOrganizeRun::runOrganize(const MultiTrackImportData& d
 
   std::vector<StereoTrackPair> foldedPairs;
   if (!data.stereoPairs.empty()) {
+    checkSession(stop);
     foldedPairs = foldStereoPairs(data, reporter, sessionTracks, deletedNames, warnings, stop);
   }
 
   TrackPass pass = trackPass(data, reporter, sessionNames, deletedNames, foldedPairs, warnings, stop);
+  checkSession(stop);
   matchTemplatesAndPresets(data, pass, reporter, warnings, stop);
 
   if (data.routing && data.moveTracks) {
     platform::checkCancellation(stop);
+    checkSession(stop);
     reporter.begin(ImportPhase::placingInFolders, 0);
     std::vector<OrganizePlanning::OrganizedPair> toPlace;
     for (const OrganizePlanning::OrganizedPair& pair : pass.organizedPairs) {
@@ -284,6 +295,7 @@ AutomationOutcome ProToolsOrganizeRun::runOrganize(const MultiTrackImportData& d
   }
 
   platform::checkCancellation(stop);
+  checkSession(stop);
   reporter.begin(ImportPhase::orderingTracks, 0);
   organizeAppend(warnings, orderTracks(data, pass, stop));
 

@@ -17,7 +17,10 @@
 // that failed or matched nothing in deletionFailures, the fold's, renames', colours', placement's
 // and order's problems in warnings, routing failures in their fields (only tracks really routed
 // count as routed), and gated steps that failed or were skipped in notApplied. What was done in
-// the workstation before an error stays done.
+// the workstation before an error stays done. With a session check in the context, the open
+// session is checked before the deletions, the fold, every rename, the colours, template matching,
+// folder placement and track order (the shared steps check through the job's steps): a session that
+// is no longer the planned one ends the job there with PlannedSessionCheck::Switched.
 //
 // Log lines go to the automation log and begin "organize: " (the preflight's "preflight: ").
 //
@@ -107,6 +110,8 @@ class ProToolsOrganizeRun {
                                              const std::vector<StereoTrackPair>& foldedPairs);
 
  private:
+  // The session check of the context, when there is one.
+  void checkSession(std::stop_token stop) const;
   // The lists of the colour step, filled by the track pass.
   std::set<std::string> deleteRemovedTracks(const MultiTrackImportData& data, const ImportProgressReporter& reporter,
                                             const std::vector<varda::protools::Track>& sessionTracks,

@@ -7,6 +7,7 @@
 
 #include "Orvin2PanelDaemon/CoreAutomation/InterfaceWait.h"
 #include "Orvin2PanelDaemon/CoreAutomation/ProToolsAX.h"
+#include "Orvin2PanelDaemon/CoreDAW/ProTools/PlannedSessionCheck.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsStripSilence.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -153,6 +154,8 @@ ProToolsRoutingPass::Outcome ProToolsRoutingPass::routeGroupedByBus(const std::v
         return stoppedBefore(groups, index);
       }
     }
+    // Each bus is set through the Edit window of whatever session is open.
+    if (context_.sessionCheck) context_.sessionCheck->check(stop);
     const BusGroup& group = groups[index];
     try {
       context_.routing.setRoute(group.tracks, group.bus, stop);

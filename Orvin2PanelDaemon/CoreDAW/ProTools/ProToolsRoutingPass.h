@@ -18,8 +18,10 @@
 // assignments it never tried (Outcome::unattempted), which were not routed and must not be counted
 // as routed. The retry reports those as failures too, so the panel keeps offering them.
 //
-// Failure behaviour: nothing throws, not even on cancellation. Failures are logged in the
-// automation log and reported in the outcome.
+// Failure behaviour: nothing throws, not even on cancellation, except that with a session check in
+// the job's context (a job's pass; the retry has none) each bus first checks the open session, and
+// PlannedSessionCheck::Switched ends the pass before that bus is touched. Failures are logged in
+// the automation log and reported in the outcome.
 //
 // Threads: made per job over the job's context (its collaborators must outlive it); runs on the
 // job's thread and keeps no state between calls. The dialog clean-up before the pass is one gesture

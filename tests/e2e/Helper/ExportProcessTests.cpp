@@ -31,6 +31,7 @@
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/e2e/Helper/HelperBesideStandIn.h"
+#include "tests/e2e/Helper/StandInSessionSwitch.h"
 
 namespace orvin2::e2e {
 namespace {
@@ -132,8 +133,22 @@ class ExportProcessTest : public HelperBesideStandInTest {
   void start(const nlohmann::json& switches = nlohmann::json::object(), const std::vector<SongTrack>& more = {}) {
     start(switches, SongSetup{.more = more});
   }
-  void start(const nlohmann::json& switches, const SongSetup& setup) {
-    auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
+  void start(const nlohmann::json& switches, const SongSetup& setup) { startOn("Song", switches, setup); }
+  // The same with the session named `name`.
+  void startOn(const std::string& name, const nlohmann::json& switches, const SongSetup& setup) {
+    const standin::SessionDocument song = writeSong(name, setup);
+    nlohmann::json scenario = quickExportSwitches();
+    scenario.merge_patch(switches);
+    startBesideStandIn(base_ / name, scenario);
+    ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
+    isolationBefore_ = isolation();
+    ASSERT_EQ(isolationBefore_.size(), song.tracks.size());
+    ASSERT_TRUE(isolationBefore_.at("Scratch").second);
+  }
+
+  // The session `name` of kSong in its own folder, saved, as start() opens it.
+  standin::SessionDocument writeSong(const std::string& name, const SongSetup& setup) const {
+    auto song = standin::SessionDocument::create(name, base_ / name, kRate, "Bit24");
     std::vector<SongTrack> tracks = kSong;
     tracks.insert(tracks.end(), setup.more.begin(), setup.more.end());
     for (const SongTrack& t : tracks) {
@@ -171,14 +186,7 @@ class ExportProcessTest : public HelperBesideStandInTest {
     song.bounceSettings.addMp3 = true;
     if (setup.arrange) setup.arrange(song);
     song.save();
-
-    nlohmann::json scenario = quickExportSwitches();
-    scenario.merge_patch(switches);
-    startBesideStandIn(base_ / "Song", scenario);
-    ASSERT_EQ(answer(*panel_, PanelCodec::frame(PanelOpcode::stateSubscribe, 2)), "result");
-    isolationBefore_ = isolation();
-    ASSERT_EQ(isolationBefore_.size(), song.tracks.size());
-    ASSERT_TRUE(isolationBefore_.at("Scratch").second);
+    return song;
   }
 
   fs::path delivery() const { return base_ / "Delivery"; }
@@ -1119,6 +1127,75 @@ TEST_F(ExportProcessTest, AnExportIntoAFullDiskSaysSoAndIsNotComplete) {
   EXPECT_FALSE(QueueJobOutcome{run.outcome->toExportOutcome()}.isComplete());
   EXPECT_THAT(namesIn(delivery()), ::testing::ElementsAre("Drums.wav"));
   EXPECT_EQ(isolation(), isolationBefore_);
+}
+
+// The user opens "Mix B" in the workstation while the first stem of "Mix A" is being written: the
+// stem is delivered whole, and then the job stops. No call that changes anything reaches Mix B (its
+// solo and mute stay the user's, nothing is bounced into its folder), the job fails saying what
+// happened and what was delivered, and once Mix A is open again its solo and mute are as the user
+// left them.
+TEST_F(ExportProcessTest, ASessionSwitchedDuringAnExportStopsItBeforeItTouchesTheOtherSession) {
+  const SongSetup toned{.toned = true};
+  startOn("Mix A", {{"rendering", {{"held", true}}}}, toned);
+  const standin::SessionDocument mixB = writeSong("Mix B", SongSetup{.toned = true, .arrange = [](auto& song) {
+                                                                      song.tracks[2].soloed = true;  // Bass
+                                                                    }});
+  Print stems = print(0, "Stems", {"Kick", "Snare", "Bass", "Vox"});
+  stems.format.individualTracks = true;
+  send(3, exportInto({stems}));
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline && !done()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return !standIn_->state()["bounces"]["growing"].empty(); })) << exportLog();
+  ASSERT_TRUE(isolation().at("Kick").first);
+
+  // Mix A saved as the bounce has it and closed, then Mix B opened as a double-click on its file
+  // would.
+  saveAndCloseInStandIn(*standIn_);
+  standIn_->call({{"op", "openDocuments"},
+                  {"bundleIdentifier", "com.avid.ProTools"},
+                  {"documents", nlohmann::json::array({mixB.filePath().string()})}});
+  ASSERT_EQ(standIn_->state()["session"]["name"], "Mix B");
+  const auto mixBBefore = isolation();
+  ASSERT_TRUE(mixBBefore.at("Bass").first);
+  const std::size_t switchedAt = standIn_->log("scripting")["requests"].size();
+  standIn_->set({{"rendering", {{"held", false}}}});
+
+  const ExportRun run = until(3);
+  const nlohmann::json requests = standIn_->log("scripting")["requests"];
+  std::vector<std::string> changes;
+  for (std::size_t i = switchedAt; i < requests.size(); ++i) {
+    const std::string command = requests[i]["command"].get<std::string>();
+    const bool reads = command.starts_with("Get") || command == "RegisterConnection" || command == "HostReadyCheck";
+    if (!reads) changes.push_back(command);
+  }
+  EXPECT_THAT(changes, IsEmpty()) << "calls made on Mix B";
+  EXPECT_EQ(run.answer,
+            "error runFailed: Pro Tools switched from \u201cMix A\u201d to \u201cMix B\u201d during the export. "
+            "1 of 4 files was delivered (Stems_Kick.wav); nothing was done to \u201cMix B\u201d.")
+      << exportLog();
+  EXPECT_EQ(isolation(), mixBBefore);
+  EXPECT_THAT(namesIn(base_ / "Mix B" / "Bounced Files"), IsEmpty());
+  EXPECT_THAT(namesIn(delivery()), ::testing::ElementsAre("Stems_Kick.wav"));
+  expectTones(delivery() / "Stems_Kick.wav", {"Kick"});
+  untilIdle();
+
+  // Mix A again, as the stopped bounce left it: its solo and mute are the user's again as soon as it
+  // is open, and the next job finds them so.
+  standIn_->call({{"op", "openDocuments"},
+                  {"bundleIdentifier", "com.avid.ProTools"},
+                  {"documents", nlohmann::json::array({standin::SessionDocument::findSessionFile(base_ / "Mix A")->string()})}});
+  ASSERT_EQ(standIn_->state()["session"]["name"], "Mix A");
+  EXPECT_TRUE(waitFor([&] { return isolation() == isolationBefore_; })) << exportLog();
+  send(5, exportInto({print(0, "Bass", {"Bass"})}));
+  const ExportRun again = until(5);
+  ASSERT_EQ(again.answer, "result") << exportLog();
+  EXPECT_EQ(isolation(), isolationBefore_);
+  expectTones(delivery() / "Bass.wav", {"Bass"});
 }
 
 }  // namespace

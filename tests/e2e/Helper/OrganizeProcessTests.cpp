@@ -7,6 +7,7 @@
 // for a frame.
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
@@ -90,12 +91,20 @@ class OrganizeProcessTest : public HelperBesideStandInTest {
 
   Run run(std::uint64_t requestId, const MultiTrackImportData& data, bool isOrganize,
           const std::optional<PlannedSession>& planned = std::nullopt) {
+    send(requestId, data, isOrganize, planned);
+    return answerOf(requestId);
+  }
+  void send(std::uint64_t requestId, const MultiTrackImportData& data, bool isOrganize,
+            const std::optional<PlannedSession>& planned = std::nullopt) {
     PanelRunRequest request;
     request.payload.data = data;
     request.payload.isOrganize = isOrganize;
     if (planned) request.payload.setPlannedSession(*planned);
     request.title = "Song";
     panel_->send(commandFrame(isOrganize ? Orvin2Command::runOrganize : Orvin2Command::runImport, requestId, request));
+  }
+  // The frames of request `requestId` up to its answer.
+  Run answerOf(std::uint64_t requestId) {
     Run run;
     while (const std::optional<PanelFrame> frame = panel_->next()) {
       if (frame->requestId != requestId) continue;
@@ -302,6 +311,60 @@ TEST_F(OrganizeProcessTest, TheRouteCheckStopsAnImportToAMissingBusAndLeavesUnve
               ElementsAre("The session\u2019s routes couldn\u2019t be verified \u2014 tracks were left unrouted"));
   EXPECT_THAT(trackNames(), ElementsAre("Kick", "Click"));
   EXPECT_EQ(tracks().at("Kick").output, "Out 1-2");
+}
+
+// The user opens "Mix B" as soon as the stem's track appears in "Mix A", while the workstation's
+// progress window is still up and the import has its routing ahead: the job stops and says so, and
+// neither a scripting call that changes anything nor the routing reaches Mix B, whose own "Kick"
+// keeps its output (without the check it is routed to "Drums Bus").
+TEST_F(OrganizeProcessTest, AnImportWhoseSessionIsSwitchedMidWayStopsBeforeItTouchesTheOtherSession) {
+  const auto mix = [&](const std::string& name, const std::vector<std::string>& names) {
+    auto song = standin::SessionDocument::create(name, base_ / name, kRate, "Bit24");
+    for (const std::string& track : names) addTrackWithClip(song, track);
+    song.buses.push_back(standin::StandInIOPath{"Drums Bus", "Stereo", true, "Out 1-2"});
+    return song;
+  };
+  auto mixA = mix("Mix A", {"Click"});
+  auto mixB = mix("Mix B", {"Kick", "Click"});
+  mixB.save();
+  start(mixA, {{"imports", {{"audioBusyMs", 3000}}}});
+
+  MultiTrackImportData data;
+  data.name = "Stems";
+  data.routing = true;
+  Instrument kick = routedTo(instrument("Kick", "Kick", "Drums"), "Drums Bus");
+  kick.filePath = stem("Kick");
+  data.tracks = {kick};
+  send(3, data, /*isOrganize=*/false);
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  std::vector<std::string> names;
+  while (std::chrono::steady_clock::now() < deadline && (names = trackNames()) != std::vector<std::string>{"Kick", "Click"}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_THAT(names, ElementsAre("Kick", "Click"));
+
+  standIn_->call({{"op", "openDocuments"},
+                  {"bundleIdentifier", "com.avid.ProTools"},
+                  {"documents", nlohmann::json::array({mixB.filePath().string()})}});
+  ASSERT_EQ(session()["name"], "Mix B");
+  const std::map<std::string, SessionTrack> mixBBefore = tracks();
+  const std::size_t switchedAt = standIn_->log("scripting")["requests"].size();
+
+  const Run stopped = answerOf(3);
+  EXPECT_EQ(stopped.answer,
+            "error runFailed: Pro Tools switched from \u201cMix A\u201d to \u201cMix B\u201d during the import. What "
+            "was done before it stays in \u201cMix A\u201d; nothing was done to \u201cMix B\u201d.")
+      << stderrOf("helper.err");
+  const nlohmann::json requests = standIn_->log("scripting")["requests"];
+  std::vector<std::string> changes;
+  for (std::size_t i = switchedAt; i < requests.size(); ++i) {
+    const std::string command = requests[i]["command"].get<std::string>();
+    if (!command.starts_with("Get") && command != "RegisterConnection") changes.push_back(command);
+  }
+  EXPECT_THAT(changes, IsEmpty()) << "calls made on Mix B";
+  EXPECT_THAT(trackNames(), ElementsAre("Kick", "Click"));
+  EXPECT_EQ(tracks().at("Kick").output, "Out 1-2");
+  EXPECT_EQ(tracks().at("Kick").colorIndex, mixBBefore.at("Kick").colorIndex);
 }
 
 }  // namespace
