@@ -243,6 +243,11 @@ class PanelDaemonClient final : public PanelJobRunning {
   PanelExportStream runExport(const PanelExportRequest& request) override;
   void cancelRun() override;
   bool hasActiveRun() const { return runRequestId_.has_value(); }
+  // Asks once for the helper's state (the one this client holds may be older than the refusal),
+  // then waits for a state that says the run slot is free. Answers `lost` at once while not
+  // connected or when the helper does not publish its state.
+  QCoro::Task<RunSlotWait> waitForFreeRunSlot() override;
+  bool isWaitingForRunSlot() const { return !slotWaits_.empty(); }
 
   // --- Jobs that ended after their panel closed ---
   // Whenever the helper's state counts finished jobs (on connecting, and when one ends while this
@@ -301,6 +306,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   void finishExportRun(PanelExportEvent event);
   // Ends the run of whichever kind is active with `failure`.
   void finishRun(const PanelRunFailure& failure);
+  // Ends every wait for the run slot with `how`.
+  void endSlotWaits(RunSlotWait how);
   void closeSocket();
 
   void setStatus(PanelDaemonStatus status);
@@ -344,6 +351,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   std::map<std::uint64_t, Handler> progressHandlers_;
   std::optional<std::uint64_t> runRequestId_;
   std::unique_ptr<RunSlot> runSlot_;
+  // The waits for the helper's run slot in progress (waitForFreeRunSlot).
+  std::vector<varda::panelkit::PanelClientPromise<RunSlotWait>> slotWaits_;
 
   // Set once the helper answered the hello on the open socket; cleared when it closes.
   bool handshakeDone_ = false;

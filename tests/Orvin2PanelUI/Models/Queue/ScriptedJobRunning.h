@@ -90,6 +90,7 @@ class ScriptedJobRunning final : public PanelJobRunning {
   // The connection closes: the active run ends with "disconnected" and the next start reconnects.
   void dropConnection() {
     connected_ = false;
+    endSlotWait(RunSlotWait::lost);
     journal.push_back("connection closed");
     const PanelRunFailure failure{"disconnected", kDisconnectedMessage};
     sendTo(activeImport_, PanelRunEvent(failure));
@@ -143,7 +144,25 @@ class ScriptedJobRunning final : public PanelJobRunning {
     return stream;
   }
 
+  // Waits for the test's freeRunSlot() (or a cancelRun(), or a dropped connection).
+  QCoro::Task<RunSlotWait> waitForFreeRunSlot() override {
+    journal.push_back("wait for the run slot");
+    if (!connected_) co_return RunSlotWait::lost;
+    slotWait_.emplace();
+    const auto wait = *slotWait_;
+    const RunSlotWait how = co_await wait.wait();
+    co_return how;
+  }
+  bool isWaitingForRunSlot() const { return slotWait_.has_value(); }
+  // The helper says its run slot is free.
+  void freeRunSlot() { endSlotWait(RunSlotWait::free); }
+
   void cancelRun() override {
+    if (slotWait_) {
+      journal.push_back("cancel the wait");
+      endSlotWait(RunSlotWait::cancelled);
+      return;
+    }
     if (!hasActiveRun() || !connected_) return;
     ++cancelsSent;
     journal.push_back("cancel");
@@ -176,6 +195,13 @@ class ScriptedJobRunning final : public PanelJobRunning {
  private:
   static void later(std::function<void()> step) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
+  }
+
+  void endSlotWait(RunSlotWait how) {
+    if (!slotWait_) return;
+    auto wait = *slotWait_;
+    slotWait_.reset();
+    wait.resolve(how);
   }
 
   static void release(std::optional<varda::panelkit::PanelClientPromise<Unit>>& gate) {
@@ -231,6 +257,7 @@ class ScriptedJobRunning final : public PanelJobRunning {
   std::optional<varda::panelkit::PanelClientChannel<PanelExportEvent>> activeExport_;
   std::optional<varda::panelkit::PanelClientPromise<Unit>> startGate_;
   std::optional<varda::panelkit::PanelClientPromise<Unit>> retryGate_;
+  std::optional<varda::panelkit::PanelClientPromise<RunSlotWait>> slotWait_;
 };
 
 }  // namespace orvin2::testsupport
