@@ -16,7 +16,10 @@
 // Requests (classify, account, discoverRoutes, readTemplate, retryRouting) wait at most the time-out
 // their caller passes and never throw: every failure comes back as a value of the request's own
 // reply type (for a route reading, an empty reply that names the part it could not read and why). Runs (run, runExport) return a stream at once; it yields the helper's progress and
-// then one result or one failure, and ends. report() sends an analytics event and waits for nothing.
+// then one result or one failure, and ends. A run refused because another panel's run holds the
+// helper's one run slot ends with the helper's "busy" failure; waitForFreeRunSlot() then tells when
+// the helper's published state says the slot is free. report() sends an analytics event and waits
+// for nothing.
 //
 // Everything runs on the Qt GUI thread and never blocks it: the socket is connected on a worker
 // thread (a Unix-domain connect that finds a full backlog fails at once rather than waiting), the

@@ -7,7 +7,8 @@
 // result or failure, after which the stream ends; dropConnection() ends the active run with
 // "disconnected"; cancelRun() sends nothing without an active run, otherwise the helper answers on a
 // later turn of the event loop with its "cancelled" failure; a consumer that stops reading cancels
-// nothing. Every answer reaches the queue through the event loop, never inside the call that
+// nothing. waitForFreeRunSlot() waits until the test frees the slot (freeRunSlot()), a cancelRun()
+// ends the wait as cancelled and a dropped connection as lost. Every answer reaches the queue through the event loop, never inside the call that
 // caused it.
 //
 // Each started run takes the next RunScript, whose events are sent one per turn of the event loop;
