@@ -334,9 +334,12 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
 
   void rebuildPrints();
   // After a load has published the session it read: when that is another session than the one the
-  // session prints belong to, takes the prints the library keeps for it.
+  // session prints belong to, takes the prints the library keeps for it; when it is the same one and
+  // another panel has changed what the library keeps since, takes that.
   void adoptStoredSessionPrints();
-  // Writes the session prints to the library under their session's file (nothing without one).
+  // Writes the session prints to the library under their session's file (nothing without one),
+  // when they differ from what this model last read or wrote there: another panel on the same
+  // session keeps what it wrote until this one changes something.
   void storeSessionPrints();
   bool isSameLoad(const QPointer<ProToolsExportSessionViewModel>& self, std::uint64_t generation) const;
   // `withPrints` false leaves the list of prints out: one print's warnings read nothing of the
@@ -369,6 +372,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   // The session file whose prints sessionPrints_ holds, and under which they are stored; none while
   // they belong to no stored session yet (after entering the workflow, say, until the next load).
   std::optional<std::string> sessionPrintsFile_;
+  // The session prints as this model last read them from the library or wrote them there.
+  std::vector<Print> sessionPrintsAsStored_;
   std::vector<Print> categoryPrints_;
   HandPickedTracks favoriteSessionTracks_;
   std::optional<platform::Uuid> printsAnchor_;

@@ -72,15 +72,26 @@ void ProToolsExportSessionViewModel::rereadPrints() {
 void ProToolsExportSessionViewModel::adoptStoredSessionPrints() {
   std::optional<std::string> file;
   if (loadedSession_ && loadedSession_->path) file = loadedSession_->path->string();
-  if (file == sessionPrintsFile_) return;
+  if (file == sessionPrintsFile_) {
+    if (!file || !deps_ || !deps_->printLibrary) return;
+    // Another panel on this session changed its prints since this model read or wrote them.
+    std::vector<Print> stored = deps_->printLibrary->sessionPrints(*file);
+    if (stored == sessionPrintsAsStored_) return;
+    std::erase_if(sessionPrints_, [](const Print& print) { return !print.favorite; });
+    sessionPrints_.insert(sessionPrints_.begin(), stored.begin(), stored.end());
+    sessionPrintsAsStored_ = std::move(stored);
+    return;
+  }
   // Prints of another stored session are kept under its own file: they are not this one's.
   if (sessionPrintsFile_) sessionPrints_.clear();
   sessionPrintsFile_ = file;
+  sessionPrintsAsStored_.clear();
   if (!file || !deps_ || !deps_->printLibrary) return;
-  for (Print& stored : deps_->printLibrary->sessionPrints(*file)) {
+  sessionPrintsAsStored_ = deps_->printLibrary->sessionPrints(*file);
+  for (const Print& stored : sessionPrintsAsStored_) {
     const bool known = std::any_of(sessionPrints_.begin(), sessionPrints_.end(),
                                    [&](const Print& print) { return print.identity() == stored.identity(); });
-    if (!known) sessionPrints_.push_back(std::move(stored));
+    if (!known) sessionPrints_.push_back(stored);
   }
 }
 
@@ -89,7 +100,9 @@ void ProToolsExportSessionViewModel::storeSessionPrints() {
   std::vector<Print> own;
   std::copy_if(sessionPrints_.begin(), sessionPrints_.end(), std::back_inserter(own),
                [](const Print& print) { return !print.favorite; });
+  if (own == sessionPrintsAsStored_) return;
   deps_->printLibrary->setSessionPrints(*sessionPrintsFile_, own);
+  sessionPrintsAsStored_ = std::move(own);
 }
 
 void ProToolsExportSessionViewModel::clearPrintSelection() {

@@ -46,10 +46,12 @@ class SessionPrintsKeptTest : public ::testing::Test {
     exporttest::Rig rig;
   };
 
-  std::unique_ptr<Panel> openPanel(const std::string& sessionName) {
+  // `library`: the process's library, when another panel of the same process has it already.
+  std::unique_ptr<Panel> openPanel(const std::string& sessionName, std::shared_ptr<PrintLibraryManager> library = {}) {
     auto panel = std::make_unique<Panel>();
-    panel->manager = std::make_shared<PrintLibraryManager>(std::make_shared<PrintLibraryStore>(file_),
-                                                           std::make_unique<BackgroundPersister>(pool_));
+    panel->manager = library ? std::move(library)
+                             : std::make_shared<PrintLibraryManager>(std::make_shared<PrintLibraryStore>(file_),
+                                                                     std::make_unique<BackgroundPersister>(pool_));
     panel->rig.ptsl->onGetTrackList([this, sessions = panel->rig.sessions] {
       const auto open = sessions->currentSession();
       if (!open) throw std::runtime_error("no session");
@@ -146,6 +148,29 @@ TEST_F(SessionPrintsKeptTest, ASessionsCustomPrintsComeBackWithItAndOnlyWithIt) 
   EXPECT_THAT(customPrints(*second), ElementsAre("Drums: Kick", "Keys Only: Keys"));
   settle(*second);
   ASSERT_EQ(PrintLibraryStore(file_).load().sessionPrints.at(fileOf("Song")).front().tracks.size(), 1u);
+}
+
+// Two panels of one Pro Tools process on the same session share the library: what one makes is
+// never written over by the other, which has changed nothing, and shows in it at its next load.
+TEST_F(SessionPrintsKeptTest, TwoPanelsOnOneSessionNeverWriteOverEachOthersPrints) {
+  auto first = openPanel("Song");
+  auto second = openPanel("Song", first->manager);
+  makePrint(*first, "Drums", {"Kick", "Snare"});
+
+  // The other panel's routing pickers read the tracks again: its prints list is rebuilt.
+  bool refreshed = false;
+  [](ProToolsExportSessionViewModel& model, bool& done) -> QCoro::Task<void> {
+    co_await model.refreshSessionTracks();
+    done = true;
+  }(second->rig.model, refreshed);
+  exporttest::driveUntil([&] { return refreshed; });
+  EXPECT_THAT(names(first->manager->sessionPrints(fileOf("Song"))), ElementsAre("Drums"));
+
+  second->rig.load();
+  EXPECT_THAT(customPrints(*second), ElementsAre("Drums: Kick Snare"));
+  makePrint(*second, "Keys Only", {"Keys"});
+  first->rig.load();
+  EXPECT_THAT(customPrints(*first), ElementsAre("Drums: Kick Snare", "Keys Only: Keys"));
 }
 
 // The banner that says Pro Tools has another session open offers Reload, which "clears this
