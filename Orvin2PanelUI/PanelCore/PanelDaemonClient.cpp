@@ -1091,8 +1091,9 @@ PanelExportStream PanelDaemonClient::runExport(const PanelExportRequest& request
 }
 
 QCoro::Task<PanelJobRunning::RunSlotWait> PanelDaemonClient::waitForFreeRunSlot() {
+  if (!isConnected()) co_return RunSlotWait::lost;
   // Without state publications nothing would ever say the slot is free.
-  if (!isConnected() || !negotiated_.contains(PanelCapabilities::stateSubscription)) co_return RunSlotWait::lost;
+  if (!negotiated_.contains(PanelCapabilities::stateSubscription)) co_return RunSlotWait::unknown;
   PanelClientPromise<RunSlotWait> freed;
   slotWaits_.push_back(freed);
   note("waiting for the helper's run slot");

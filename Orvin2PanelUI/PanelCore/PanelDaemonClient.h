@@ -248,7 +248,7 @@ class PanelDaemonClient final : public PanelJobRunning {
   bool hasActiveRun() const { return runRequestId_.has_value(); }
   // Asks once for the helper's state (the one this client holds may be older than the refusal),
   // then waits for a state that says the run slot is free. Answers `lost` at once while not
-  // connected or when the helper does not publish its state.
+  // connected, `unknown` when the helper does not publish its state.
   QCoro::Task<RunSlotWait> waitForFreeRunSlot() override;
   bool isWaitingForRunSlot() const { return !slotWaits_.empty(); }
 

@@ -43,14 +43,17 @@ class PanelJobRunning {
     free,
     // cancelRun() was called while waiting.
     cancelled,
-    // The connection to the helper ended, or the helper never says when the slot is free.
+    // The connection to the helper ended.
     lost,
+    // Nothing here can tell when the slot is free (a helper that publishes no state): the refusal
+    // stands.
+    unknown,
   };
   // After a run was refused because another panel's run holds the helper's single run slot: returns
   // once the helper says the slot is free (it publishes its state whenever a run takes or gives
   // back the slot, so nothing is polled), or as soon as the wait is cancelled or the connection
-  // ends. A runner that cannot tell answers `lost` at once.
-  virtual QCoro::Task<RunSlotWait> waitForFreeRunSlot() { co_return RunSlotWait::lost; }
+  // ends. A runner that cannot tell answers `unknown` at once.
+  virtual QCoro::Task<RunSlotWait> waitForFreeRunSlot() { co_return RunSlotWait::unknown; }
 
   virtual QCoro::Task<RoutingPassResult> retryRouting(std::vector<RouteAssignment> assignments,
                                                       double timeoutSeconds) = 0;

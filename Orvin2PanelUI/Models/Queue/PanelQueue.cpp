@@ -264,6 +264,7 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drain(QueueJob job) {
       setStatus(job.id, QueueJobStatus::failed(std::string(kLostContactMessage)));
       co_return Terminal::failed;
     }
+    if (wait == PanelJobRunning::RunSlotWait::unknown) co_return finish(job.id, slotRefusal_);
     setStatus(job.id, runningWithDetail(std::string(kStartingDetail)));
   }
 }
@@ -312,7 +313,10 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
     }
     if (const auto* failure = std::get_if<PanelRunFailure>(&*event)) {
       // The helper refused the run because another panel's run holds its slot: nothing ran.
-      if (failure->code == Orvin2RequestRefusal::kBusyCode) co_return Terminal::slotTaken;
+      if (failure->code == Orvin2RequestRefusal::kBusyCode) {
+        slotRefusal_ = *failure;
+        co_return Terminal::slotTaken;
+      }
       co_return finish(id, *failure);
     }
     auto [status, terminal] = ended(QueueJobOutcome{std::get<1>(std::move(*event))});

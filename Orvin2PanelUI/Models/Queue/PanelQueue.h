@@ -231,6 +231,8 @@ class PanelQueue final : public QueueManaging {
   // The active job's cancellation was asked for: a refusal for the run slot then ends it cancelled
   // instead of making it wait.
   bool activeCancelAsked_ = false;
+  // The helper's last refusal for its run slot, which stands when nothing can tell when it is free.
+  PanelRunFailure slotRefusal_;
   // Jobs run at once while the engine was stopping: the next engine run takes them.
   std::optional<Restriction> startAfterStop_;
   // Set while a routing retry runs; resolved when it has ended.

@@ -250,6 +250,17 @@ TEST_F(DaemonLinkTest, AWaitForTheRunSlotEndsOnTheStateThatSaysItIsFreeOrOnACanc
   EXPECT_FALSE(client_->isWaitingForRunSlot());
 }
 
+// A helper that publishes no state would never say the slot is free: the client does not wait.
+TEST_F(DaemonLinkTest, AHelperThatPublishesNoStateIsNeverWaitedForItsRunSlot) {
+  ScriptedHelper helper(socket(), "2.0.0");
+  makeClient();
+  connect();
+  auto waited = collect(client_->waitForFreeRunSlot());
+  drive([&] { return waited->done; });
+  EXPECT_EQ(waited->value, PanelJobRunning::RunSlotWait::unknown);
+  EXPECT_TRUE(helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::readState)).empty());
+}
+
 // Jobs that ran on after their panel closed: the state the next panel reads counts them, its client
 // claims them once and its queue shows each finished, the export with its files and the import with
 // the helper's failure, under the titles their panel gave them.

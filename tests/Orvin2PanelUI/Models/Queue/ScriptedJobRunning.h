@@ -57,6 +57,8 @@ class ScriptedJobRunning final : public PanelJobRunning {
   // One answer per helper start, in order: a message when the helper cannot be reached. With none
   // left the helper connects.
   std::deque<std::optional<std::string>> startAnswers;
+  // false: the helper publishes no state, so nothing tells when its run slot is free.
+  bool tellsWhenTheSlotIsFree = true;
   // The answer of the next routing retries; by default everything failed (everythingFailed).
   std::optional<RoutingPassResult> retryAnswer;
 
@@ -149,6 +151,7 @@ class ScriptedJobRunning final : public PanelJobRunning {
   QCoro::Task<RunSlotWait> waitForFreeRunSlot() override {
     journal.push_back("wait for the run slot");
     if (!connected_) co_return RunSlotWait::lost;
+    if (!tellsWhenTheSlotIsFree) co_return RunSlotWait::unknown;
     slotWait_.emplace();
     const auto wait = *slotWait_;
     const RunSlotWait how = co_await wait.wait();
