@@ -62,10 +62,19 @@ void PrintLibraryManager::publish(PrintLibrarySnapshot loaded, bool onlyChanges)
     isFavoritesArchived_ = loaded.isFavoritesArchived;
     emit isFavoritesArchivedChanged();
   }
+  if (!onlyChanges || loaded.sessionPrints != sessionPrints_) {
+    sessionPrints_ = std::move(loaded.sessionPrints);
+    emit sessionPrintsChanged();
+  }
 }
 
 PrintLibrarySnapshot PrintLibraryManager::snapshot() const {
-  return PrintLibrarySnapshot{favorites_, presets_, dismissedCategoryIDs_, archivedFavorites_, isFavoritesArchived_};
+  return PrintLibrarySnapshot{.favorites = favorites_,
+                              .presets = presets_,
+                              .dismissedCategoryIDs = dismissedCategoryIDs_,
+                              .archivedFavorites = archivedFavorites_,
+                              .isFavoritesArchived = isFavoritesArchived_,
+                              .sessionPrints = sessionPrints_};
 }
 
 void PrintLibraryManager::setFavorites(std::vector<Print> favorites) {
@@ -83,8 +92,8 @@ void PrintLibraryManager::setDismissedCategoryIDs(std::set<std::string> ids) {
 void PrintLibraryManager::reload() {
   if (pendingWrites() != 0) return;
   PrintLibrarySnapshot loaded = store_->load();
-  const bool memoryHoldsSomething =
-      !favorites_.empty() || !presets_.empty() || !dismissedCategoryIDs_.empty() || !archivedFavorites_.empty();
+  const bool memoryHoldsSomething = !favorites_.empty() || !presets_.empty() || !dismissedCategoryIDs_.empty() ||
+                                    !archivedFavorites_.empty() || !sessionPrints_.empty();
   if (loaded.isEmpty() && memoryHoldsSomething) return;
   publish(std::move(loaded), /*onlyChanges=*/true);
   restoreArchivedFavorites();
@@ -176,6 +185,24 @@ void PrintLibraryManager::restoreShippedFavorites(const std::set<std::string>& n
   bool forgot = false;
   for (const std::string& key : dismissalKeys) forgot = dismissedCategoryIDs_.erase(key) > 0 || forgot;
   if (forgot) emit dismissedCategoryIDsChanged();
+  persist();
+}
+
+std::vector<Print> PrintLibraryManager::sessionPrints(const std::string& sessionFile) const {
+  const auto found = sessionPrints_.find(sessionFile);
+  return found == sessionPrints_.end() ? std::vector<Print>{} : found->second;
+}
+
+void PrintLibraryManager::setSessionPrints(const std::string& sessionFile, std::vector<Print> prints) {
+  const auto found = sessionPrints_.find(sessionFile);
+  if (prints.empty()) {
+    if (found == sessionPrints_.end()) return;
+    sessionPrints_.erase(found);
+  } else {
+    if (found != sessionPrints_.end() && found->second == prints) return;
+    sessionPrints_.insert_or_assign(sessionFile, std::move(prints));
+  }
+  emit sessionPrintsChanged();
   persist();
 }
 

@@ -1,6 +1,6 @@
 // PrintLibraryManager: the print library in memory (favourite prints, saved export presets,
-// dismissed suggestions, the archive of favourites), published to the export screen and written
-// back to the library file in the background after every change.
+// dismissed suggestions, the archive of favourites, each session's own prints), published to the
+// export screen and written back to the library file in the background after every change.
 //
 // One per process, shared by every panel graph (PanelWorkers::printLibraryManager), so panels in
 // one Pro Tools process see each other's changes and never write over each other's library. The
@@ -11,7 +11,7 @@
 // an unnamed one by its id. Prints keep their ids in the file, so an unnamed favourite still
 // matches itself after a reload.
 //
-// Writing. Every change that writes takes a snapshot of the five fields and queues a save of the
+// Writing. Every change that writes takes a snapshot of the six fields and queues a save of the
 // whole library on the manager's BackgroundPersister; saves run one at a time in the order asked,
 // so the file ends with the latest state. While a save is queued or running, reload() reads
 // nothing, so a change on its way to the file is never undone by reading the older file. The
@@ -24,6 +24,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,6 +56,10 @@ class PrintLibraryManager : public QObject {
   const std::set<std::string>& dismissedCategoryIDs() const { return dismissedCategoryIDs_; }
   const std::vector<Print>& archivedFavorites() const { return archivedFavorites_; }
   bool isFavoritesArchived() const { return isFavoritesArchived_; }
+  // Every session's own prints, by the session file's path.
+  const std::map<std::string, std::vector<Print>>& sessionPrints() const { return sessionPrints_; }
+  // The prints the session in `sessionFile` keeps of its own, in order; none for another session.
+  std::vector<Print> sessionPrints(const std::string& sessionFile) const;
   // Saves asked for and not yet finished.
   int pendingWrites() const { return pendingWrites_->load(); }
 
@@ -83,6 +88,9 @@ class PrintLibraryManager : public QObject {
   // Folds the archive into the favourites (an archived print wins over a favourite of the same
   // identity), empties it and clears the flag; does nothing when there is no archive and no flag.
   void restoreArchivedFavorites();
+  // Keeps `prints` as the session's own and writes; an empty list forgets the session. Nothing
+  // happens when they are what the session keeps already.
+  void setSessionPrints(const std::string& sessionFile, std::vector<Print> prints);
   // Queues a save of the whole library as it is now.
   void persist();
   // Before the first change of this manager's life that drops favourites the user saved, queues
@@ -96,6 +104,7 @@ class PrintLibraryManager : public QObject {
   void dismissedCategoryIDsChanged();
   void archivedFavoritesChanged();
   void isFavoritesArchivedChanged();
+  void sessionPrintsChanged();
 
  private:
   void publish(PrintLibrarySnapshot snapshot, bool onlyChanges);
@@ -111,6 +120,7 @@ class PrintLibraryManager : public QObject {
   std::set<std::string> dismissedCategoryIDs_;
   std::vector<Print> archivedFavorites_;
   bool isFavoritesArchived_ = false;
+  std::map<std::string, std::vector<Print>> sessionPrints_;
 };
 
 }  // namespace orvin2

@@ -11,10 +11,12 @@ class ExportModelControl {
 
   // Takes the export settings afresh from the stored defaults.
   virtual void seedSettingsFromDefaults() = 0;
-  // Forgets the prints made for the session shown before.
+  // Lets go of the prints made for the session shown before; those a session keeps come back
+  // when the model next loads that session.
   virtual void clearSessionPrints() = 0;
-  // Drops the session's prints and favourite tracks and rebuilds the prints list, so prints the
-  // queue has just made are read afresh.
+  // Drops the session's prints and favourite tracks from memory and rebuilds the prints list, so
+  // prints the queue has just made are read afresh (what the session keeps comes back at the next
+  // load).
   virtual void rereadPrints() = 0;
   // No print selected, and no anchor for a range selection.
   virtual void clearPrintSelection() = 0;

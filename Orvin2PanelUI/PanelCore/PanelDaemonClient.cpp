@@ -230,6 +230,7 @@ void PanelDaemonClient::apply(const PanelDaemonState& state) {
   setTrustKnown(true);
   setBusy(state.isBusy);
   setLastDaemonError(state.lastError);
+  if (!state.isBusy) endSlotWaits(RunSlotWait::free);
   if (status_.isConnected()) setStatus(PanelDaemonStatus::connected(state.axTrusted));
   finishedJobsAnnounced_ = state.finishedJobs > 0;
   if (finishedJobsAnnounced_) claimFinishedJobs();
@@ -838,6 +839,7 @@ void PanelDaemonClient::disconnect() {
   }
   progressHandlers_.clear();
   if (runSlot_) finishRun(PanelRunFailure{std::string(kDisconnectedCode), std::string(kDisconnectedText)});
+  endSlotWaits(RunSlotWait::lost);
   closeSocket();
   if (status_.isConnected()) setStatus(PanelDaemonStatus::idle());
 }
@@ -1088,7 +1090,28 @@ PanelExportStream PanelDaemonClient::runExport(const PanelExportRequest& request
   return stream;
 }
 
+QCoro::Task<PanelJobRunning::RunSlotWait> PanelDaemonClient::waitForFreeRunSlot() {
+  if (!isConnected()) co_return RunSlotWait::lost;
+  // Without state publications nothing would ever say the slot is free.
+  if (!negotiated_.contains(PanelCapabilities::stateSubscription)) co_return RunSlotWait::unknown;
+  PanelClientPromise<RunSlotWait> freed;
+  slotWaits_.push_back(freed);
+  note("waiting for the helper's run slot");
+  readState();
+  const RunSlotWait how = co_await freed.wait();
+  co_return how;
+}
+
+void PanelDaemonClient::endSlotWaits(RunSlotWait how) {
+  for (PanelClientPromise<RunSlotWait>& wait : std::exchange(slotWaits_, {})) wait.resolve(how);
+}
+
 void PanelDaemonClient::cancelRun() {
+  if (!slotWaits_.empty()) {
+    // Nothing was sent for a run that waits for the slot: it ends here.
+    endSlotWaits(RunSlotWait::cancelled);
+    return;
+  }
   if (!runRequestId_ || fd_ < 0) return;
   const std::uint64_t id = *runRequestId_;
   send(PanelCodec::frame(PanelOpcode::cancel, id));

@@ -16,7 +16,10 @@
 // Requests (classify, account, discoverRoutes, readTemplate, retryRouting) wait at most the time-out
 // their caller passes and never throw: every failure comes back as a value of the request's own
 // reply type (for a route reading, an empty reply that names the part it could not read and why). Runs (run, runExport) return a stream at once; it yields the helper's progress and
-// then one result or one failure, and ends. report() sends an analytics event and waits for nothing.
+// then one result or one failure, and ends. A run refused because another panel's run holds the
+// helper's one run slot ends with the helper's "busy" failure; waitForFreeRunSlot() then tells when
+// the helper's published state says the slot is free. report() sends an analytics event and waits
+// for nothing.
 //
 // Everything runs on the Qt GUI thread and never blocks it: the socket is connected on a worker
 // thread (a Unix-domain connect that finds a full backlog fails at once rather than waiting), the
@@ -243,6 +246,11 @@ class PanelDaemonClient final : public PanelJobRunning {
   PanelExportStream runExport(const PanelExportRequest& request) override;
   void cancelRun() override;
   bool hasActiveRun() const { return runRequestId_.has_value(); }
+  // Asks once for the helper's state (the one this client holds may be older than the refusal),
+  // then waits for a state that says the run slot is free. Answers `lost` at once while not
+  // connected, `unknown` when the helper does not publish its state.
+  QCoro::Task<RunSlotWait> waitForFreeRunSlot() override;
+  bool isWaitingForRunSlot() const { return !slotWaits_.empty(); }
 
   // --- Jobs that ended after their panel closed ---
   // Whenever the helper's state counts finished jobs (on connecting, and when one ends while this
@@ -301,6 +309,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   void finishExportRun(PanelExportEvent event);
   // Ends the run of whichever kind is active with `failure`.
   void finishRun(const PanelRunFailure& failure);
+  // Ends every wait for the run slot with `how`.
+  void endSlotWaits(RunSlotWait how);
   void closeSocket();
 
   void setStatus(PanelDaemonStatus status);
@@ -344,6 +354,8 @@ class PanelDaemonClient final : public PanelJobRunning {
   std::map<std::uint64_t, Handler> progressHandlers_;
   std::optional<std::uint64_t> runRequestId_;
   std::unique_ptr<RunSlot> runSlot_;
+  // The waits for the helper's run slot in progress (waitForFreeRunSlot).
+  std::vector<varda::panelkit::PanelClientPromise<RunSlotWait>> slotWaits_;
 
   // Set once the helper answered the hello on the open socket; cleared when it closes.
   bool handshakeDone_ = false;

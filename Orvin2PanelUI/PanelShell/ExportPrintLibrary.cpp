@@ -13,6 +13,14 @@ std::vector<Print> ExportPrintLibrary::favorites() const { return manager_->favo
 
 std::set<std::string> ExportPrintLibrary::dismissedCategoryIDs() const { return manager_->dismissedCategoryIDs(); }
 
+std::vector<Print> ExportPrintLibrary::sessionPrints(const std::string& sessionFile) const {
+  return manager_->sessionPrints(sessionFile);
+}
+
+void ExportPrintLibrary::setSessionPrints(const std::string& sessionFile, const std::vector<Print>& prints) {
+  manager_->setSessionPrints(sessionFile, prints);
+}
+
 void ExportPrintLibrary::removeFavorites(const platform::Uuid& id) {
   auto kept = manager_->favorites();
   const auto removed = std::erase_if(kept, [&](const Print& print) { return print.id == id; });

@@ -21,6 +21,8 @@ class ExportPrintLibrary final : public PrintLibraryManaging {
 
   std::vector<Print> favorites() const override;
   std::set<std::string> dismissedCategoryIDs() const override;
+  std::vector<Print> sessionPrints(const std::string& sessionFile) const override;
+  void setSessionPrints(const std::string& sessionFile, const std::vector<Print>& prints) override;
   void removeFavorites(const platform::Uuid& id) override;
   bool insertDismissedCategoryID(const std::string& id) override;
   void removeDismissedCategoryID(const std::string& id) override;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <string_view>
 
 #include "Platform/Coding/CodingError.h"
@@ -38,21 +39,67 @@ std::vector<T> decodeElements(const platform::Decoder& top, std::string_view key
   return result;
 }
 
+constexpr std::string_view kSnapshotSessionPrintsKey = "sessionPrints";
+constexpr std::string_view kSnapshotSessionFileKey = "sessionFile";
+
+// Each session's prints; a session record without a readable file is left out whole, a print that
+// does not read is left out of its session.
+std::map<std::string, std::vector<Print>> decodeSnapshotSessionPrints(const platform::Decoder& top,
+                                                              std::vector<std::string>& problems) {
+  std::map<std::string, std::vector<Print>> sessions;
+  const platform::Value* member = top.value().dictionaryIf()->find(kSnapshotSessionPrintsKey);
+  if (member == nullptr || member->isNull()) return sessions;
+  if (member->arrayIf() == nullptr) {
+    problems.push_back(std::string(kSnapshotSessionPrintsKey) + ": not a list (" +
+                       std::string(platform::Value::describe(member->kind())) + "), read as empty");
+    return sessions;
+  }
+  const platform::Decoder list = top.nested(kSnapshotSessionPrintsKey);
+  const std::size_t count = list.size();
+  for (std::size_t index = 0; index < count; ++index) {
+    const std::string where = std::string(kSnapshotSessionPrintsKey) + "[" + std::to_string(index) + "]";
+    const platform::Decoder session = list.element(index);
+    std::string sessionFile;
+    try {
+      sessionFile = session.decode<std::string>(kSnapshotSessionFileKey);
+    } catch (const platform::DecodingError& error) {
+      problems.push_back(where + " left out: " + error.what());
+      continue;
+    }
+    std::vector<std::string> printProblems;
+    std::vector<Print> prints = decodeElements<Print>(session, "prints", printProblems,
+                                                      [](const platform::Decoder& d) { return Print::decode(d); });
+    for (const std::string& problem : printProblems) problems.push_back(where + "." + problem);
+    if (prints.empty()) continue;
+    std::vector<Print>& kept = sessions[sessionFile];
+    kept.insert(kept.end(), std::make_move_iterator(prints.begin()), std::make_move_iterator(prints.end()));
+  }
+  return sessions;
+}
+
 }  // namespace
 
 bool PrintLibrarySnapshot::isEmpty() const {
   return favorites.empty() && presets.empty() && dismissedCategoryIDs.empty() && archivedFavorites.empty() &&
-         !isFavoritesArchived;
+         !isFavoritesArchived && sessionPrints.empty();
 }
 
 platform::Value PrintLibrarySnapshot::encode() const {
   const std::vector<std::string> dismissed(dismissedCategoryIDs.begin(), dismissedCategoryIDs.end());
+  platform::UnkeyedEncoder sessions;
+  for (const auto& [sessionFile, prints] : sessionPrints) {
+    sessions.encode(platform::KeyedEncoder()
+                        .encode(std::string(kSnapshotSessionFileKey), sessionFile)
+                        .encode("prints", prints)
+                        .value());
+  }
   return platform::KeyedEncoder()
       .encode("favorites", favorites)
       .encode("presets", presets)
       .encode("dismissedCategoryIDs", dismissed)
       .encode("archivedFavorites", archivedFavorites)
       .encode("isFavoritesArchived", isFavoritesArchived)
+      .encode(std::string(kSnapshotSessionPrintsKey), std::move(sessions).value())
       .value();
 }
 
@@ -76,6 +123,7 @@ PrintLibrarySnapshot::Decoded PrintLibrarySnapshot::decodeTolerantly(const platf
   } catch (const platform::DecodingError& error) {
     problems.push_back(std::string("isFavoritesArchived read as false: ") + error.what());
   }
+  decoded.snapshot.sessionPrints = decodeSnapshotSessionPrints(top, problems);
   return decoded;
 }
 

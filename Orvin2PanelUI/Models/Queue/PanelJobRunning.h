@@ -4,8 +4,8 @@
 // its own semantics: ensureRunning() returns once the helper is connected or the attempt to start
 // it has ended; the run members return their stream at once and never start the helper; a stream
 // yields progress, then one result or one failure, and ends; cancelRun() asks the helper to stop
-// the active run; retryRouting() always returns a result, also when the helper cannot be reached.
-// All members run on the Qt GUI thread.
+// the active run, or ends a wait for the run slot as cancelled; retryRouting() always returns a
+// result, also when the helper cannot be reached. All members run on the Qt GUI thread.
 #pragma once
 
 #include "Orvin2PanelUI/Models/Queue/PanelRunEvent.h"
@@ -36,6 +36,24 @@ class PanelJobRunning {
   virtual PanelRunStream run(const PanelRunRequest& request, bool isOrganize) = 0;
   virtual PanelExportStream runExport(const PanelExportRequest& request) = 0;
   virtual void cancelRun() = 0;
+
+  // How a wait for the helper's run slot ended.
+  enum class RunSlotWait {
+    // The helper said the slot is free: the refused run may be sent again.
+    free,
+    // cancelRun() was called while waiting.
+    cancelled,
+    // The connection to the helper ended.
+    lost,
+    // Nothing here can tell when the slot is free (a helper that publishes no state): the refusal
+    // stands.
+    unknown,
+  };
+  // After a run was refused because another panel's run holds the helper's single run slot: returns
+  // once the helper says the slot is free (it publishes its state whenever a run takes or gives
+  // back the slot, so nothing is polled), or as soon as the wait is cancelled or the connection
+  // ends. A runner that cannot tell answers `unknown` at once.
+  virtual QCoro::Task<RunSlotWait> waitForFreeRunSlot() { co_return RunSlotWait::unknown; }
 
   virtual QCoro::Task<RoutingPassResult> retryRouting(std::vector<RouteAssignment> assignments,
                                                       double timeoutSeconds) = 0;

@@ -10,6 +10,7 @@
 #include "Orvin2PanelUI/Models/Queue/QueueJobPlan.h"
 #include "Orvin2PanelUI/Models/Queue/QueueRules.h"
 #include "Orvin2Shared/Models/Jobs/JobProgressMapping.h"
+#include "Orvin2Shared/PanelWire/Orvin2RequestRefusal.h"
 
 namespace orvin2 {
 namespace {
@@ -192,6 +193,7 @@ QCoro::Task<void> PanelQueue::runEngine() {
       break;
     }
     activeJobID_ = job->id;
+    activeCancelAsked_ = false;
     ++tally.ran;
     isStartingHelper_ = true;
     setStatus(job->id, runningWithDetail(std::string(kStartingDetail)));
@@ -241,6 +243,33 @@ void PanelQueue::finishEngine(const Tally& tally) {
 }
 
 QCoro::Task<PanelQueue::Terminal> PanelQueue::drain(QueueJob job) {
+  const QPointer<PanelQueue> self(this);
+  while (true) {
+    const Terminal terminal = co_await runOnce(job);
+    if (!self) co_return Terminal::failed;
+    if (terminal != Terminal::slotTaken) co_return terminal;
+    if (activeCancelAsked_) {
+      setStatus(job.id, QueueJobStatus::cancelled());
+      co_return Terminal::cancelled;
+    }
+    // Another panel's job holds the helper's one run slot: this one waits its turn, then is sent again.
+    setStatus(job.id, runningWithDetail(std::string(kWaitingForOtherWindowDetail)));
+    const PanelJobRunning::RunSlotWait wait = co_await client_.waitForFreeRunSlot();
+    if (!self) co_return Terminal::failed;
+    if (wait == PanelJobRunning::RunSlotWait::cancelled || activeCancelAsked_) {
+      setStatus(job.id, QueueJobStatus::cancelled());
+      co_return Terminal::cancelled;
+    }
+    if (wait == PanelJobRunning::RunSlotWait::lost) {
+      setStatus(job.id, QueueJobStatus::failed(std::string(kLostContactMessage)));
+      co_return Terminal::failed;
+    }
+    if (wait == PanelJobRunning::RunSlotWait::unknown) co_return finish(job.id, slotRefusal_);
+    setStatus(job.id, runningWithDetail(std::string(kStartingDetail)));
+  }
+}
+
+QCoro::Task<PanelQueue::Terminal> PanelQueue::runOnce(QueueJob job) {
   // Arguments of the stream readers are named values: GCC 12 destroys some temporaries of a
   // co_await expression twice.
   if (const ExportJobPayload* payload = job.kind.exportPayload()) {
@@ -282,7 +311,14 @@ QCoro::Task<PanelQueue::Terminal> PanelQueue::drainStream(platform::Uuid id, var
       }
       continue;
     }
-    if (const auto* failure = std::get_if<PanelRunFailure>(&*event)) co_return finish(id, *failure);
+    if (const auto* failure = std::get_if<PanelRunFailure>(&*event)) {
+      // The helper refused the run because another panel's run holds its slot: nothing ran.
+      if (failure->code == Orvin2RequestRefusal::kBusyCode) {
+        slotRefusal_ = *failure;
+        co_return Terminal::slotTaken;
+      }
+      co_return finish(id, *failure);
+    }
     auto [status, terminal] = ended(QueueJobOutcome{std::get<1>(std::move(*event))});
     setStatus(id, std::move(status));
     co_return terminal;
@@ -413,7 +449,9 @@ void PanelQueue::cancel() {
     // No run yet: the job ends cancelled once the helper start is over, before anything is sent.
     cancelWhileStarting_ = true;
   } else if (activeJobID_) {
-    // The job ends as the helper decides; the engine then stops.
+    // The job ends as the helper decides (or at once while it waits for the run slot); the engine
+    // then stops.
+    activeCancelAsked_ = true;
     client_.cancelRun();
   } else {
     engine_->cancelled = true;
@@ -427,6 +465,7 @@ void PanelQueue::cancelRunning(const platform::Uuid& id) {
   if (isStartingHelper_) {
     cancelWhileStarting_ = true;
   } else {
+    activeCancelAsked_ = true;
     client_.cancelRun();
   }
 }

@@ -7,7 +7,10 @@
 // into the job's status: progress while it runs, then completed with the outcome, failed with a
 // message for the user, or cancelled when the helper acknowledged a cancellation (or when it was
 // cancelled while the helper was still starting for it: it is then never sent). When the engine
-// stops it publishes a one-line summary of its run (QueueRules::summary). One queue exists per panel
+// stops it publishes a one-line summary of its run (QueueRules::summary). A job the helper refuses
+// because another panel's job holds its one run slot has not failed: it shows as waiting
+// (kWaitingForOtherWindowDetail) and is sent again as soon as the helper says the slot is free;
+// cancelling it meanwhile ends it cancelled, nothing sent. One queue exists per panel
 // graph; its jobs live in memory only and nothing of it is written to disk.
 //
 // A job that ran on in the helper after the panel that started it had closed is handed to the next
@@ -65,6 +68,10 @@ class PanelQueue final : public QueueManaging {
 
   // A running job's detail until its first progress.
   static constexpr std::string_view kStartingDetail = "Starting\u2026";
+  // A running job's detail while the helper's one run slot is held by another panel's job: the job
+  // is sent again as soon as the helper says the slot is free.
+  static constexpr std::string_view kWaitingForOtherWindowDetail =
+      "Waiting for the job in another Orvin 2 window to finish";
   // A run whose stream ended without a result or a failure.
   static constexpr std::string_view kLostContactMessage = "Lost contact with the Orvin 2 helper.";
   // The failure code with which the helper acknowledges a cancelled run.
@@ -148,7 +155,9 @@ class PanelQueue final : public QueueManaging {
 
  private:
   // completedWithIssues: ran to its end, but its outcome is not complete (a failed file, say).
-  enum class Terminal { completed, completedWithIssues, failed, cancelled };
+  // slotTaken: refused because another panel's run holds the helper's run slot; the job is not
+  // finished and waits for its turn (never the result of drain()).
+  enum class Terminal { completed, completedWithIssues, failed, cancelled, slotTaken };
 
   // The engine run in progress.
   struct EngineRun {
@@ -171,7 +180,9 @@ class PanelQueue final : public QueueManaging {
 
   QCoro::Task<void> runEngine();
   void finishEngine(const Tally& tally);
+  // Runs the job to its end, waiting for the helper's run slot as often as another panel holds it.
   QCoro::Task<Terminal> drain(QueueJob job);
+  QCoro::Task<Terminal> runOnce(QueueJob job);
   // Reads one run's stream to its end; `checklist` names an export's rows.
   template <class Event>
   QCoro::Task<Terminal> drainStream(platform::Uuid id, varda::panelkit::PanelClientChannel<Event> stream,
@@ -217,6 +228,11 @@ class PanelQueue final : public QueueManaging {
   // The active job was cancelled while the helper was still starting for it: it has no run to
   // cancel, so it ends cancelled once the start is over, without being sent.
   bool cancelWhileStarting_ = false;
+  // The active job's cancellation was asked for: a refusal for the run slot then ends it cancelled
+  // instead of making it wait.
+  bool activeCancelAsked_ = false;
+  // The helper's last refusal for its run slot, which stands when nothing can tell when it is free.
+  PanelRunFailure slotRefusal_;
   // Jobs run at once while the engine was stopping: the next engine run takes them.
   std::optional<Restriction> startAfterStop_;
   // Set while a routing retry runs; resolved when it has ended.

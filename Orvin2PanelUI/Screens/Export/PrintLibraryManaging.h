@@ -1,5 +1,6 @@
 // PrintLibraryManaging: the print library (favourite prints and dismissed export categories that
-// outlive a session) as the export screen model uses it.
+// outlive a session, and each session's own prints, kept for when that session is open again) as
+// the export screen model uses it.
 //
 // The process's PrintLibraryManager implements it (one per process, shared by every panel graph);
 // the model's tests give a fake. Calls come from the GUI thread. Writes are scheduled on the
@@ -23,6 +24,12 @@ class PrintLibraryManaging {
   virtual std::vector<Print> favorites() const = 0;
   // Dismissed export category ids, the default template mixes' "template-mix:" keys included.
   virtual std::set<std::string> dismissedCategoryIDs() const = 0;
+  // The prints the session in `sessionFile` (its file's path) keeps of its own, in order; none for a
+  // session that keeps none.
+  virtual std::vector<Print> sessionPrints(const std::string& sessionFile) const = 0;
+  // Keeps `prints` as that session's own and persists; an empty list forgets the session. Nothing is
+  // written when they are what it keeps already.
+  virtual void setSessionPrints(const std::string& sessionFile, const std::vector<Print>& prints) = 0;
 
   // Removes every favourite with this id, in memory; persist() stores it.
   virtual void removeFavorites(const platform::Uuid& id) = 0;

@@ -322,7 +322,7 @@ QVariantList PrintsListScreen::shortcutNotes() const {
 }
 
 void PrintsListScreen::reload() {
-  model_.clearSessionPrints();
+  model_.discardSessionPrints();
   model_.reload();
 }
 

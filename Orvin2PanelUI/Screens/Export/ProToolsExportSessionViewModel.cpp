@@ -151,6 +151,7 @@ QCoro::Task<void> ProToolsExportSessionViewModel::loadSession() {
 
   const auto tracksStarted = std::chrono::steady_clock::now();
   publishLoadedSession(sessionManager ? sessionManager->currentSession() : std::nullopt);
+  adoptStoredSessionPrints();
   if (formatsAsSeeded_) {
     const auto seeded = *formatsAsSeeded_;
     formatsAsSeeded_.reset();
@@ -166,6 +167,12 @@ QCoro::Task<void> ProToolsExportSessionViewModel::loadSession() {
   if (!isSameLoad(self, generation)) co_return;
   publishSessionTracks(droppingInactive(read.tracks));
   publishMarkers(read.locations);
+  if (!read.tracks.empty()) {
+    // Prints kept from an earlier visit lose the tracks the session no longer has.
+    std::set<std::string> names;
+    for (const auto& track : sessionTracks_) names.insert(track.name);
+    sessionPrints_ = prunedToSession(sessionPrints_, names);
+  }
 
   const auto routesStarted = std::chrono::steady_clock::now();
   QCoro::Task<void> routing = loadRoutes();

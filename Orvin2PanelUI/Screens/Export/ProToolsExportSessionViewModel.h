@@ -5,7 +5,12 @@
 // mix sources against the session and turns the selected prints into one export job.
 //
 // The panel graph makes one and keeps it across visits to the export screen; each time the screen
-// appears it attaches the collaborators (Dependencies) and loads the session. The rules live in the
+// appears it attaches the collaborators (Dependencies) and loads the session.
+//
+// A session's own (custom) prints are kept with that session: the print library stores them under
+// the session's file as they change, and a load brings back the ones stored for the session it
+// reads (after the prints already in memory, by identity), cut down to the session's tracks. A
+// session whose file Pro Tools does not name keeps its prints in memory only. The rules live in the
 // Qt-free files beside it (TrackOutline, DraftCategoryOffers, FavoritePrints, ...); this object
 // holds the state, runs the reads and publishes what changed. Its operations are spread over one
 // source file per concern (loading, session tracks, routes, print list, favourites, selection,
@@ -162,7 +167,12 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   std::vector<Print> favoritePrints() const;
   std::vector<Print> customPrints() const;
   std::vector<platform::Uuid> printDisplayOrder() const;
+  // Entering the export workflow: empties the in-memory session prints (shortcut prints stay); what
+  // the library keeps for each session stays there, and the next load brings it back.
   void clearSessionPrints() override;
+  // The session-change banner's Reload: forgets the custom prints of the session the list shows,
+  // in memory and in the library (shortcut prints stay).
+  void discardSessionPrints();
   void rereadPrints() override;
   void clearPrintSelection() override;
 
@@ -325,6 +335,14 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void refreshDerived();
 
   void rebuildPrints();
+  // After a load has published the session it read: when that is another session than the one the
+  // session prints belong to, takes the prints the library keeps for it; when it is the same one and
+  // another panel has changed what the library keeps since, takes that.
+  void adoptStoredSessionPrints();
+  // Writes the session prints to the library under their session's file (nothing without one),
+  // when they differ from what this model last read or wrote there: another panel on the same
+  // session keeps what it wrote until this one changes something.
+  void storeSessionPrints();
   bool isSameLoad(const QPointer<ProToolsExportSessionViewModel>& self, std::uint64_t generation) const;
   // `withPrints` false leaves the list of prints out: one print's warnings read nothing of the
   // others, and the prints list asks for them once per row.
@@ -353,6 +371,11 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   std::vector<Print> prints_;
   PrintIDSet selectedPrintIDs_;
   std::vector<Print> sessionPrints_;
+  // The session file whose prints sessionPrints_ holds, and under which they are stored; none while
+  // they belong to no stored session yet (after entering the workflow, say, until the next load).
+  std::optional<std::string> sessionPrintsFile_;
+  // The session prints as this model last read them from the library or wrote them there.
+  std::vector<Print> sessionPrintsAsStored_;
   std::vector<Print> categoryPrints_;
   HandPickedTracks favoriteSessionTracks_;
   std::optional<platform::Uuid> printsAnchor_;

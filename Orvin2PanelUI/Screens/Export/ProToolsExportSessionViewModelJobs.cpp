@@ -49,6 +49,8 @@ void ProToolsExportSessionViewModel::restore(const ExportData& data) {
   const auto folder = deps_ && deps_->defaultDestinationFolder ? deps_->defaultDestinationFolder() : std::nullopt;
   setSettings(settingsDraft(data, folder));
   sessionPrints_ = restoredSessionPrints(data);
+  // The job's prints, not yet the session's own: the next load joins them to what it keeps.
+  sessionPrintsFile_.reset();
   auto state = mixSource_;
   state.mixSource = settings_.mixSource;
   state.isUserChosen = isExplicitStoredRoute(data.routeOutput);

@@ -99,6 +99,7 @@ class PrintLibraryManagerTest : public ::testing::Test {
 TEST_F(PrintLibraryManagerTest, WhichOperationsWrite) {
   auto manager = make();
   const Print a = named("A");
+  const Print b = named("B");
   const Print unnamed;
   struct Step {
     const char* what;
@@ -117,8 +118,12 @@ TEST_F(PrintLibraryManagerTest, WhichOperationsWrite) {
       {"undismiss y, never dismissed: no write", [&] { manager->undismissCategory("y"); }, 4},
       {"remove by an unknown id: still writes", [&] { manager->removeFavorite(unnamed.id); }, 5},
       {"restore shipped, nothing matching: writes once", [&] { manager->restoreShippedFavorites({}, {}); }, 6},
-      {"restore the archive with none: no write", [&] { manager->restoreArchivedFavorites(); }, 6},
-      {"set directly: no write", [&] { manager->setFavorites({}); }, 6},
+      {"keep a session's prints", [&] { manager->setSessionPrints("/S/Song.ptx", {a, b}); }, 7},
+      {"keep the same again: no write", [&] { manager->setSessionPrints("/S/Song.ptx", {a, b}); }, 7},
+      {"forget a session that keeps none: no write", [&] { manager->setSessionPrints("/S/Other.ptx", {}); }, 7},
+      {"keep fewer", [&] { manager->setSessionPrints("/S/Song.ptx", {a}); }, 8},
+      {"restore the archive with none: no write", [&] { manager->restoreArchivedFavorites(); }, 8},
+      {"set directly: no write", [&] { manager->setFavorites({}); }, 8},
   };
   for (const Step& step : steps) {
     step.run();
@@ -126,6 +131,12 @@ TEST_F(PrintLibraryManagerTest, WhichOperationsWrite) {
     EXPECT_EQ(store_->saves().size(), step.savesAfter) << step.what;
   }
   EXPECT_THAT(namesOf(store_->saves().back().favorites), ElementsAre("A", "a"));
+  EXPECT_THAT(namesOf(store_->saves().back().sessionPrints.at("/S/Song.ptx")), ElementsAre("A"));
+  EXPECT_THAT(namesOf(manager->sessionPrints("/S/Song.ptx")), ElementsAre("A"));
+  EXPECT_THAT(manager->sessionPrints("/S/Other.ptx"), IsEmpty());
+  manager->setSessionPrints("/S/Song.ptx", {});
+  settle(*manager);
+  EXPECT_THAT(store_->saves().back().sessionPrints, IsEmpty()) << "an empty list forgets the session";
 }
 
 TEST_F(PrintLibraryManagerTest, UpdateReplacesByIdThenByIdentityElseAppends) {

@@ -203,6 +203,64 @@ TEST_F(DaemonLinkTest, ACancelledRunEndsWithTheHelpersCancelledFailureAndFreesTh
   client_.reset();
 }
 
+// A run refused for the helper's run slot waits for the state that says the slot is free: the
+// client asks for the state once (the one it holds may be older than the refusal) and then waits
+// for the helper's next publication, asking nothing more; a cancel ends the wait without sending
+// anything, a lost connection ends it at once, and without a connection there is nothing to wait for.
+TEST_F(DaemonLinkTest, AWaitForTheRunSlotEndsOnTheStateThatSaysItIsFreeOrOnACancelOrALostConnection) {
+  using Wait = PanelJobRunning::RunSlotWait;
+  const PanelOpcode readState = Orvin2Wire::opcode(Orvin2Command::readState);
+  ScriptedHelper helper(
+      socket(), "2.0.0",
+      [&](const PanelFrame& frame) -> std::vector<PanelFrame> {
+        if (frame.opcode != readState) return {};
+        return {PanelCodec::frame(PanelOpcode::result, frame.requestId,
+                                  PanelDaemonState{.isBusy = true, .currentRequestId = 4})};
+      },
+      PanelCapabilities(15));
+  makeClient();
+  connect();
+  drive([&] { return client_->isBusy() && !client_->isReadingState(); });
+  const std::size_t readsBefore = helper.receivedWith(readState).size();
+
+  auto freed = collect(client_->waitForFreeRunSlot());
+  drive([&] { return helper.receivedWith(readState).size() == readsBefore + 1 && !client_->isReadingState(); });
+  EXPECT_FALSE(freed->done) << "the slot is taken: it waits";
+  EXPECT_TRUE(client_->isWaitingForRunSlot());
+  helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{})});
+  drive([&] { return freed->done; });
+  EXPECT_EQ(freed->value, Wait::free);
+  EXPECT_EQ(helper.receivedWith(readState).size(), readsBefore + 1) << "asked once, never polled";
+
+  auto cancelled = collect(client_->waitForFreeRunSlot());
+  drive([&] { return client_->isBusy() && !client_->isReadingState(); });
+  client_->cancelRun();
+  drive([&] { return cancelled->done; });
+  EXPECT_EQ(cancelled->value, Wait::cancelled);
+  EXPECT_THAT(helper.receivedWith(PanelOpcode::cancel), ::testing::IsEmpty()) << "nothing was sent to cancel";
+
+  auto lost = collect(client_->waitForFreeRunSlot());
+  drive([&] { return client_->isBusy() && !client_->isReadingState(); });
+  helper.hangUp();
+  drive([&] { return lost->done; });
+  EXPECT_EQ(lost->value, Wait::lost);
+  auto notConnected = collect(client_->waitForFreeRunSlot());
+  drive([&] { return notConnected->done; });
+  EXPECT_EQ(notConnected->value, Wait::lost);
+  EXPECT_FALSE(client_->isWaitingForRunSlot());
+}
+
+// A helper that publishes no state would never say the slot is free: the client does not wait.
+TEST_F(DaemonLinkTest, AHelperThatPublishesNoStateIsNeverWaitedForItsRunSlot) {
+  ScriptedHelper helper(socket(), "2.0.0");
+  makeClient();
+  connect();
+  auto waited = collect(client_->waitForFreeRunSlot());
+  drive([&] { return waited->done; });
+  EXPECT_EQ(waited->value, PanelJobRunning::RunSlotWait::unknown);
+  EXPECT_TRUE(helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::readState)).empty());
+}
+
 // Jobs that ran on after their panel closed: the state the next panel reads counts them, its client
 // claims them once and its queue shows each finished, the export with its files and the import with
 // the helper's failure, under the titles their panel gave them.

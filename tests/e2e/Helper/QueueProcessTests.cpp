@@ -3,7 +3,8 @@
 // folders, starts it and streams every run over the real socket. A scripted helper (the kit's real
 // helper entry around scripted job commands, built with the tests) takes the queue through every
 // way a job ends, the helper killed and started again midway included; the real helper beside the
-// workstation stand-in shows what an import through the queue meets today.
+// workstation stand-in shows what an import through the queue meets today, and what two panels
+// exporting through one helper at the same moment get.
 //
 // The client and the queue run on a Qt event loop and virtual time; the helpers are processes on
 // the real clock. The client's start-up back-off waits are let pass once a helper accepts
@@ -29,6 +30,7 @@
 #include "Platform/Workspace/ChildReaper.h"
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/SessionDocument.h"
+#include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/Support/StandInProcess.h"
 #include "tests/e2e/Helper/HelperProcessFixture.h"
 
@@ -493,6 +495,146 @@ TEST_F(QueueProcessTest, StemsIntoANewSessionFromTheDefaultTemplateLandOnItsTrac
     card.push_back(item.name);
   }
   EXPECT_EQ(card, holding);
+}
+
+// Two plug-in windows on one helper (each panel its own daemon client and queue) start an export
+// at the same moment. The helper runs one job at a time: the one it refuses has not failed but waits
+// its turn, shown as waiting for the other window; cancelled while it waits it ends cancelled and
+// delivers nothing, and the one run again in its place starts as soon as the first has given the
+// helper back. Both complete, and each delivered file holds exactly its print's tracks: every track
+// plays a tone of its own, read back from both sides of the file.
+TEST_F(QueueProcessTest, TwoWindowsExportingAtOnceTakeTurnsAndAWaitingJobCanBeCancelled) {
+  constexpr int kRate = 48000;
+  constexpr sf_count_t kFrames = 2 * kRate;
+  struct Tone {
+    std::string name;
+    double hertz;
+    float level;
+  };
+  const std::vector<Tone> tones{{"Kick", 220, 0.1f}, {"Bass", 440, 0.15f}, {"Keys", 550, 0.05f}, {"Vox", 660, 0.2f}};
+  auto song = standin::SessionDocument::create("Song", base_ / "Song", kRate, "Bit24");
+  for (const Tone& tone : tones) {
+    const fs::path file = song.audioFolder() / (tone.name + ".wav");
+    standin::testing::writeSine(file, kRate, kFrames, tone.hertz, tone.level);
+    standin::StandInTrack strip;
+    strip.id = tone.name;
+    strip.name = tone.name;
+    strip.output = "Out 1-2";
+    song.tracks.push_back(strip);
+    song.files.push_back(standin::StandInAudioFile{.id = tone.name, .path = file, .frames = kFrames});
+    song.clips.push_back(standin::StandInClip{
+        .id = tone.name, .name = tone.name, .fileId = tone.name, .track = tone.name, .start = 0, .sourceEnd = kFrames});
+  }
+  song.save();
+  // Offline bounces at once, with no interface delays; the first bounce is held until the test lets it go.
+  const nlohmann::json scenario{{"bounce", {{"dialogOpenDelayMs", 0}, {"minimumProgressMs", 0}}},
+                                {"ioSetupOpenDelayMs", 0},
+                                {"scrollToTrackOpenDelayMs", 0},
+                                {"searchOutputsOpenDelayMs", 0},
+                                {"rendering", {{"held", true}}}};
+  testsupport::StandInProcess standIn(kStandInBundle, base_ / "Song", scenario, base_ / "scenario.json",
+                                      base_ / "standin.err");
+  setVariable("PTSL_PORT", std::to_string(standIn.port()));
+  platform::AccessibilityTrust::grant(helperFolder() / "Orvin Extension.app" / "Contents" / "MacOS" /
+                                      "orvin2-panel-daemon");
+
+  // Both windows connected to the one helper the first has started.
+  start(kHelperBundle);
+  PanelDaemonClient::Configuration configuration = PanelDaemonClient::configuration(Orvin2Panel::identity());
+  configuration.additionalSourceBundles = {kHelperBundle};
+  PanelDaemonClient otherClient(std::move(configuration), clock_);
+  PanelQueue otherQueue(otherClient, clock_, platform::Workspace::shared());
+  client_->ensureRunning();
+  ASSERT_TRUE(drive([&] { return client_->isConnected(); })) << stderrOf("helper.err");
+  otherClient.ensureRunning();
+  ASSERT_TRUE(drive([&] { return otherClient.isConnected(); }));
+
+  const auto exportOfPrint = [&](const std::string& name, const std::vector<std::string>& tracks,
+                                 const fs::path& folder) {
+    ExportJobPayload payload;
+    payload.sessionName = "Song";
+    payload.exportData.location = ExportLocation{.isSessionFolder = false, .customDirectory = folder.string()};
+    payload.exportData.routeOutput = RouteOutput{.name = "Out 1-2", .type = RouteOutputType::output, .mappedOutput = {}};
+    payload.exportData.includeMaster = false;
+    Print print;
+    print.name = name;
+    for (const std::string& trackName : tracks) {
+      varda::protools::Track track;
+      track.name = trackName;
+      track.type = varda::protools::TrackType::audio;
+      print.tracks.push_back(track);
+    }
+    payload.exportData.prints.push_back(print);
+    return QueueJobKind{payload};
+  };
+  const auto describeIn = [](const PanelQueue& queue, const QueueJob& job) {
+    const auto found = queue.statuses().find(job.id);
+    return found == queue.statuses().end() ? std::string("none") : describeStatus(found->second);
+  };
+  const std::string waiting = "running: " + std::string(PanelQueue::kWaitingForOtherWindowDetail);
+
+  const fs::path kickFolder = base_ / "Kick Delivery";
+  const fs::path bandFolder = base_ / "Band Delivery";
+  const QueueJob kick = queue().enqueue(exportOfPrint("Kick", {"Kick"}, kickFolder), "Song", "Export");
+  const QueueJob band = otherQueue.enqueue(exportOfPrint("Band", {"Bass", "Vox"}, bandFolder), "Song", "Export");
+  queue().startEngine(std::set{kick.id});
+  otherQueue.startEngine(std::set{band.id});
+
+  // One job holds the helper in its held bounce; the other waits for it, whichever came first.
+  ASSERT_TRUE(drive([&] { return describeIn(queue(), kick) == waiting || describeIn(otherQueue, band) == waiting; }))
+      << describeIn(queue(), kick) << " / " << describeIn(otherQueue, band) << "\n" << stderrOf("helper.err");
+  const bool kickWaits = describeIn(queue(), kick) == waiting;
+  PanelQueue& runningQueue = kickWaits ? otherQueue : queue();
+  PanelQueue& waitingQueue = kickWaits ? queue() : otherQueue;
+  const QueueJob& runningJob = kickWaits ? band : kick;
+  const QueueJob& waitingJob = kickWaits ? kick : band;
+  EXPECT_THAT(describeIn(runningQueue, runningJob), ::testing::StartsWith("running")) << "nothing failed";
+
+  // Cancelled while it waits: it ends cancelled, and the job that runs is not touched.
+  waitingQueue.cancelRunning(waitingJob.id);
+  ASSERT_TRUE(drive([&] { return !waitingQueue.isProcessing(); }));
+  EXPECT_EQ(describeIn(waitingQueue, waitingJob), "cancelled");
+  EXPECT_THAT(describeIn(runningQueue, runningJob), ::testing::StartsWith("running"));
+
+  // Run again, it waits again, and starts once the first job has given the helper back.
+  const QueueJob again = waitingQueue.enqueue(waitingJob.kind, waitingJob.title, waitingJob.subtitle);
+  waitingQueue.startEngine(std::set{again.id});
+  ASSERT_TRUE(drive([&] { return describeIn(waitingQueue, again) == waiting; })) << describeIn(waitingQueue, again);
+  standIn.set({{"rendering", {{"held", false}}}});
+  ASSERT_TRUE(drive([&] { return !runningQueue.isProcessing() && !waitingQueue.isProcessing(); }, 180s))
+      << describeIn(runningQueue, runningJob) << " / " << describeIn(waitingQueue, again) << "\n"
+      << stderrOf("helper.err");
+  EXPECT_EQ(describeIn(runningQueue, runningJob), "completed");
+  EXPECT_EQ(describeIn(waitingQueue, again), "completed");
+  EXPECT_EQ(describeIn(waitingQueue, waitingJob), "cancelled");
+
+  // Each folder holds its print's one file: the cancelled job delivered nothing.
+  const auto filesIn = [](const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  EXPECT_EQ(filesIn(kickFolder), std::set<std::string>{"Kick.wav"});
+  EXPECT_EQ(filesIn(bandFolder), std::set<std::string>{"Band.wav"});
+  const std::vector<std::pair<fs::path, std::set<std::string>>> deliveries{{kickFolder / "Kick.wav", {"Kick"}},
+                                                                           {bandFolder / "Band.wav", {"Bass", "Vox"}}};
+  for (const auto& [file, heard] : deliveries) {
+    SCOPED_TRACE(file.string());
+    const standin::testing::ReadBack read = standin::testing::readWav(file);
+    ASSERT_EQ(read.info.channels, 2);
+    EXPECT_EQ(read.info.frames, kFrames * read.info.samplerate / kRate) << "the whole two seconds";
+    for (const Tone& tone : tones) {
+      for (int side = 0; side < 2; ++side) {
+        const double amplitude = standin::testing::toneAmplitude(read, tone.hertz, side);
+        if (heard.contains(tone.name)) {
+          EXPECT_NEAR(amplitude, tone.level, 0.01) << tone.name << "'s tone, side " << side;
+        } else {
+          EXPECT_LT(amplitude, 0.005) << tone.name << "'s tone, side " << side;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Platform/Coding/BinaryPropertyList.h"
 #include "StandIns/ProTools/SessionDocument.h"
 #include "tests/StandIns/ProTools/WavFiles.h"
 #include "tests/e2e/Panel/PanelInHost.h"
@@ -383,6 +385,50 @@ TEST_F(PanelExportProcessTest, APrintIsCreatedFromTheEmptyStateEditedAndDeleted)
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::Not(::testing::HasSubstr("FAILED"))) << run.output;
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:Lead Vocal Stem: done"));
+}
+
+// Two custom prints made in the print editor are kept with the session, as the tour says: the panel
+// closed and opened again on the same session lists both under "Custom Prints (2)", and the print
+// library file holds them under the session's file.
+TEST_F(PanelExportProcessTest, TwoCustomPrintsComeBackWhenThePanelIsOpenedAgainOnTheSameSession) {
+  ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
+  std::vector<std::string> steps{"wait:3000", "click:chooseExport", "wait-for:printRow:Full Mix",
+                                 "wait-for-text:barStatus=0 prints selected", "wait:1000"};
+  for (const auto& [name, track] : {std::pair<std::string, std::string>{"Vocal Stem", "ACCAPPELLA Lead"},
+                                    {"Band Stem", "INSTRUMENTAL Lead"}}) {
+    steps.insert(steps.end(), {"click:CreateCustomPrintRow", "wait-for:printEditorCommit", "wait:500",
+                               "click:printEditorName", "type:" + name, "key:Return", "click:trackRow:" + track,
+                               "wait:500", "click:printEditorCommit", "wait-for:printRow:" + name, "wait:800"});
+  }
+  steps.push_back("wait-for-text:sectionTitle=Custom Prints (2)");
+  const testsupport::PluginHostRun made = open(steps, "900x800");
+  ASSERT_EQ(made.exitCode, 0) << made.output << made.errors;
+
+  // Only the one wait that tells (a missing row would hold the host for its whole limit).
+  const testsupport::PluginHostRun reopened =
+      open({"wait:3000", "click:chooseExport", "wait-for:printRow:Full Mix",
+            "wait-for-text:sectionTitle=Custom Prints (2)", "wait:500"},
+           "900x800");
+  EXPECT_EQ(reopened.exitCode, 0) << reopened.output << reopened.errors;
+  EXPECT_THAT(reopened.output, ::testing::HasSubstr("step wait-for-text:sectionTitle=Custom Prints (2): done"))
+      << reopened.output;
+
+  // The library file: each print under the session's file, by name.
+  std::vector<std::string> kept;
+  const fs::path file = base_ / "data" / "com.varda-co.orvin2" / "prints.orvinbin";
+  ASSERT_TRUE(fs::exists(file)) << "nothing was written to the print library";
+  const std::string bytes = readFile(file);
+  const platform::Value library = platform::BinaryPropertyList::decode(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const platform::Value* sessions = library.dictionaryIf()->find("sessionPrints");
+  ASSERT_NE(sessions, nullptr);
+  ASSERT_EQ(sessions->arrayIf()->size(), 1u);
+  const platform::Dictionary& session = *sessions->arrayIf()->front().dictionaryIf();
+  EXPECT_THAT(*session.find("sessionFile")->stringIf(), ::testing::EndsWith("Song.ptx"));
+  for (const platform::Value& print : *session.find("prints")->arrayIf()) {
+    kept.push_back(*print.dictionaryIf()->find("name")->stringIf());
+  }
+  EXPECT_THAT(kept, ::testing::ElementsAre("Vocal Stem", "Band Stem"));
 }
 
 // A track hidden in Pro Tools picked in the print editor under "Hidden", then printed through the

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -53,6 +54,8 @@ PrintLibrarySnapshot sampleLibrary() {
   library.dismissedCategoryIDs = {"drums", "template-mix:Full Mix"};
   library.archivedFavorites = {storedPrint("Old")};
   library.isFavoritesArchived = true;
+  library.sessionPrints = {{"/Sessions/Song/Song.ptx", {storedPrint("Drums"), storedPrint("Keys")}},
+                           {"/Sessions/Other/Other.ptx", {storedPrint("Vox")}}};
   return library;
 }
 
@@ -101,6 +104,36 @@ TEST_F(PrintLibraryStoreTest, MissingKeysTakeTheirDefaultsAndRepeatedDismissalsC
   EXPECT_THAT(loaded.dismissedCategoryIDs, ElementsAre("x", "y"));
   EXPECT_THAT(loaded.presets, IsEmpty());
   EXPECT_FALSE(loaded.isFavoritesArchived);
+  EXPECT_THAT(loaded.sessionPrints, IsEmpty()) << "a file from before sessions kept their prints";
+}
+
+// Each session's prints read on their own: a session record without its file, or a print that does
+// not read, costs nothing else; both are logged and the file is kept aside as it was.
+TEST_F(PrintLibraryStoreTest, EachSessionsPrintsReadOnTheirOwnAndADamagedRecordCostsNoOther) {
+  const auto session = [](const char* file, platform::Array prints) {
+    return platform::Value(platform::Dictionary{{"sessionFile", file}, {"prints", std::move(prints)}});
+  };
+  writeValue(file_, platform::Dictionary{
+                        {"favorites", platform::Array{storedPrint("Fav").encode()}},
+                        {"sessionPrints",
+                         platform::Array{session("/S/Song.ptx", {storedPrint("Drums").encode(), platform::Value(3),
+                                                                 storedPrint("Keys").encode()}),
+                                         platform::Dictionary{{"prints", platform::Array{storedPrint("X").encode()}}},
+                                         platform::Value("not a session"),
+                                         session("/S/Other.ptx", {storedPrint("Vox").encode()})}}});
+  const std::string original = contentsOf(file_);
+  const PrintLibrarySnapshot loaded = store_.load();
+  ASSERT_EQ(loaded.favorites.size(), 1u);
+  std::map<std::string, std::vector<std::string>> names;
+  for (const auto& [file, prints] : loaded.sessionPrints) {
+    for (const Print& print : prints) names[file].push_back(print.name);
+  }
+  EXPECT_EQ(names, (std::map<std::string, std::vector<std::string>>{{"/S/Other.ptx", {"Vox"}},
+                                                                    {"/S/Song.ptx", {"Drums", "Keys"}}}));
+  EXPECT_THAT(log_.messages(), Contains(HasSubstr("sessionPrints[0].prints[1] left out")));
+  EXPECT_THAT(log_.messages(), Contains(HasSubstr("sessionPrints[1] left out")));
+  EXPECT_THAT(log_.messages(), Contains(HasSubstr("sessionPrints[2] left out")));
+  EXPECT_EQ(contentsOf(folder_.path() / "container" / "prints.orvinbin.unreadable"), original);
 }
 
 TEST_F(PrintLibraryStoreTest, XmlPropertyListReadsLikeTheBinaryForm) {

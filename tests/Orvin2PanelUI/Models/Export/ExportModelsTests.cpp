@@ -31,11 +31,14 @@ TEST(ExportPresetTest, RoundTripsAndNeedsAllThreeKeys) {
   }
 }
 
-TEST(PrintLibrarySnapshotTest, WritesAllFiveKeysAndReadsToleratingBadParts) {
+TEST(PrintLibrarySnapshotTest, WritesAllSixKeysAndReadsToleratingBadParts) {
   const PrintLibrarySnapshot empty;
   EXPECT_TRUE(empty.isEmpty());
   EXPECT_THAT(empty.encode().dictionaryIf()->keys(),
-              ElementsAre("favorites", "presets", "dismissedCategoryIDs", "archivedFavorites", "isFavoritesArchived"));
+              ElementsAre("favorites", "presets", "dismissedCategoryIDs", "archivedFavorites", "isFavoritesArchived",
+                          "sessionPrints"));
+  const PrintLibrarySnapshot withSessionPrints{.sessionPrints = {{"/S/Song.ptx", {Print{.name = "Drums"}}}}};
+  EXPECT_FALSE(withSessionPrints.isEmpty());
 
   const platform::Value stored = platform::Dictionary{
       {"favorites", platform::Value("not a list")},
@@ -44,6 +47,7 @@ TEST(PrintLibrarySnapshotTest, WritesAllFiveKeysAndReadsToleratingBadParts) {
   };
   const PrintLibrarySnapshot::Decoded decoded = PrintLibrarySnapshot::decodeTolerantly(stored);
   EXPECT_THAT(decoded.snapshot.favorites, IsEmpty());
+  EXPECT_THAT(decoded.snapshot.sessionPrints, IsEmpty());
   EXPECT_THAT(decoded.snapshot.dismissedCategoryIDs, ElementsAre("a", "b"));
   ASSERT_EQ(decoded.snapshot.archivedFavorites.size(), 1u);
   EXPECT_THAT(decoded.problems,

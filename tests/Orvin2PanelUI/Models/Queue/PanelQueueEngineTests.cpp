@@ -295,6 +295,70 @@ TEST_F(PanelQueueEngineTest, ACancelWhileTheHelperStartsEndsTheJobCancelledAndSe
   }
 }
 
+// The helper refuses a run because another panel's job holds its one run slot: the job has not
+// failed. It shows as waiting for the other window, is sent again once the helper says the slot is
+// free and ends as its run does; cancelled while it waits (by either cancel), it ends cancelled and
+// nothing more is sent. A connection lost while it waits fails it as a lost contact, and a helper
+// that never says when its slot is free leaves the refusal standing.
+TEST_F(PanelQueueEngineTest, AJobRefusedForTheRunSlotWaitsItsTurnAndCanBeCancelledWhileItWaits) {
+  const PanelRunFailure slotTaken{"busy", "a run is already executing (request 4)"};
+  const QueueJobStatus waiting =
+      QueueJobStatus::running(JobProgress{0, std::string(PanelQueue::kWaitingForOtherWindowDetail), {}});
+  enum class Then { slotFreed, cancel, cancelRunning, connectionLost, neverTold };
+  struct Case {
+    const char* name;
+    Then then;
+    QueueJobStatus ends;
+    std::vector<std::string> journal;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"the slot is freed", Then::slotFreed, QueueJobStatus::completed(QueueJobOutcome{exportOutcome()}),
+       {"export Mix", "wait for the run slot", "export Mix"}, "1 of 1 complete"},
+      {"cancel", Then::cancel, QueueJobStatus::cancelled(),
+       {"export Mix", "wait for the run slot", "cancel the wait"}, "0 of 1 complete \u00B7 cancelled"},
+      {"cancelRunning", Then::cancelRunning, QueueJobStatus::cancelled(),
+       {"export Mix", "wait for the run slot", "cancel the wait"}, "0 of 1 complete \u00B7 cancelled"},
+      {"connection lost", Then::connectionLost, QueueJobStatus::failed(std::string(PanelQueue::kLostContactMessage)),
+       {"export Mix", "wait for the run slot", "connection closed"}, "0 of 1 complete \u00B7 1 failed"},
+      {"a helper that never tells", Then::neverTold, QueueJobStatus::failed(slotTaken.message),
+       {"export Mix", "wait for the run slot"}, "0 of 1 complete \u00B7 1 failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedJobRunning scripted;
+    PanelQueue subject(scripted, clock, workspace_);
+    scripted.scripts = {EngineScript{{PanelExportEvent(slotTaken)}}, EngineScript{{PanelExportEvent(exportOutcome())}}};
+    scripted.tellsWhenTheSlotIsFree = c.then != Then::neverTold;
+    const QueueJob job = subject.enqueue(exportKind(), "Mix", "");
+    subject.startEngine(std::set{job.id});
+    if (c.then == Then::neverTold) {
+      ASSERT_TRUE(pumpUntil([&] { return !subject.isProcessing(); }));
+      EXPECT_EQ(subject.statuses().at(job.id), c.ends);
+      EXPECT_EQ(scripted.journal, c.journal);
+      continue;
+    }
+    ASSERT_TRUE(pumpUntil([&] { return scripted.isWaitingForRunSlot(); }));
+    EXPECT_EQ(subject.statuses().at(job.id), waiting);
+    EXPECT_TRUE(subject.isProcessing());
+    pumpIdle();
+    EXPECT_EQ(scripted.exportRequests.size(), 1u) << "nothing is sent while the slot is taken";
+
+    switch (c.then) {
+      case Then::slotFreed: scripted.freeRunSlot(); break;
+      case Then::cancel: subject.cancel(); break;
+      case Then::cancelRunning: subject.cancelRunning(job.id); break;
+      case Then::connectionLost: scripted.dropConnection(); break;
+      case Then::neverTold: break;
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !subject.isProcessing(); }));
+    EXPECT_EQ(subject.statuses().at(job.id), c.ends);
+    EXPECT_EQ(scripted.journal, c.journal);
+    EXPECT_EQ(scripted.cancelsSent, 0);
+    EXPECT_EQ(subject.completionSummary(), c.summary);
+  }
+}
+
 // A job run at once while a cancelled engine finishes its last job starts once that engine stopped.
 TEST_F(PanelQueueEngineTest, AJobRunAtOnceWhileTheEngineStopsRunsOnceItHasStopped) {
   const QueueJob stopping = queue.enqueue(importKind(), "Stopping", "");

@@ -7,7 +7,8 @@
 // result or failure, after which the stream ends; dropConnection() ends the active run with
 // "disconnected"; cancelRun() sends nothing without an active run, otherwise the helper answers on a
 // later turn of the event loop with its "cancelled" failure; a consumer that stops reading cancels
-// nothing. Every answer reaches the queue through the event loop, never inside the call that
+// nothing. waitForFreeRunSlot() waits until the test frees the slot (freeRunSlot()), a cancelRun()
+// ends the wait as cancelled and a dropped connection as lost. Every answer reaches the queue through the event loop, never inside the call that
 // caused it.
 //
 // Each started run takes the next RunScript, whose events are sent one per turn of the event loop;
@@ -56,6 +57,8 @@ class ScriptedJobRunning final : public PanelJobRunning {
   // One answer per helper start, in order: a message when the helper cannot be reached. With none
   // left the helper connects.
   std::deque<std::optional<std::string>> startAnswers;
+  // false: the helper publishes no state, so nothing tells when its run slot is free.
+  bool tellsWhenTheSlotIsFree = true;
   // The answer of the next routing retries; by default everything failed (everythingFailed).
   std::optional<RoutingPassResult> retryAnswer;
 
@@ -90,6 +93,7 @@ class ScriptedJobRunning final : public PanelJobRunning {
   // The connection closes: the active run ends with "disconnected" and the next start reconnects.
   void dropConnection() {
     connected_ = false;
+    endSlotWait(RunSlotWait::lost);
     journal.push_back("connection closed");
     const PanelRunFailure failure{"disconnected", kDisconnectedMessage};
     sendTo(activeImport_, PanelRunEvent(failure));
@@ -143,7 +147,26 @@ class ScriptedJobRunning final : public PanelJobRunning {
     return stream;
   }
 
+  // Waits for the test's freeRunSlot() (or a cancelRun(), or a dropped connection).
+  QCoro::Task<RunSlotWait> waitForFreeRunSlot() override {
+    journal.push_back("wait for the run slot");
+    if (!connected_) co_return RunSlotWait::lost;
+    if (!tellsWhenTheSlotIsFree) co_return RunSlotWait::unknown;
+    slotWait_.emplace();
+    const auto wait = *slotWait_;
+    const RunSlotWait how = co_await wait.wait();
+    co_return how;
+  }
+  bool isWaitingForRunSlot() const { return slotWait_.has_value(); }
+  // The helper says its run slot is free.
+  void freeRunSlot() { endSlotWait(RunSlotWait::free); }
+
   void cancelRun() override {
+    if (slotWait_) {
+      journal.push_back("cancel the wait");
+      endSlotWait(RunSlotWait::cancelled);
+      return;
+    }
     if (!hasActiveRun() || !connected_) return;
     ++cancelsSent;
     journal.push_back("cancel");
@@ -176,6 +199,13 @@ class ScriptedJobRunning final : public PanelJobRunning {
  private:
   static void later(std::function<void()> step) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
+  }
+
+  void endSlotWait(RunSlotWait how) {
+    if (!slotWait_) return;
+    auto wait = *slotWait_;
+    slotWait_.reset();
+    wait.resolve(how);
   }
 
   static void release(std::optional<varda::panelkit::PanelClientPromise<Unit>>& gate) {
@@ -231,6 +261,7 @@ class ScriptedJobRunning final : public PanelJobRunning {
   std::optional<varda::panelkit::PanelClientChannel<PanelExportEvent>> activeExport_;
   std::optional<varda::panelkit::PanelClientPromise<Unit>> startGate_;
   std::optional<varda::panelkit::PanelClientPromise<Unit>> retryGate_;
+  std::optional<varda::panelkit::PanelClientPromise<RunSlotWait>> slotWait_;
 };
 
 }  // namespace orvin2::testsupport

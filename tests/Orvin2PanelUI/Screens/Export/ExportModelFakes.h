@@ -111,6 +111,22 @@ class FakePrintLibrary : public orvin2::PrintLibraryManaging {
 
   std::vector<orvin2::Print> favorites() const override { return stored; }
   std::set<std::string> dismissedCategoryIDs() const override { return dismissed; }
+  // Each session's own prints, by its file, and how often they were written.
+  std::map<std::string, std::vector<orvin2::Print>> kept;
+  int sessionPrintWrites = 0;
+  std::vector<orvin2::Print> sessionPrints(const std::string& sessionFile) const override {
+    const auto found = kept.find(sessionFile);
+    return found == kept.end() ? std::vector<orvin2::Print>{} : found->second;
+  }
+  void setSessionPrints(const std::string& sessionFile, const std::vector<orvin2::Print>& prints) override {
+    if (sessionPrints(sessionFile) == prints) return;
+    if (prints.empty()) {
+      kept.erase(sessionFile);
+    } else {
+      kept[sessionFile] = prints;
+    }
+    ++sessionPrintWrites;
+  }
   void removeFavorites(const platform::Uuid& id) override {
     std::erase_if(stored, [&](const orvin2::Print& p) { return p.id == id; });
   }
