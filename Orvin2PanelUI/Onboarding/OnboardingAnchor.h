@@ -44,6 +44,8 @@ class OnboardingAnchor : public QObject {
 
   // The registry the tagged view reports to now, or none.
   OnboardingAnchorRegistry* reportsTo() const { return reportsTo_; }
+  // The registry of the nearest of `item`, its ancestors and its window that names one, or none.
+  static OnboardingAnchorRegistry* nearestRegistry(QQuickItem* item);
 
  signals:
   void idChanged();
@@ -54,7 +56,6 @@ class OnboardingAnchor : public QObject {
   void resolve();
   void geometryMoved();
   static void resolveTree(QQuickItem* item);
-  static OnboardingAnchorRegistry* nearestRegistry(QQuickItem* item);
 
   QPointer<QQuickItem> item_;
   QString id_;
