@@ -1,7 +1,6 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingScrollFollower.h"
 
 #include <QEasingCurve>
-#include <QQuickWindow>
 
 #include <algorithm>
 #include <chrono>

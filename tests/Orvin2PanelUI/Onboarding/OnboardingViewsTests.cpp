@@ -1,6 +1,7 @@
 // The walkthrough's views over a panel as a user meets them, on the real QML module in an offscreen
 // window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
-// the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
+// the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight, a
+// scroll view following the step's target (its wait, its eased glide and where the target rests),
 // Escape ending the walk from a text field without reaching it, the finale's and the prompt
 // card's keys, a settings step that waits for a sidebar pick, the workspace's tour stepping aside
 // for the question before a run, two panels of which the last shown owns the walk, the card's demo-material row over

@@ -7,7 +7,8 @@
 // injected picker whose files reach the intake; the track menu reorders by the import categories
 // and offers them; a drag of the track panel's edge is stored; a range dragged out on the ruler shows
 // its length in the selection readout; the load status shows its capsule and its card with their
-// actions.
+// actions; under the guided tour, the "Track controls" step's zones lie on the first track header's
+// mute-and-solo cells and fader, and its card looks as its reference.
 #include <gmock/gmock.h>
 
 #include <QGuiApplication>
