@@ -5,7 +5,8 @@
 // A tagged view reports to the registry of its nearest ancestor (itself, then its parents, then
 // its window) that names one, and follows it when it is moved into another tree or window; its
 // moves, resizes and visibility changes ask the registry to measure again. An empty or unknown id
-// tags nothing. GUI thread.
+// tags nothing. A registry named later reaches the tagged views and the scroll followers below.
+// GUI thread.
 #pragma once
 
 #include <QObject>

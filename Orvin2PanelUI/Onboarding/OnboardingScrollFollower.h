@@ -53,6 +53,8 @@ class OnboardingScrollFollower : public QObject {
 
   bool follows() const { return follows_; }
   void setFollows(bool follows);
+  // Finds the surface's registry again and follows its tour step (a surface above named another).
+  void resolve();
 
   // The content position (contentX, contentY) of `flickable` that puts `target`'s unit point on the
   // same point of its visible area, kept within its content and margins; none when `target` does
@@ -66,8 +68,6 @@ class OnboardingScrollFollower : public QObject {
   void followsChanged();
 
  private:
-  // Finds the surface's registry and follows its tour step.
-  void resolve();
   // The registry's step changed (or the view came while one is current).
   void stepChanged();
   // From `startedAt`, the end of the wait.

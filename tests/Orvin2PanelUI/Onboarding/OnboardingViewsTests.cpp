@@ -1040,7 +1040,7 @@ Item {
 // The scroll follower on the panel's clock: nothing moves for 0.26 s after the step changes, then
 // the view glides in and out over 0.45 s (slow at both ends) to where the target's point 38 % down
 // meets the point 38 % down the view; a step changed again within the wait goes only to the newer
-// step's target.
+// step's target, and a step whose target is elsewhere moves nothing.
 TEST_F(OnboardingViewsTest, AScrollViewWaitsThenEasesTheStepsTargetToJustAboveItsMiddle) {
   TestPanel& panel = show(kFollowingPanel);
   QQuickItem* followed = testsupport::findQuickItem(panel.view.get(), "followed");
@@ -1086,6 +1086,12 @@ TEST_F(OnboardingViewsTest, AScrollViewWaitsThenEasesTheStepsTargetToJustAboveIt
   advance(250ms);
   EXPECT_DOUBLE_EQ(topSettled(rest), rest) << "nothing moves within the newer step's wait";
   advance(500ms);
+  EXPECT_NEAR(topSettled(805), 805, 0.5);
+
+  // A step whose target lies in no view of this scroll view (the editor's transport) leaves it.
+  state().next();
+  ASSERT_TRUE(stepReached("import-2c"));
+  advance(1s);
   EXPECT_NEAR(topSettled(805), 805, 0.5);
 }
 
