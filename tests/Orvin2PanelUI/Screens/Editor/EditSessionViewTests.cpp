@@ -680,7 +680,7 @@ TEST_F(EditorStepTourTest, TheTrackControlsCardLooksAsItsReference) {
   };
   DRIVE_UNTIL(settled());
   QTest::qWait(500);
-  expectLooksLikeItsReference("workflowOnboarding", "tour-track-controls");
+  expectLooksLikeItsReference("workflowOnboarding", "editor-track-controls-card");
 }
 
 // A host that turns on the bar's optional segments: the marker buttons, the zoom and track height
