@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
+#include <QQmlListReference>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -656,6 +657,20 @@ TEST_F(EditorStepTourTest, TrackControlsZonesLieOnTheFirstHeadersMuteSoloCellsAn
   DRIVE_UNTIL(engine().tracks().at(1).id == kick);
   DRIVE_UNTIL(zonesOn(header(0)));
   EXPECT_TRUE(header(1)->controlFrames().isEmpty()) << "the header that moved down stopped reporting";
+
+  // The editor moved within the window (as a screen slides in): the zones go with the header.
+  QQuickItem* editor = item("EditSessionView");
+  QTest::qWait(500);  // the reordered rows have sprung into place
+  DRIVE_UNTIL(zonesOn(header(0)));
+  const QRectF before = zone(*model, *overlay, "track-mute-solo");
+  // Moved by a transform: nothing in the timeline changes but where it is in the window.
+  QQmlComponent shift(&qml);
+  shift.setData("import QtQuick\nTranslate { y: 40 }", QUrl());
+  std::unique_ptr<QObject> translate(shift.create());
+  ASSERT_NE(translate, nullptr) << shift.errorString().toStdString();
+  QQmlListReference(editor, "transform").append(translate.get());
+  editor->update();
+  DRIVE_UNTIL(zone(*model, *overlay, "track-mute-solo").y() > before.y() + 39 && zonesOn(header(0)));
 }
 
 // The "Track controls" card over the editor step as the user meets it, against its reference.
