@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingScrollFollower.h"
 
 #include <QEasingCurve>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <chrono>
