@@ -288,6 +288,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingProTools.h
     Onboarding/OnboardingReadiness.cpp
     Onboarding/OnboardingReadiness.h
+    Onboarding/OnboardingScrollFollower.cpp
+    Onboarding/OnboardingScrollFollower.h
     Onboarding/OnboardingSpotlightVeil.cpp
     Onboarding/OnboardingSpotlightVeil.h
     Onboarding/OnboardingViewValues.h

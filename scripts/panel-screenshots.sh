@@ -701,6 +701,14 @@ tour_step "Import to Pro Tools" click:barPrimary wait-for:PanelImportConfirmatio
   wait-for:PanelWorkspaceAccountGate wait-for:PanelSignInView wait:1500 absent:tourCard absent:tourVeil
 SHOT_ENV="$(account_backend tour-sign-up) PTSL_PORT=$(session_standin tour-sign-up) $stems_home" \
   shot tour-sign-up first-run "${tour_gate_steps[@]}"
+# The same walk on its "Track controls" card over the editor: the spotlight on the track headers,
+# its zones on the first header's mute-and-solo cells and fader.
+track_controls_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-for:OnboardingHubView
+                      wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard
+                      "wait-for-text:tourTitle=Add some audio" wait:800 "drop:dropZoneCard=$work/stems-home/Stems"
+                      wait-for:editorStep "wait-for-text:tourTitle=Track controls" wait:3000)
+SHOT_ENV="PTSL_PORT=$(session_standin tour-track-controls) $stems_home" \
+  shot tour-track-controls first-run "${track_controls_steps[@]}"
 
 status=0
 report_shots || status=1

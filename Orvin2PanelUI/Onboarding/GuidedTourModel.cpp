@@ -67,6 +67,11 @@ bool GuidedTourModel::waitsForMissingTarget(const Layout& shape) const {
 
 void GuidedTourModel::followTarget() {
   const OnboardingStep* current = step();
+  // The surface's scroll followers bring the step's view into sight.
+  if (anchors_) {
+    anchors_->followTour(current != nullptr ? QString::fromStdString(current->id) : QString(),
+                         current != nullptr ? current->anchor : std::nullopt, clock_);
+  }
   if (current == nullptr || !current->anchor) return;
   const Layout shape = layout();
   const QString id = QString::fromStdString(current->id);
@@ -75,8 +80,6 @@ void GuidedTourModel::followTarget() {
   if (waitsForMissingTarget(shape) && id != missingTargetLogged_ && !missingTargetCheck_.isActive()) {
     missingTargetCheck_.start();
   }
-  if (!anchors_ || !shape.shown || id == scrolledStep_) return;
-  if (anchors_->bringIntoView(*current->anchor)) scrolledStep_ = id;
 }
 
 void GuidedTourModel::checkMissingTarget() {
@@ -90,6 +93,7 @@ void GuidedTourModel::checkMissingTarget() {
 }
 
 GuidedTourModel::~GuidedTourModel() {
+  if (anchors_) anchors_->followTour({}, std::nullopt, nullptr);
   if (OnboardingState* walk = state()) walk->unobserve(observation_);
   if (demo_) demo_->unobserve(demoObservation_);
 }
@@ -136,7 +140,10 @@ QObject* GuidedTourModel::registry() const { return anchors_; }
 void GuidedTourModel::setRegistry(QObject* registry) {
   auto* frames = qobject_cast<OnboardingAnchorRegistry*>(registry);
   if (frames == anchors_) return;
-  if (anchors_) disconnect(anchors_, nullptr, this, nullptr);
+  if (anchors_) {
+    disconnect(anchors_, nullptr, this, nullptr);
+    anchors_->followTour({}, std::nullopt, nullptr);
+  }
   anchors_ = frames;
   if (anchors_) connect(anchors_, &OnboardingAnchorRegistry::framesChanged, this, &GuidedTourModel::changed);
   emit inputsChanged();

@@ -209,8 +209,8 @@ class GuidedTourModel : public QObject {
   void followDemoMaterials();
   // Hands the readiness row the walk's inputs and the step whose card shows.
   void followReadiness();
-  // Scrolls the step's view into sight once per step, as soon as this surface shows it, and
-  // watches for a view that does not come.
+  // Tells the surface's registry the step (its scroll followers bring the step's view into sight)
+  // and watches for a view that does not come.
   void followTarget();
   // The step waits for its view (a gate), which has no spotlight here.
   bool waitsForMissingTarget(const Layout& shape) const;
@@ -237,8 +237,7 @@ class GuidedTourModel : public QObject {
   double overlayHeight_ = 0;
   double topInset_ = 0;
   double cardHeight_ = 0;
-  // The step whose view was scrolled into sight, and the last whose missing spotlight was logged.
-  QString scrolledStep_;
+  // The last step whose missing spotlight was logged.
   QString missingTargetLogged_;
   QTimer missingTargetCheck_;
 };

@@ -3,6 +3,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqml.h>
 
+#include "Orvin2PanelUI/Onboarding/OnboardingScrollFollower.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 
 namespace orvin2 {
@@ -51,6 +52,10 @@ void OnboardingAnchor::setRegistry(OnboardingAnchorRegistry* registry) {
 void OnboardingAnchor::resolveTree(QQuickItem* item) {
   if (auto* tag = qobject_cast<OnboardingAnchor*>(qmlAttachedPropertiesObject<OnboardingAnchor>(item, false))) {
     tag->resolve();
+  }
+  if (auto* follower =
+          qobject_cast<OnboardingScrollFollower*>(qmlAttachedPropertiesObject<OnboardingScrollFollower>(item, false))) {
+    follower->resolve();
   }
   for (QQuickItem* child : item->childItems()) resolveTree(child);
 }

@@ -5,7 +5,8 @@
 // A tagged view reports to the registry of its nearest ancestor (itself, then its parents, then
 // its window) that names one, and follows it when it is moved into another tree or window; its
 // moves, resizes and visibility changes ask the registry to measure again. An empty or unknown id
-// tags nothing. GUI thread.
+// tags nothing. A registry named later reaches the tagged views and the scroll followers below.
+// GUI thread.
 #pragma once
 
 #include <QObject>
@@ -44,6 +45,8 @@ class OnboardingAnchor : public QObject {
 
   // The registry the tagged view reports to now, or none.
   OnboardingAnchorRegistry* reportsTo() const { return reportsTo_; }
+  // The registry of the nearest of `item`, its ancestors and its window that names one, or none.
+  static OnboardingAnchorRegistry* nearestRegistry(QQuickItem* item);
 
  signals:
   void idChanged();
@@ -54,7 +57,6 @@ class OnboardingAnchor : public QObject {
   void resolve();
   void geometryMoved();
   static void resolveTree(QQuickItem* item);
-  static OnboardingAnchorRegistry* nearestRegistry(QQuickItem* item);
 
   QPointer<QQuickItem> item_;
   QString id_;

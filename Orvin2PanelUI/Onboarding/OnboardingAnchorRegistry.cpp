@@ -4,8 +4,8 @@
 #include <QRectF>
 
 #include <algorithm>
-#include <cmath>
 
+#include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/CoreExtensions/OnboardingFrameChangePolicy.h"
 #include "Platform/Coding/RawValueEnumeration.h"
 
@@ -59,30 +59,25 @@ void OnboardingAnchorRegistry::scheduleRefresh() {
   }, Qt::QueuedConnection);
 }
 
-bool OnboardingAnchorRegistry::bringIntoView(OnboardingAnchorID id) {
-  QQuickItem* target = nullptr;
+QQuickItem* OnboardingAnchorRegistry::taggedView(OnboardingAnchorID id, const QQuickItem* within) const {
+  QQuickItem* found = nullptr;
   for (const Tagged& entry : tagged_) {
-    if (entry.id == id && entry.item && entry.item->window() != nullptr && entry.item->isVisible()) target = entry.item;
+    QQuickItem* item = entry.item;
+    if (entry.id != id || item == nullptr || item->window() == nullptr || !item->isVisible()) continue;
+    if (within == nullptr || within == item || within->isAncestorOf(item)) found = item;
   }
-  if (target == nullptr) return false;
-  // Each enclosing Flickable, innermost first, moves its content so the view's top shows, and its
-  // bottom too when it fits.
-  for (QQuickItem* scroller = target->parentItem(); scroller != nullptr; scroller = scroller->parentItem()) {
-    if (!scroller->inherits("QQuickFlickable")) continue;
-    auto* content = scroller->property("contentItem").value<QQuickItem*>();
-    if (content == nullptr) continue;
-    const QRectF inContent = target->mapRectToItem(content, QRectF(0, 0, target->width(), target->height()));
-    const double viewHeight = scroller->height();
-    const double contentHeight = scroller->property("contentHeight").toDouble();
-    const double top = scroller->property("contentY").toDouble();
-    double next = top;
-    if (inContent.bottom() > top + viewHeight) next = inContent.bottom() - viewHeight;
-    if (inContent.top() < next) next = inContent.top();
-    next = std::clamp(next, 0.0, std::max(0.0, contentHeight - viewHeight));
-    if (std::abs(next - top) > 0.5) scroller->setProperty("contentY", next);
-  }
-  scheduleRefresh();
-  return true;
+  return found;
+}
+
+ControlClock* OnboardingAnchorRegistry::tourClock() const { return tourClock_; }
+
+void OnboardingAnchorRegistry::followTour(const QString& stepID, std::optional<OnboardingAnchorID> anchor,
+                                          ControlClock* clock) {
+  if (stepID == tourStep_ && anchor == tourAnchor_ && clock == tourClock_) return;
+  tourClock_ = clock;
+  tourStep_ = stepID;
+  tourAnchor_ = anchor;
+  emit tourStepChanged();
 }
 
 void OnboardingAnchorRegistry::refresh() {

@@ -7,8 +7,10 @@
 // resizes, shows or hides, and replaces its map only when OnboardingFrameChangePolicy reports a
 // change past 0.25 points, so the hub and the tour redraw only for real moves. A view counts only
 // while it is in a window, shown (with every ancestor) and measured with a finite frame; two views
-// with one id: the one tagged later wins. The tour asks it to scroll a step's view into sight.
-// GUI thread.
+// with one id: the one tagged later wins.
+//
+// The surface's tour also tells it the current step, which the scroll followers below
+// (OnboardingScrollFollower) follow, and the clock they wait on. GUI thread.
 #pragma once
 
 #include <QObject>
@@ -18,12 +20,15 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/OnboardingAnchorID.h"
 #include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 
 namespace orvin2 {
+
+class ControlClock;
 
 class OnboardingAnchorRegistry : public QObject {
   Q_OBJECT
@@ -49,12 +54,19 @@ class OnboardingAnchorRegistry : public QObject {
   Q_INVOKABLE void refresh();
   // A refresh once the event loop comes back; several requests make one.
   void scheduleRefresh();
-  // Scrolls every scroll view around the shown view tagged `id` so that as much of it as fits is in
-  // sight (its top first); says whether such a view was found.
-  bool bringIntoView(OnboardingAnchorID id);
+  // The shown view tagged `id` (the one tagged later of two) that lies inside `within`, or none.
+  QQuickItem* taggedView(OnboardingAnchorID id, const QQuickItem* within) const;
+
+  // The tour's current step (its id, empty for none, and the view it points at) and the panel's
+  // clock (none: the steady clock), set by the surface's tour. A change of either is announced.
+  void followTour(const QString& stepID, std::optional<OnboardingAnchorID> anchor, ControlClock* clock);
+  const QString& tourStep() const { return tourStep_; }
+  std::optional<OnboardingAnchorID> tourAnchor() const { return tourAnchor_; }
+  ControlClock* tourClock() const;
 
  signals:
   void framesChanged();
+  void tourStepChanged();
 
  private:
   struct Tagged {
@@ -67,6 +79,9 @@ class OnboardingAnchorRegistry : public QObject {
   std::vector<QPointer<QQuickWindow>> windows_;
   Frames frames_;
   bool refreshPending_ = false;
+  QString tourStep_;
+  std::optional<OnboardingAnchorID> tourAnchor_;
+  QPointer<ControlClock> tourClock_;
 };
 
 }  // namespace orvin2

@@ -570,7 +570,8 @@ void AppContainer::buildEditorScreen() {
   QObject::connect(settingsStore_.get(), &PanelSettingsStore::settingsChanged, editSession_.get(),
                    &EditSessionScreen::categoriesChanged);
   if (onboardingRoot_) {
-    // The tour's spotlights on the editor's transport, time display and grid controls.
+    // The tour's spotlights on the editor's transport, time display and grid controls and on the
+    // first track header's mute, solo and fader.
     QObject::connect(editSession_.get(), &EditSessionScreen::controlFramesChanged, onboardingRoot_.get(),
                      [root = onboardingRoot_.get(), screen = editSession_.get()] {
                        root->editorControlFramesChanged(screen->controlFrameRects());

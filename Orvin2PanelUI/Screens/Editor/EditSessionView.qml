@@ -60,9 +60,13 @@ Item {
         }
         Rectangle { width: parent.width; height: 1; color: view.dividerColor }
     }
+    // The bar's control frames and the first track header's, as one map, for the tour's spotlights.
+    function reportControlFrames() {
+        if (view.screen) view.screen.reportControlFrames(Object.assign({}, controlBarView.controlFrames, timeline.host.controlFrames))
+    }
     Connections {
         target: controlBarView
-        function onControlFramesChanged() { if (view.screen) view.screen.reportControlFrames(controlBarView.controlFrames) }
+        function onControlFramesChanged() { view.reportControlFrames() }
     }
 
     Rectangle {
@@ -109,6 +113,7 @@ Item {
             }
             function onAddTrackRequested() { if (view.filePicker) view.filePicker.show() }
             function onSelectingRange(active, start, end) { if (view.screen) view.screen.reportSelectingRange(active, start, end) }
+            function onControlFramesChanged() { view.reportControlFrames() }
         }
 
         // The guided tour's targets on the timeline: the track headers and the lanes. Neither

@@ -118,6 +118,7 @@ Window {
 
             Flickable {
                 id: settingsScroll
+                OnboardingScrollFollower.followsOnboardingTarget: true
                 width: Math.min(360, Math.max(300, columns.width * 0.3))
                 height: columns.height
                 contentHeight: settingsColumn.implicitHeight + 40

@@ -49,6 +49,7 @@ Item {
     Flickable {
         id: scroller
         objectName: "printSettingsScroll"
+        OnboardingScrollFollower.followsOnboardingTarget: true
         anchors.fill: parent
         clip: true
         contentWidth: width

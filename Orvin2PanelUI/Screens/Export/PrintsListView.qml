@@ -50,6 +50,7 @@ Item {
     Flickable {
         id: flick
         objectName: "printsFlick"
+        OnboardingScrollFollower.followsOnboardingTarget: true
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.y + column.height + list.bottomInset + 10

@@ -67,6 +67,7 @@ Item {
         id: scroller
         anchors.fill: parent
         contentWidth: width
+        OnboardingScrollFollower.followsOnboardingTarget: true
         contentHeight: page.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true

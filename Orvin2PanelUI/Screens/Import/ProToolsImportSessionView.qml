@@ -593,6 +593,7 @@ Item {
         readonly property real usable: Math.max(0, width - 24)
         Flickable {
             id: leftColumn
+            OnboardingScrollFollower.followsOnboardingTarget: true
             width: sideBySideColumns.usable * 0.45
             height: parent.height
             contentHeight: leftLoader.height + settings.bottomInset
@@ -616,6 +617,7 @@ Item {
                 id: routeTracksCard
                 objectName: "routeTracksCard"
                 OnboardingAnchor.id: "importRouting"
+                OnboardingScrollFollower.followsOnboardingTarget: true
                 width: parent.width
                 height: parent.height - rightHeader.height - 18
                 clip: true
@@ -635,6 +637,7 @@ Item {
     ListView {
         id: stackedColumns
         objectName: "stackedColumns"
+        OnboardingScrollFollower.followsOnboardingTarget: true
         anchors.fill: parent
         anchors.rightMargin: 12
         visible: !settings.sideBySide

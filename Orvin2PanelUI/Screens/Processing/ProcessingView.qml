@@ -145,6 +145,7 @@ Item {
             ListView {
                 id: jobList
                 objectName: "jobList"
+                OnboardingScrollFollower.followsOnboardingTarget: true
                 anchors.fill: parent
                 visible: screenObject.jobCount > 0
                 clip: true

@@ -8,6 +8,7 @@ import Orvin2.Panel
 Flickable {
     id: exportPane
     objectName: "ExportSettingsPane"
+    OnboardingScrollFollower.followsOnboardingTarget: true
     property QtObject theme
     property QtObject settingsWindow
     readonly property QtObject panes: settingsWindow ? (settingsWindow.paneServicesRevision, settingsWindow.paneService("settingsPanes")) : null

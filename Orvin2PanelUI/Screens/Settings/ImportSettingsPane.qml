@@ -9,6 +9,7 @@ import Orvin2.Panel
 Flickable {
     id: importPane
     objectName: "ImportSettingsPane"
+    OnboardingScrollFollower.followsOnboardingTarget: true
     property QtObject theme
     property QtObject settingsWindow
     readonly property QtObject panes: settingsWindow ? (settingsWindow.paneServicesRevision, settingsWindow.paneService("settingsPanes")) : null

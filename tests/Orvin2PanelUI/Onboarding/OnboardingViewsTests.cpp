@@ -1,6 +1,7 @@
 // The walkthrough's views over a panel as a user meets them, on the real QML module in an offscreen
 // window, with the real walkthrough state, its panel root and the panel's clock on virtual time:
-// the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight,
+// the hub's welcome and intro, a column's click starting its flow, the tour's card and spotlight, a
+// scroll view following the step's target (its wait, its eased glide and where the target rests),
 // Escape ending the walk from a text field without reaching it, the finale's and the prompt
 // card's keys, a settings step that waits for a sidebar pick, the workspace's tour stepping aside
 // for the question before a run, two panels of which the last shown owns the walk, the card's demo-material row over
@@ -33,6 +34,7 @@
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/Onboarding/GuidedTourModel.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingAnchorRegistry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingAppCursorModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHubModel.h"
@@ -145,12 +147,13 @@ class OnboardingViewsTest : public ::testing::Test {
                                              });
   }
 
-  // Makes a panel and brings it on screen, as the host shows one.
-  TestPanel& show() {
+  // Makes a panel (`qml`, the home screen's unless told) and brings it on screen, as the host shows
+  // one.
+  TestPanel& show(const char* qml = kPanel) {
     panels.push_back(std::make_unique<TestPanel>(walk, demo, reveals, proTools));
     TestPanel& panel = *panels.back();
     QQmlComponent component(&engine);
-    component.setData(kPanel, QUrl());
+    component.setData(qml, QUrl());
     panel.view.reset(qobject_cast<QQuickItem*>(component.create()));
     EXPECT_NE(panel.view, nullptr) << component.errorString().toStdString();
     panel.view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
@@ -996,6 +999,100 @@ TEST_F(OnboardingViewsTest, OfTwoPanelsTheLastShownOwnsTheWalkAndLeavingItHidesT
   EXPECT_EQ(item(first, "tourCard"), nullptr) << "nobody owns it until a panel comes on screen again";
   first.root.cameOnScreen();
   EXPECT_TRUE(QTest::qWaitFor([&] { return item(first, "tourCard") != nullptr; }, kViewWait));
+}
+
+// A panel whose one scroll view follows the tour, with three of the import flow's targets below
+// its fold: the first step's at 1200, the next two's at 600 and 900, in 2000 points of content
+// seen through 300.
+constexpr const char* kFollowingPanel = R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: panel
+    width: 1300; height: 800
+    property QtObject walk
+    property QtObject clock
+    property QtObject theme
+    readonly property alias registry: frames
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    Flickable {
+        objectName: "followed"
+        OnboardingScrollFollower.followsOnboardingTarget: true
+        x: 20; y: 40; width: 400; height: 300
+        contentWidth: width
+        contentHeight: 2000
+        clip: true
+        Rectangle { OnboardingAnchor.id: "startImportColumn"; x: 50; y: 1200; width: 100; height: 100 }
+        Rectangle { OnboardingAnchor.id: "vizTrackHeaders"; x: 50; y: 600; width: 100; height: 50 }
+        Rectangle { OnboardingAnchor.id: "vizTimeline"; x: 50; y: 900; width: 100; height: 50 }
+    }
+    PanelOnboardingOverlay {
+        anchors.fill: parent
+        theme: panel.theme
+        onboarding: panel.walk
+        registry: frames
+        clock: panel.clock
+    }
+}
+)qml";
+
+// The scroll follower on the panel's clock: nothing moves for 0.26 s after the step changes, then
+// the view glides in and out over 0.45 s (slow at both ends) to where the target's point 38 % down
+// meets the point 38 % down the view; a step changed again within the wait goes only to the newer
+// step's target, and a step whose target is elsewhere moves nothing.
+TEST_F(OnboardingViewsTest, AScrollViewWaitsThenEasesTheStepsTargetToJustAboveItsMiddle) {
+  TestPanel& panel = show(kFollowingPanel);
+  QQuickItem* followed = testsupport::findQuickItem(panel.view.get(), "followed");
+  ASSERT_NE(followed, nullptr);
+  auto* registry = panel.view->property("registry").value<OnboardingAnchorRegistry*>();
+  ASSERT_NE(registry, nullptr);
+  const auto top = [&] { return followed->property("contentY").toDouble(); };
+  // Where the view is at this moment of the clock, once the glide's step that came due has run (the
+  // clock's callbacks reach the event loop a little after the clock moved).
+  const auto topSettled = [&](double expected) {
+    static_cast<void>(QTest::qWaitFor([&] { return std::abs(top() - expected) < 0.5; }, 2000));
+    QTest::qWait(20);  // and whatever else came due has run
+    return top();
+  };
+  const auto stepReached = [&](const char* id) {
+    return QTest::qWaitFor([&] { return registry->tourStep() == QLatin1String(id); }, kViewWait);
+  };
+
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(stepReached("import-1"));
+  // The target's 38 % point (1200 + 38) on the view's (114 down): 1124.
+  const double rest = 1124;
+  struct Sample {
+    int atMilliseconds;  // since the step changed
+    double expected;     // as a share of the way
+  };
+  // The curve's values a ninth, a third and two thirds of the way through the glide.
+  const Sample samples[] = {{250, 0}, {260, 0}, {310, 0.02445}, {410, 0.23177}, {560, 0.76823}, {710, 1}, {1000, 1}};
+  int at = 0;
+  for (const Sample& sample : samples) {
+    advance(std::chrono::milliseconds(sample.atMilliseconds - at));
+    at = sample.atMilliseconds;
+    EXPECT_NEAR(topSettled(sample.expected * rest), sample.expected * rest, 0.5) << at << " ms after the step changed";
+  }
+  EXPECT_DOUBLE_EQ(followed->property("contentX").toDouble(), 0) << "the content is no wider than the view";
+
+  // Two changes 0.1 s apart: the first step's wait is dropped; the second's target (900 + 19 - 114).
+  state().next();
+  ASSERT_TRUE(stepReached("import-2a"));
+  advance(100ms);
+  state().next();
+  ASSERT_TRUE(stepReached("import-2b"));
+  advance(250ms);
+  EXPECT_DOUBLE_EQ(topSettled(rest), rest) << "nothing moves within the newer step's wait";
+  advance(500ms);
+  EXPECT_NEAR(topSettled(805), 805, 0.5);
+
+  // A step whose target lies in no view of this scroll view (the editor's transport) leaves it.
+  state().next();
+  ASSERT_TRUE(stepReached("import-2c"));
+  advance(1s);
+  EXPECT_NEAR(topSettled(805), 805, 0.5);
 }
 
 // Demo material with no file storage to ask: the built-in audio in `resources` is all a run has.

@@ -163,6 +163,7 @@ void MultiTrackLayoutItem::wirePanes() {
   lanes_->setWindows(&rowWindow_, &columnWindow_);
   gutter_->setEdgeScroller(&edgeScroller_);
   gutter_->setRowWindow(&gutterRowWindow_);
+  connect(gutter_, &GutterItem::controlFramesChanged, this, &MultiTrackLayoutItem::controlFramesChanged);
 
   rangeSelection_.onPreview = [this](double a, double b) { previewSelection(a, b); };
   rangeSelection_.onCommit = [this](double a, double b) {
@@ -899,7 +900,10 @@ void MultiTrackLayoutItem::refreshTrackListHeader() {
 void MultiTrackLayoutItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
   if (newGeometry.size() != oldGeometry.size()) refresh();
+  if (gutter_ && newGeometry.topLeft() != oldGeometry.topLeft()) gutter_->controlFramesMoved();
 }
+
+QVariantMap MultiTrackLayoutItem::controlFrames() const { return gutter_ ? gutter_->controlFrames() : QVariantMap(); }
 
 void MultiTrackLayoutItem::layoutPanes() {
   if (!body_) return;

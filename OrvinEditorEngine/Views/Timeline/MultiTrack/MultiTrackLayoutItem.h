@@ -22,6 +22,7 @@
 #include <QQuickItem>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -101,6 +102,9 @@ class MultiTrackLayoutItem : public QQuickItem {
   Q_PROPERTY(bool canAddTrack READ canAddTrack WRITE setCanAddTrack NOTIFY canAddTrackChanged)
   Q_PROPERTY(bool allowsClipMoves READ allowsClipMoves WRITE setAllowsClipMoves NOTIFY allowsClipMovesChanged)
   Q_PROPERTY(double bottomContentInset READ bottomContentInset WRITE setBottomContentInset NOTIFY bottomContentInsetChanged)
+  // The frames the first track's header reports for the guided tour (EditorControlFrameName to a
+  // rect in window coordinates): its mute and solo cells and, in tall rows, its fader.
+  Q_PROPERTY(QVariantMap controlFrames READ controlFrames NOTIFY controlFramesChanged)
   // The marker whose name is being edited on the ruler (UUID text, empty when none), its name when
   // the edit began and its x in the item's coordinates.
   Q_PROPERTY(QString renamingMarkerId READ renamingMarkerId NOTIFY markerRenameChanged)
@@ -177,6 +181,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   // owner's bars cover it); anything not finite or below 0 is 0.
   double bottomContentInset() const { return bottomContentInset_; }
   void setBottomContentInset(double inset);
+  QVariantMap controlFrames() const;
 
   // ---- The inline rename of a marker (a double click on its flag begins it) -----------------
   void beginMarkerRename(const platform::Uuid& marker);
@@ -290,6 +295,7 @@ class MultiTrackLayoutItem : public QQuickItem {
 
  signals:
   void scrolled();
+  void controlFramesChanged();
   void trackPanelWidthChanged();
   // The user dragged the panel to `width`; the owner stores it.
   void trackPanelWidthEdited(double width);

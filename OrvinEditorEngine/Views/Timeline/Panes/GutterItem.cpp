@@ -81,6 +81,28 @@ void GutterItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
       if (header) header->setWidth(newGeometry.width());
     }
   }
+  // A scroll moves the gutter under its pane, and every header with it.
+  if (newGeometry.topLeft() != oldGeometry.topLeft()) controlFramesMoved();
+}
+
+void GutterItem::controlFramesMoved() {
+  for (auto& [id, header] : headers_) {
+    if (header && header->reportsControlFrames()) header->controlFramesMoved();
+  }
+}
+
+// In row order, a later header's entry winning; a header no longer shown reports nothing.
+void GutterItem::collectControlFrames() {
+  QVariantMap frames;
+  for (const Track& track : inputs_.tracks) {
+    const TrackHeaderItem* header = this->header(track.id);
+    if (header == nullptr || header->parentItem() == nullptr) continue;
+    const QVariantMap& reported = header->controlFrames();
+    for (auto it = reported.begin(); it != reported.end(); ++it) frames.insert(it.key(), it.value());
+  }
+  if (frames == controlFrames_) return;
+  controlFrames_ = std::move(frames);
+  emit controlFramesChanged();
 }
 
 TrackHeaderItem* GutterItem::makeHeader() {
@@ -98,6 +120,7 @@ TrackHeaderItem* GutterItem::makeHeader() {
   }
   header->setParent(this);
   header->setParentItem(this);
+  connect(header, &TrackHeaderItem::controlFramesChanged, this, &GutterItem::collectControlFrames);
   return header;
 }
 
@@ -120,7 +143,8 @@ void GutterItem::syncHeaders() {
                                        inputs_.cardHeight,
                                        GutterInputs::channelCount(track),
                                        inputs_.trackCategories,
-                                       menuActions_};
+                                       menuActions_,
+                                       track.index == 0};
       slot->setTrack(*engine_, std::move(in));
       slot->setDropTarget(controller_->isDropTarget(index));
       slot->setDark(dark_);
@@ -151,6 +175,7 @@ void GutterItem::syncHeaders() {
     }
     it = headers_.erase(it);
   }
+  collectControlFrames();
 }
 
 }  // namespace orvin::editor

@@ -4,11 +4,16 @@
 // with a drag, a rename or a typed level in progress is kept even outside the window. The item
 // relays reorder drags to GutterController, which marks the drop target row.
 //
+// The first track's header (index 0) reports its controls' frames for the guided tour; the gutter
+// publishes what its headers report as one map (`controlFrames`) and, when it scrolls, has them
+// measured again.
+//
 // GUI thread only.
 #pragma once
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -47,9 +52,14 @@ class GutterItem : public QQuickItem {
   void setDark(bool dark);
   // Headers fade in as they come into the row window only with the painted backend.
   void setWaveformBackend(ResolvedWaveformBackend backend) { backend_ = backend; }
+  // The control frames the headers report (name to rect, window coordinates).
+  const QVariantMap& controlFrames() const { return controlFrames_; }
+  // The gutter moved on screen with its ancestors: the reporting header measures again.
+  void controlFramesMoved();
 
  signals:
   void appearanceChanged();
+  void controlFramesChanged();
 
  protected:
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -58,6 +68,7 @@ class GutterItem : public QQuickItem {
   void syncHeaders();
   void updateDropTargets();
   TrackHeaderItem* makeHeader();
+  void collectControlFrames();
 
   EdgeAutoScroller ownScroller_;
   std::unique_ptr<GutterController> controller_;
@@ -67,6 +78,7 @@ class GutterItem : public QQuickItem {
   QPointer<RowVirtualizationWindow> rowWindow_;
   std::unique_ptr<QQmlComponent> headerComponent_;
   std::unordered_map<platform::Uuid, QPointer<TrackHeaderItem>> headers_;
+  QVariantMap controlFrames_;
   bool dark_ = false;
   bool reordered_ = false;
   ResolvedWaveformBackend backend_ = ResolvedWaveformBackend::shapeLayers;

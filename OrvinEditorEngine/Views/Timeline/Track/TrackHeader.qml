@@ -47,10 +47,12 @@ TrackHeaderItem {
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(0, parent.width - 16 - 8)
         spacing: header.columnSpacing
+        onYChanged: controlFrameTimer.restart()
 
         Row {
             width: parent.width
             spacing: 6
+            onYChanged: controlFrameTimer.restart()
 
             Column {
                 width: Math.max(0, parent.width - picker.width - 6)
@@ -119,12 +121,15 @@ TrackHeaderItem {
                 column: header.pickerColumn
                 onMute: header.toggleMute()
                 onSolo: header.toggleSolo()
+                onXChanged: controlFrameTimer.restart()
+                onWidthChanged: controlFrameTimer.restart()
             }
         }
 
         Row {
             visible: header.showsFaderRow
             spacing: 4
+            onYChanged: controlFrameTimer.restart()
             // Tinted with the track's ink: the filled part of the groove, and a handle of the
             // appearance's greys rather than the style's light ones.
             Slider {
@@ -141,6 +146,7 @@ TrackHeaderItem {
                 to: 1
                 value: header.faderPosition
                 onMoved: header.sliderMoved(value)
+                onWidthChanged: controlFrameTimer.restart()
                 onPressedChanged: header.sliderPressedChanged(pressed)
             }
             TextField {
@@ -244,5 +250,41 @@ TrackHeaderItem {
         target: header
         function onFaderFocusReleased() { dbField.focus = false }
         function onRenameBegan() { nameField.forceActiveFocus() }
+        function onControlFramesStale() { controlFrameTimer.restart() }
+        function onHeaderChanged() { controlFrameTimer.restart() }
     }
+
+    // The tour's frames of the mute and solo cells and of the fader (shown only in tall rows), in
+    // the window's coordinates, when this header is the one chosen to report them.
+    function frameOf(item) {
+        if (!item || !item.visible || !header.visible) return null
+        const at = item.mapToItem(null, 0, 0)
+        return Qt.rect(at.x, at.y, item.width, item.height)
+    }
+    function measureControlFrames() {
+        const frames = {}
+        const named = [[header.muteSoloFrameName, picker], [header.volumeFrameName, fader]]
+        for (const [name, item] of named) {
+            if (name.length === 0) continue
+            const frame = frameOf(item)
+            if (frame) frames[name] = frame
+        }
+        header.reportControlFrames(frames)
+    }
+    // A header also moves with its ancestors (a screen sliding in) without a change of its own:
+    // while it reports, it is measured after every frame its window draws.
+    Connections {
+        target: header.muteSoloFrameName.length > 0 ? header.Window.window : null
+        function onAfterAnimating() { header.measureControlFrames() }
+    }
+    Timer {
+        id: controlFrameTimer
+        interval: 0
+        onTriggered: header.measureControlFrames()
+    }
+    onXChanged: controlFrameTimer.restart()
+    onYChanged: controlFrameTimer.restart()
+    onWidthChanged: controlFrameTimer.restart()
+    onHeightChanged: controlFrameTimer.restart()
+    onVisibleChanged: controlFrameTimer.restart()
 }

@@ -49,6 +49,9 @@ class TrackHeaderController {
     std::optional<std::int64_t> channelCount;
     std::vector<TrackCategory> trackCategories;
     std::vector<TrackMenuAction> trackMenuActions;
+    // This header publishes the frames of its mute and solo cells and its fader for the guided
+    // tour (the gutter chooses the first track's).
+    bool reportsControlFrames = false;
   };
 
   TrackHeaderController(MultiTrackEngine& engine, Inputs inputs);

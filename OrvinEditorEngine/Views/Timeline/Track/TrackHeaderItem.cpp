@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QVariantMap>
 
+#include "OrvinEditorEngine/Views/EditorControlFrameName.h"
 #include "OrvinEditorEngine/Views/EditorInk.h"
 #include "OrvinEditorEngine/Views/TimelineKeyEvent.h"
 
@@ -56,6 +57,22 @@ void TrackHeaderItem::setTrack(MultiTrackEngine& engine, TrackHeaderController::
     fader_->levelChanged(level);
   }
   emit headerChanged();
+}
+
+bool TrackHeaderItem::reportsControlFrames() const { return header_ && header_->inputs().reportsControlFrames; }
+
+QString TrackHeaderItem::muteSoloFrameName() const {
+  return reportsControlFrames() ? QString::fromLatin1(EditorControlFrameName::trackHeaderMuteSolo) : QString();
+}
+
+QString TrackHeaderItem::volumeFrameName() const {
+  return reportsControlFrames() ? QString::fromLatin1(EditorControlFrameName::trackHeaderVolume) : QString();
+}
+
+void TrackHeaderItem::reportControlFrames(const QVariantMap& frames) {
+  if (frames == controlFrames_) return;
+  controlFrames_ = frames;
+  emit controlFramesChanged();
 }
 
 void TrackHeaderItem::setDropTarget(bool target) {

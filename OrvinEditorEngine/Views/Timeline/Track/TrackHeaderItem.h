@@ -4,6 +4,11 @@
 // takes the drag over the whole header itself (click selection, reorder) and hands every edit to
 // TrackHeaderController and FaderFieldController with the modifier flags of the event.
 //
+// The header the gutter chooses to report (the first track's) publishes the frames of its mute and
+// solo cells and of its fader in window coordinates under their EditorControlFrameName names
+// (`controlFrames`); the view measures them after each layout change and whenever the gutter says
+// the header moved with it. Every other header publishes nothing.
+//
 // The gutter keeps one item per track id and updates it in place on every engine change, so a
 // drag, a rename or a fader drag in progress survives the change.
 //
@@ -15,6 +20,7 @@
 #include <QQuickItem>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -53,6 +59,11 @@ class TrackHeaderItem : public QQuickItem {
   Q_PROPERTY(QColor hairlineColor READ hairlineColor NOTIFY headerChanged)
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY headerChanged)
   Q_PROPERTY(bool reordering READ reordering NOTIFY reorderingChanged)
+  // The names the view reports the mute/solo cells' and the fader's frames under; empty: none.
+  Q_PROPERTY(QString muteSoloFrameName READ muteSoloFrameName NOTIFY headerChanged)
+  Q_PROPERTY(QString volumeFrameName READ volumeFrameName NOTIFY headerChanged)
+  // Name to frame (a rect, window coordinates) as last reported by the view.
+  Q_PROPERTY(QVariantMap controlFrames READ controlFrames NOTIFY controlFramesChanged)
 
  public:
   explicit TrackHeaderItem(QQuickItem* parent = nullptr);
@@ -95,6 +106,16 @@ class TrackHeaderItem : public QQuickItem {
   bool reordering() const { return reordering_; }
   void setReordering(bool reordering);
   void moveToRow(double y);
+  bool reportsControlFrames() const;
+  QString muteSoloFrameName() const;
+  QString volumeFrameName() const;
+  const QVariantMap& controlFrames() const { return controlFrames_; }
+  // The view's measurement; a map equal to the last one changes nothing.
+  Q_INVOKABLE void reportControlFrames(const QVariantMap& frames);
+  // The header moved on screen without a change of its own geometry (the gutter scrolled): its
+  // view measures again.
+  void controlFramesMoved() { emit controlFramesStale(); }
+
   // The header has just been made: its view fades it in.
   void fadeIn() { emit materialized(); }
 
@@ -124,6 +145,9 @@ class TrackHeaderItem : public QQuickItem {
   void faderFocusReleased();
   // The rename field should take keyboard focus.
   void renameBegan();
+  void controlFramesChanged();
+  // The view should measure the control frames again.
+  void controlFramesStale();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -137,6 +161,7 @@ class TrackHeaderItem : public QQuickItem {
   std::vector<TrackMenuItem> menu_;
   MuteSoloPickerState picker_{MuteSoloPickerState::Selection::none};
   bool dropTarget_ = false;
+  QVariantMap controlFrames_;
   bool dark_ = false;
   bool reordering_ = false;
   std::optional<double> rowTarget_;  // the last row position asked for; a spring may still run to it

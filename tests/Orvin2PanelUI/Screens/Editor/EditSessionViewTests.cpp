@@ -7,12 +7,14 @@
 // injected picker whose files reach the intake; the track menu reorders by the import categories
 // and offers them; a drag of the track panel's edge is stored; a range dragged out on the ruler shows
 // its length in the selection readout; the load status shows its capsule and its card with their
-// actions.
+// actions; under the guided tour, the "Track controls" step's zones lie on the first track header's
+// mute-and-solo cells and fader, and its card looks as its reference.
 #include <gmock/gmock.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
+#include <QQmlListReference>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,9 +28,12 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Navigation/EditorKeyBindingsSetting.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
+#include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelEditorEngine.h"
+#include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelWorkflowSheet.h"
 #include "Orvin2PanelUI/Screens/Editor/EditSessionScreen.h"
 #include "Orvin2PanelUI/Screens/Editor/EditorPlaybackSettings.h"
@@ -42,6 +47,8 @@
 #include "OrvinEditorEngine/Views/ControlBar/ControlBarModel.h"
 #include "OrvinEditorEngine/Views/MultiTrackEngineModel.h"
 #include "OrvinEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Panes/GutterItem.h"
+#include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Playhead/PlayheadItem.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/AudioOutput/NullAudioOutput.h"
@@ -49,6 +56,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/LogCapture.h"
 #include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
+#include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
 #include "tests/OrvinEditorEngine/Support/ClickTrack.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TrackMenuEntries.h"
 #include "tests/Support/QtEventLoopDriver.h"
@@ -542,6 +550,152 @@ TEST_F(EditorStepViewTest, TheTourFindsTheTrackHeadersAndTheLanesAndTheyFollowTh
     const QRectF lanes(area.x() + panel + 10, area.y(), area.width() - panel - 10, area.height());
     DRIVE_UNTIL(frame("vizTrackHeaders") == headers && frame("vizTimeline") == lanes);
   }
+}
+
+// The editor step under the guided tour, joined to the walkthrough as the panel joins it: the
+// workspace window's overlay over the panel's onboarding root, and the editor screen's control
+// frames copied into the tour's geometry as the panel's container copies them.
+class EditorStepTourTest : public EditorStepViewTest {
+ protected:
+  EditorStepTourTest() {
+    QObject::connect(screen.get(), &EditSessionScreen::controlFramesChanged, &root,
+                     [this] { root.editorControlFramesChanged(screen->controlFrameRects()); });
+  }
+  ~EditorStepTourTest() override {
+    window.reset();
+    QCoreApplication::processEvents();
+  }
+
+  // The workspace window with the two stems, its graph naming the walkthrough, which it owns.
+  void openUnderTheTour() {
+    ASSERT_NO_FATAL_FAILURE(open());
+    QQmlComponent component(&qml);
+    component.setData("import QtQml\nQtObject { property QtObject onboarding }", QUrl());
+    graph.reset(component.create());
+    ASSERT_NE(graph, nullptr) << component.errorString().toStdString();
+    graph->setProperty("onboarding", QVariant::fromValue<QObject*>(&root));
+    window->setProperty("graph", QVariant::fromValue<QObject*>(graph.get()));
+    root.cameOnScreen();
+  }
+
+  OnboardingState& state() { return walk->state(); }
+  orvin::editor::TrackHeaderItem* header(std::size_t row) {
+    return timeline()->gutter()->header(engine().tracks().at(row).id);
+  }
+  // The tour's model in the workspace window, once its overlay shows.
+  QObject* tour() {
+    QQuickItem* overlay = nullptr;
+    DRIVE_UNTIL((overlay = shownItem(window->contentItem(), "GuidedTourOverlay")) != nullptr);
+    return overlay->property("model").value<QObject*>();
+  }
+  // The highlight zone `id` of the tour's spotlight, in window coordinates; empty when there is none.
+  static QRectF zone(QObject& tour, QQuickItem& overlay, const char* id) {
+    const QPointF origin = overlay.mapToScene(QPointF(0, 0));
+    for (const QVariant& entry : tour.property("highlight").toMap().value("zones").toList()) {
+      const QVariantMap map = entry.toMap();
+      if (map.value("id").toString() != QLatin1String(id)) continue;
+      return QRectF(map.value("x").toDouble(), map.value("y").toDouble(), map.value("width").toDouble(),
+                    map.value("height").toDouble())
+          .translated(origin);
+    }
+    return {};
+  }
+  // The spotlight's cutout, in window coordinates.
+  static QRectF cutout(QObject& tour, QQuickItem& overlay) {
+    const QVariantMap map = tour.property("highlight").toMap().value("cutout").toMap();
+    return QRectF(map.value("x").toDouble(), map.value("y").toDouble(), map.value("width").toDouble(),
+                  map.value("height").toDouble())
+        .translated(overlay.mapToScene(QPointF(0, 0)));
+  }
+  // A control's frame in the window, grown by the tour's zone inset (6) and kept inside the spotlight.
+  static QRectF zoneAround(QQuickItem& control, const QRectF& spotlight) {
+    return control.mapRectToScene(QRectF(0, 0, control.width(), control.height())).adjusted(-6, -6, 6, 6) & spotlight;
+  }
+  static bool near(const QRectF& a, const QRectF& b) {
+    return !a.isEmpty() && std::abs(a.x() - b.x()) < 0.01 && std::abs(a.y() - b.y()) < 0.01 &&
+           std::abs(a.width() - b.width()) < 0.01 && std::abs(a.height() - b.height()) < 0.01;
+  }
+
+  std::shared_ptr<platform::Defaults> suite =
+      std::make_shared<platform::Defaults>(platform::Defaults::inMemory("com.example.editor-tour"));
+  std::shared_ptr<PanelOnboarding> walk = std::make_shared<PanelOnboarding>(suite, [](std::function<void()> later) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
+  });
+  PanelNavigator navigator{navigation, {}};
+  queuetest::RecordingQueue queue;
+  PanelOnboardingRoot root{PanelOnboardingRoot::Services{
+      .onboarding = walk, .navigation = navigation, .navigator = navigator, .queue = queue}};
+  std::unique_ptr<QObject> graph;
+};
+
+// "Track controls" spotlights the track headers, and its zones, which the demo cursor visits, lie
+// on the first header's mute-and-solo cells and its fader; no other header reports. After a
+// reorder the new first track's header takes over.
+TEST_F(EditorStepTourTest, TrackControlsZonesLieOnTheFirstHeadersMuteSoloCellsAndFaderAndFollowTheFirstTrack) {
+  ASSERT_NO_FATAL_FAILURE(openUnderTheTour());
+  state().start(OnboardingCatalog::importFlow());
+  state().next();
+  ASSERT_EQ(state().currentStep()->id, "import-2a");
+  QObject* model = tour();
+  QQuickItem* overlay = shownItem(window->contentItem(), "GuidedTourOverlay");
+  const auto zonesOn = [&](orvin::editor::TrackHeaderItem* first) {
+    QQuickItem* picker = first->findChild<QQuickItem*>("muteSoloPicker");
+    QQuickItem* fader = first->findChild<QQuickItem*>("fader");
+    const QRectF spot = cutout(*model, *overlay);
+    return near(zone(*model, *overlay, "track-mute-solo"), zoneAround(*picker, spot)) &&
+           near(zone(*model, *overlay, "track-volume"), zoneAround(*fader, spot));
+  };
+  DRIVE_UNTIL(zonesOn(header(0)));
+  QQuickItem* picker = header(0)->findChild<QQuickItem*>("muteSoloPicker");
+  EXPECT_EQ(screen->controlFrames().value("trackHeaderMuteSolo").toRectF(),
+            picker->mapRectToScene(QRectF(0, 0, picker->width(), picker->height())));
+  EXPECT_TRUE(screen->controlFrames().contains("transport")) << "the bar's frames stay beside the header's";
+  EXPECT_TRUE(header(1)->controlFrames().isEmpty()) << "only the first track's header reports";
+
+  const platform::Uuid kick = engine().tracks().at(0).id;
+  engine().moveTrack(kick, 1);
+  DRIVE_UNTIL(engine().tracks().at(1).id == kick);
+  DRIVE_UNTIL(zonesOn(header(0)));
+  EXPECT_TRUE(header(1)->controlFrames().isEmpty()) << "the header that moved down stopped reporting";
+
+  // The editor moved within the window (as a screen slides in): the zones go with the header.
+  QQuickItem* editor = item("EditSessionView");
+  QTest::qWait(500);  // the reordered rows have sprung into place
+  DRIVE_UNTIL(zonesOn(header(0)));
+  const QRectF before = zone(*model, *overlay, "track-mute-solo");
+  // Moved by a transform: nothing in the timeline changes but where it is in the window.
+  QQmlComponent shift(&qml);
+  shift.setData("import QtQuick\nTranslate { y: 40 }", QUrl());
+  std::unique_ptr<QObject> translate(shift.create());
+  ASSERT_NE(translate, nullptr) << shift.errorString().toStdString();
+  QQmlListReference(editor, "transform").append(translate.get());
+  editor->update();
+  DRIVE_UNTIL(zone(*model, *overlay, "track-mute-solo").y() > before.y() + 39 && zonesOn(header(0)));
+}
+
+// The "Track controls" card over the editor step as the user meets it, against its reference.
+TEST_F(EditorStepTourTest, TheTrackControlsCardLooksAsItsReference) {
+  theme.setReduceMotion(true);
+  ASSERT_NO_FATAL_FAILURE(openUnderTheTour());
+  window->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+  state().start(OnboardingCatalog::importFlow());
+  state().next();
+  QObject* model = tour();
+  DRIVE_UNTIL(model->property("highlight").toMap().value("zones").toList().size() == 2);
+  DRIVE_UNTIL(item("tourCard") != nullptr && item("tourCard")->isVisible());
+  // The headers and the clip cards have faded in, and the waveforms are drawn.
+  const auto settled = [&] {
+    for (QQuickItem* faded : itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem")) {
+      if (faded->opacity() < 1) return false;
+    }
+    for (QQuickItem* faded : itemsInheriting(window->contentItem(), "orvin::editor::ClipCardItem")) {
+      if (faded->opacity() < 1) return false;
+    }
+    return true;
+  };
+  DRIVE_UNTIL(settled());
+  QTest::qWait(500);
+  expectLooksLikeItsReference("workflowOnboarding", "editor-track-controls-card");
 }
 
 // A host that turns on the bar's optional segments: the marker buttons, the zoom and track height

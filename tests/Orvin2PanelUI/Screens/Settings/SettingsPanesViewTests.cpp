@@ -2,7 +2,7 @@
 // over the real window model and store, with the panel's template loader host and a template
 // reader the test releases: a read started in one window shows its phase and its question in the
 // next one and commits there; the placement mode, the normalise target and the category table
-// write straight into the store.
+// write straight into the store; the Import pane follows the tour to the section a step points at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,12 +14,16 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQml/qqml.h>
 
 #include <memory>
 
 #include "tests/Support/TemporaryFolder.h"
+#include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingAnchor.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingAnchorRegistry.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsPanesHost.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsPanesModel.h"
 #include "Orvin2PanelUI/Screens/Settings/SettingsStoreObject.h"
@@ -31,6 +35,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Support/OneShotGate.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
+#include "tests/Support/QtEventLoopDriver.h"
 #include "tests/Support/QuickItems.h"
 
 // The QML module is imported once for the program, by the settings window view tests.
@@ -978,6 +983,39 @@ TEST_F(SettingsPanesViewTest, TheExportFoldersAreReadOnEveryChoiceAndTheirFailur
   model->selectSection("export");
   ASSERT_TRUE(QTest::qWaitFor([&] { return panes()->exportFolderOptions().contains(QStringLiteral("Strings")); }, kPaneWait));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("exportFolderFailure"); }, kPaneWait));
+}
+
+// The tour's stereo step seen from the window it lives in: the Import pane, which holds the
+// section below its fold, stays put through the follower's wait, then glides until the section's
+// point 38 % down meets the pane's (or the content ends).
+TEST_F(SettingsPanesViewTest, TheImportPaneFollowsTheTourToTheStereoSection) {
+  using namespace std::chrono_literals;
+  ASSERT_NO_FATAL_FAILURE(openWindow());
+  OnboardingAnchorRegistry registry;
+  ControlClock tourClock(clock);
+  auto* surface =
+      qobject_cast<OnboardingAnchor*>(qmlAttachedPropertiesObject<OnboardingAnchor>(window->contentItem(), true));
+  ASSERT_NE(surface, nullptr);
+  surface->setRegistry(&registry);
+  QQuickItem* pane = item("ImportSettingsPane");
+  QQuickItem* stereo = item("stereoSection");
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(stereo, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return registry.taggedView(OnboardingAnchorID::settingsImportStereo, pane) == stereo; },
+                              kPaneWait));
+  auto* content = pane->property("contentItem").value<QQuickItem*>();
+  const double top = stereo->mapToItem(content, QPointF(0, 0)).y();
+  ASSERT_GT(top, pane->height()) << "the section starts below the fold";
+  const double last = pane->property("contentHeight").toDouble() - pane->height();
+  const double expected = std::clamp(top + 0.38 * stereo->height() - 0.38 * pane->height(), 0.0, last);
+
+  registry.followTour("import-settings-stereo", OnboardingAnchorID::settingsImportStereo, &tourClock);
+  testsupport::advanceClockTimers(clock, 250ms);
+  QTest::qWait(20);
+  EXPECT_DOUBLE_EQ(pane->property("contentY").toDouble(), 0) << "still waiting";
+  testsupport::advanceClockTimers(clock, 500ms);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pane->property("contentY").toDouble() - expected) < 0.5; }, kPaneWait))
+      << pane->property("contentY").toDouble() << " against " << expected;
 }
 
 }  // namespace
