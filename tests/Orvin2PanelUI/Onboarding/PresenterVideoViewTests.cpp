@@ -165,8 +165,11 @@ TEST(PresenterClipsTest, EveryClipTheWalkthroughNamesIsInTheBundle) {
   const auto bundle = platform::Bundle::at(ORVIN_PRODUCT_BUNDLE);
   ASSERT_TRUE(bundle.has_value());
   std::vector<std::string> names = OnboardingCatalog::clipNames();
+  // Each step's, then the finale's and the prompts' of the two settings blocks offered next.
+  ASSERT_GE(names.size(), 53U);
+  EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+            (std::vector<std::string>{"onb-finale", "onb-continue-import-settings", "onb-continue-export-settings"}));
   names.emplace_back(OnboardingHubModel::kIntroClip);
-  EXPECT_GE(names.size(), 50U);
   for (const std::string& name : names) {
     const auto clip = PresenterPanel::clipIn(*bundle, name);
     if (!clip) {
