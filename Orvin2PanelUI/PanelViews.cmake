@@ -279,6 +279,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Onboarding/OnboardingAnchor.h
     Onboarding/GuidedTourModel.cpp
     Onboarding/GuidedTourModel.h
+    Onboarding/MouseTrackingView.cpp
+    Onboarding/MouseTrackingView.h
     Onboarding/OnboardingAppCursorModel.cpp
     Onboarding/OnboardingAppCursorModel.h
     Onboarding/OnboardingAnchorRegistry.cpp

@@ -687,16 +687,17 @@ tour_gate_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-
                  wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard)
 # A step's card, settled where it springs to, then what the user does on it.
 tour_step() { tour_gate_steps+=("wait-for-text:tourTitle=$1" wait:800 "${@:2}"); }
-tour_continue=(click:tourTitle wait:300 click:tourPrimary)
+# Continue is ready once the step's presenter clip has played to its end.
+tour_continue=(click:tourTitle wait-for-true:tourPrimary.ready click:tourPrimary)
 tour_step "Add some audio" "drop:dropZoneCard=$work/stems-home/Stems" wait-for:editorStep wait:3000
 tour_step "Track controls" "${tour_continue[@]}"
 tour_step "Waveform navigation" "${tour_continue[@]}"
-tour_step "Transport and position" click:transportSegment wait:300 click:tourPrimary
+tour_step "Transport and position" click:transportSegment wait-for-true:tourPrimary.ready click:tourPrimary
 tour_step "Tempo and grid" "${tour_continue[@]}"
 tour_step "Open Session settings" click:barPrimary wait-for:ProToolsImportSessionView wait:3000
 tour_step "Set the placement" "${tour_continue[@]}"
 tour_step "Match tracks and outputs" click:routeButton wait:1000 "pick:Bus 1-2" wait:500 wait-for:tourPrimary \
-  click:tourPrimary
+  wait-for-true:tourPrimary.ready click:tourPrimary
 tour_step "Import to Pro Tools" click:barPrimary wait-for:PanelImportConfirmation click:confirmButton \
   wait-for:PanelWorkspaceAccountGate wait-for:PanelSignInView wait:1500 absent:tourCard absent:tourVeil
 SHOT_ENV="$(account_backend tour-sign-up) PTSL_PORT=$(session_standin tour-sign-up) $stems_home" \

@@ -319,4 +319,23 @@ bool OnboardingCatalog::isFlow(std::string_view blockID) {
   return blockID == "import" || blockID == "organize" || blockID == "export";
 }
 
+std::string OnboardingCatalog::continuePromptClip(std::string_view blockID) {
+  return "onb-continue-" + std::string(blockID);
+}
+
+std::vector<std::string> OnboardingCatalog::clipNames() {
+  std::vector<std::string> names;
+  const auto add = [&](std::string name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  };
+  for (const OnboardingBlock& block : blocks()) {
+    for (const OnboardingStep& step : block.steps) add(step.videoName);
+  }
+  add(std::string(kFinaleClip));
+  for (const OnboardingBlock& block : blocks()) {
+    if (block.nextBlockID) add(continuePromptClip(*block.nextBlockID));
+  }
+  return names;
+}
+
 }  // namespace orvin2

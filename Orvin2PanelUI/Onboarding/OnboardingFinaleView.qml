@@ -1,11 +1,12 @@
 import QtQuick
 import Orvin2.Panel
 
-// The walkthrough's closing screen over the panel: the presenter's still circle, "bravo maestro.",
-// what the panel does in three chips, "Start working", which ends the walkthrough, and where to
-// replay it. Clicks on the backdrop do nothing. Return and Escape end it too, through the
-// walkthrough's input layer (PanelOnboardingInput), which hears them at the panel's window whether
-// or not that window is active. `onboarding` is the panel's PanelOnboardingRoot.
+// The walkthrough's closing screen over the panel: the presenter's round clip (its own),
+// "bravo maestro.", what the panel does in three chips, "Start working", which ends the
+// walkthrough, and where to replay it. Clicks on the backdrop do nothing. Return and Escape end it
+// too, through the walkthrough's input layer (PanelOnboardingInput), which hears them at the
+// panel's window whether or not that window is active. `onboarding` is the panel's
+// PanelOnboardingRoot.
 Rectangle {
     id: finale
     objectName: "OnboardingFinaleView"
@@ -26,6 +27,7 @@ Rectangle {
         OnboardingPresenterCircle {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 72
+            source: finale.onboarding ? finale.onboarding.presenterClipSource(finale.onboarding.finaleClip) : ""
         }
         Column {
             width: parent.width

@@ -14,6 +14,11 @@ OnboardingPresenting::ClipPlayback OnboardingPresenterOverlay::clipPlayback(cons
   return holdsClips_ ? ClipPlayback::held : ClipPlayback::plays;
 }
 
+std::optional<std::filesystem::path> OnboardingPresenterOverlay::clipFile(const std::string& videoName) const {
+  if (!clips_ || videoName.empty() || holdsClips_) return std::nullopt;
+  return clips_(videoName);
+}
+
 void OnboardingPresenterOverlay::presentFollowed(const std::string& videoName, const std::string& label,
                                                  PresenterStyle style, std::function<void()> onEnded,
                                                  std::function<void(double)> onTime) {

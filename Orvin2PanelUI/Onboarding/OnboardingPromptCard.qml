@@ -2,7 +2,7 @@ import QtQuick
 import Orvin2.Panel
 
 // The walkthrough's decision card over the whole host: a dimmed backdrop that takes every click and
-// a centred card with the presenter's still circle (or the symbol `icon` without a clip), a title,
+// a centred card with the presenter's round clip (or the symbol `icon` without a clip), a title,
 // a message and two pills, the primary (also Return) after the secondary (also Escape), stacked
 // primary first when they do not fit side by side. The card never closes itself: its host removes
 // it when the walkthrough's state behind it changes.
@@ -16,6 +16,8 @@ Item {
     property string primaryLabel
     property string secondaryLabel
     property string videoName
+    // The file of the clip `videoName`; empty shows the circle's placeholder.
+    property url videoSource
     signal primary()
     signal secondary()
     readonly property color accent: theme ? theme.accent : "#ff6b3d"
@@ -45,6 +47,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: prompt.videoName.length > 0
                 size: 62
+                source: prompt.videoSource
             }
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -2,6 +2,7 @@
 
 #include "Orvin2PanelUI/Models/Queue/QueueManaging.h"
 #include "Orvin2PanelUI/Navigation/OnboardingNavigationStep.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
@@ -202,7 +203,7 @@ QString PanelOnboardingRoot::settingsPromptIcon() const {
 
 QString PanelOnboardingRoot::settingsPromptVideo() const {
   const auto& offer = services_.onboarding->state().continuePrompt();
-  return offer ? QStringLiteral("onb-continue-") + QString::fromStdString(offer->id) : QString();
+  return offer ? QString::fromStdString(OnboardingCatalog::continuePromptClip(offer->id)) : QString();
 }
 
 bool PanelOnboardingRoot::presenterShown() const {
@@ -224,6 +225,18 @@ QUrl PanelOnboardingRoot::presenterSource() const {
   const auto* presenter = services_.onboarding->presenterOverlay();
   if (presenter == nullptr || presenter->clip().empty()) return {};
   return QUrl::fromLocalFile(QString::fromStdString(presenter->clip().string()));
+}
+
+QString PanelOnboardingRoot::finaleClip() {
+  constexpr std::string_view clip = OnboardingCatalog::kFinaleClip;
+  return QString::fromUtf8(clip.data(), static_cast<qsizetype>(clip.size()));
+}
+
+QUrl PanelOnboardingRoot::presenterClipSource(const QString& videoName) const {
+  const auto* presenter = services_.onboarding->presenterOverlay();
+  if (presenter == nullptr) return {};
+  const std::optional<std::filesystem::path> clip = presenter->clipFile(videoName.toStdString());
+  return clip ? QUrl::fromLocalFile(QString::fromStdString(clip->string())) : QUrl();
 }
 
 bool PanelOnboardingRoot::presenterHeld() const {

@@ -61,6 +61,8 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   Q_PROPERTY(QString settingsPromptMessage READ settingsPromptMessage NOTIFY changed)
   Q_PROPERTY(QString settingsPromptIcon READ settingsPromptIcon NOTIFY changed)
   Q_PROPERTY(QString settingsPromptVideo READ settingsPromptVideo NOTIFY changed)
+  // The presenter clip of the finale's circle.
+  Q_PROPERTY(QString finaleClip READ finaleClip CONSTANT)
   // The presenter this panel shows (its clip's placeholder) and its look.
   Q_PROPERTY(bool presenterShown READ presenterShown NOTIFY changed)
   Q_PROPERTY(bool presenterFull READ presenterFull NOTIFY changed)
@@ -126,6 +128,9 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   // The clip of presentation `presentation` played to its end, or is `seconds` in.
   Q_INVOKABLE void presenterClipEnded(int presentation);
   Q_INVOKABLE void presenterClipTime(int presentation, double seconds);
+  // The file of the presenter clip named so, played where the walkthrough shows it in place (the
+  // finale's and the prompt card's circle); empty when it is missing or clips are held.
+  Q_INVOKABLE QUrl presenterClipSource(const QString& videoName) const;
   Q_INVOKABLE void letsGo();
   Q_INVOKABLE void backToOnboarding();
   // The continue dialog's offer: the offered block starts here, at its first step.
@@ -177,6 +182,7 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   QString settingsPromptMessage() const;
   QString settingsPromptIcon() const;
   QString settingsPromptVideo() const;
+  static QString finaleClip();
   bool presenterShown() const;
   bool presenterFull() const;
   QString presenterLabel() const;

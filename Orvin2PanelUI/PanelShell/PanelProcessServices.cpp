@@ -108,8 +108,8 @@ std::filesystem::path bundledDemoAudio() {
   return bundle ? bundle->resourcesFolder() / "DemoAudio" : std::filesystem::path();
 }
 
-// The presenter's clips among the panel bundle's resources (the hub's intro ships; the other
-// clips the walkthrough names are missing, and show the presenter's placeholder or lens).
+// The presenter's clips among the panel bundle's resources: the hub's intro and every clip the
+// walkthrough names (a name without its clip shows the presenter's placeholder or lens).
 PresenterPanel::ClipLookup presenterClips() {
   return [bundle = varda::panelkit::PanelBundleContext::pluginBundle()](const std::string& name) {
     return bundle ? PresenterPanel::clipIn(*bundle, name) : std::nullopt;

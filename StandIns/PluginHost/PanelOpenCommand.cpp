@@ -206,6 +206,25 @@ std::string WaitForStep(const std::string& argument, PanelHostWindow& host) {
   return shown ? std::string() : "no visible item named " + argument + " came";
 }
 
+// "<objectName>.<property>": until the first visible item of that name has that property true (a
+// control that becomes ready, as the tour's Continue once the presenter's clip has ended).
+std::string WaitForTrueStep(const std::string& argument, PanelHostWindow& host) {
+  const std::size_t dot = argument.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == argument.size()) {
+    return "a wait-for-true takes <objectName>.<property>";
+  }
+  const QString name = QString::fromStdString(argument.substr(0, dot));
+  const QByteArray property = QByteArray::fromStdString(argument.substr(dot + 1));
+  const bool turned = QTest::qWaitFor(
+      [&] {
+        const FoundItem found = FindNamed(host, name);
+        return found.item != nullptr && found.item->property(property.constData()).toBool();
+      },
+      kWaitForLimitMilliseconds);
+  return turned ? std::string()
+                : "the item named " + argument.substr(0, dot) + " never had " + property.toStdString() + " true";
+}
+
 // A test's word to go on: it checks what the workstation shows between two steps, which the next
 // step would change, and creates the file once it has looked.
 std::string WaitForFileStep(const std::string& argument, PanelHostWindow&) {
@@ -468,6 +487,9 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForStep},
       {{"wait-for-text", "<objectName>=<text>", "lets it run until such an item shows exactly that text"},
        WaitForTextStep},
+      {{"wait-for-true", "<objectName>.<property>",
+        "lets it run until the first item of that name that shows has that property true (fails after 60 seconds)"},
+       WaitForTrueStep},
       {{"wait-for-file", "<path>",
         "lets it run until a file of that path exists (fails after 60 seconds): the word to go on of a test that "
         "looks at the workstation between two steps"},

@@ -74,6 +74,7 @@ Window {
         primaryLabel: "Continue"
         secondaryLabel: "Finish onboarding"
         videoName: sheet.onboarding ? sheet.onboarding.settingsPromptVideo : ""
+        videoSource: sheet.onboarding ? sheet.onboarding.presenterClipSource(videoName) : ""
         onPrimary: sheet.onboarding.acceptSettingsPrompt()
         onSecondary: sheet.onboarding.skip()
     }

@@ -1,7 +1,8 @@
 // The presenter's clip view over the real media player (its FFmpeg back-end) on a real clip of
 // 1.5 s, drawn on an OpenGL scene graph under a virtual X server: it reports its position while it
 // plays and its end once, plays again from the start on a new restart token, and ends at once on a
-// file it cannot play, so that a walk waiting on it goes on.
+// file it cannot play, so that a walk waiting on it goes on; the clips the bundle ships play to
+// their end, and every clip the walkthrough names is in the bundle.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -16,6 +17,11 @@
 #include <fstream>
 #include <memory>
 
+#include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingHubModel.h"
+#include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
+#include "Platform/Bundle/Bundle.h"
+#include "tests/Support/QuickItems.h"
 #include "tests/Support/TemporaryFolder.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
@@ -85,28 +91,95 @@ TEST_F(PresenterVideoViewGpuTest, TheClipTicksWhilePlayingEndsOnceAndPlaysAgainO
   EXPECT_EQ(ends(), 2);
 }
 
-// The clip the bundle ships for the hub's intro: it lasts the intro's 39 s and more, is silent (the
-// narration voice speaks over it; the media player's audio output crashes where there is no audio
-// device), and plays to its end (from near it), where the walk's intro takes its end from.
-TEST_F(PresenterVideoViewGpuTest, TheShippedIntroClipLastsTheIntroAndPlaysToItsEnd) {
-  play(PRESENTER_INTRO_CLIP);
-  // The view's media player: the one of its objects with a media status.
-  QObject* player = nullptr;
-  for (QObject* child : view->findChildren<QObject*>()) {
-    if (child->metaObject()->indexOfProperty("mediaStatus") >= 0) player = child;
+// Clips the bundle ships: the hub's intro, which lasts the intro's 39 s and more, and the first
+// editor step's, which lasts that step's narration (29 s). Each is silent (the narration voice
+// speaks over it; the media player's audio output crashes where there is no audio device) and plays
+// to its end (from near it), where the walk takes the clip's end from.
+TEST_F(PresenterVideoViewGpuTest, TheShippedClipsLastTheirNarrationAndPlayToTheirEnd) {
+  const auto bundle = platform::Bundle::at(ORVIN_PRODUCT_BUNDLE);
+  ASSERT_TRUE(bundle.has_value());
+  const auto step = PresenterPanel::clipIn(*bundle, "onb-import-2a");
+  ASSERT_TRUE(step.has_value());
+  const struct {
+    std::filesystem::path clip;
+    qint64 fromMs;
+    qint64 toMs;
+  } cases[] = {{PRESENTER_INTRO_CLIP, 39000, 41000}, {*step, 28500, 30000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip.filename().string());
+    play(c.clip);
+    // The view's media player: the one of its objects with a media status.
+    QObject* player = nullptr;
+    for (QObject* child : view->findChildren<QObject*>()) {
+      if (child->metaObject()->indexOfProperty("mediaStatus") >= 0) player = child;
+    }
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->property("duration").toLongLong() > 0; }, kPlayWait));
+    const qint64 duration = player->property("duration").toLongLong();
+    EXPECT_GE(duration, c.fromMs) << "it lasts what is spoken over it";
+    EXPECT_LE(duration, c.toMs);
+    EXPECT_TRUE(player->property("hasVideo").toBool());
+    EXPECT_FALSE(player->property("hasAudio").toBool()) << "the narration voice speaks, not the clip";
+    player->setProperty("position", duration - 1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends() > 0; }, kPlayWait)) << "the clip never ended";
+    ASSERT_FALSE(times().isEmpty());
+    EXPECT_GT(times().back().toDouble(), static_cast<double>(duration - 2500) / 1000) << "its time is reported from where it plays";
+    EXPECT_EQ(ends(), 1);
+    view.reset();
   }
-  ASSERT_NE(player, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return player->property("duration").toLongLong() > 0; }, kPlayWait));
-  const qint64 duration = player->property("duration").toLongLong();
-  EXPECT_GE(duration, 39000) << "the intro's cues run to 39 s";
-  EXPECT_LE(duration, 41000);
-  EXPECT_TRUE(player->property("hasVideo").toBool());
-  EXPECT_FALSE(player->property("hasAudio").toBool()) << "the narration voice speaks, not the clip";
-  player->setProperty("position", duration - 1500);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ends() > 0; }, kPlayWait)) << "the clip never ended";
-  ASSERT_FALSE(times().isEmpty());
-  EXPECT_GT(times().back().toDouble(), 37.0) << "its time is reported from where it plays";
-  EXPECT_EQ(ends(), 1);
+}
+
+// The finale's and the prompt card's round clip: it plays its clip once, offers the replay over the
+// ended clip, which plays it again from the start; without a clip it shows the placeholder.
+TEST_F(PresenterVideoViewGpuTest, TheRoundClipPlaysOnceAndReplaysOrShowsThePlaceholder) {
+  QQmlComponent component(&engine);
+  component.setData("import Orvin2.Panel\nOnboardingPresenterCircle { size: 62 }", QUrl());
+  view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+      {{"source", QUrl::fromLocalFile(QString::fromStdString(kClip.string()))}})));
+  ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+  window.resize(62, 62);
+  view->setParentItem(window.contentItem());
+  window.show();
+  QQuickItem* replay = testsupport::findQuickItem(view.get(), QStringLiteral("presenterCircleReplay"));
+  ASSERT_NE(replay, nullptr);
+  EXPECT_FALSE(replay->isVisible()) << "no replay while it plays";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->property("ended").toBool(); }, kPlayWait)) << "the clip never ended";
+  EXPECT_TRUE(replay->isVisible());
+
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(31, 31));
+  EXPECT_FALSE(view->property("ended").toBool());
+  EXPECT_FALSE(replay->isVisible());
+  EXPECT_EQ(view->property("replayToken").toInt(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->property("ended").toBool(); }, kPlayWait)) << "the replay never ended";
+
+  view->setProperty("source", QUrl());
+  EXPECT_FALSE(replay->isVisible()) << "no replay without a clip";
+  QQuickItem* clip = testsupport::findQuickItem(view.get(), QStringLiteral("presenterCircleClip"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_FALSE(clip->property("active").toBool()) << "the placeholder instead";
+}
+
+// Every clip the walkthrough names (each step's, the hub's, the finale's and the prompts') is in
+// the assembled bundle where the presenter looks for it, as an MP4 small enough to carry.
+TEST(PresenterClipsTest, EveryClipTheWalkthroughNamesIsInTheBundle) {
+  const auto bundle = platform::Bundle::at(ORVIN_PRODUCT_BUNDLE);
+  ASSERT_TRUE(bundle.has_value());
+  std::vector<std::string> names = OnboardingCatalog::clipNames();
+  // Each step's, then the finale's and the prompts' of the two settings blocks offered next.
+  ASSERT_GE(names.size(), 53U);
+  EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+            (std::vector<std::string>{"onb-finale", "onb-continue-import-settings", "onb-continue-export-settings"}));
+  names.emplace_back(OnboardingHubModel::kIntroClip);
+  for (const std::string& name : names) {
+    const auto clip = PresenterPanel::clipIn(*bundle, name);
+    if (!clip) {
+      ADD_FAILURE() << name << " is not in the bundle";
+      continue;
+    }
+    EXPECT_EQ(clip->extension(), ".mp4") << name;
+    EXPECT_GT(std::filesystem::file_size(*clip), 1000U) << name;
+    EXPECT_LT(std::filesystem::file_size(*clip), 100'000U) << name;
+  }
 }
 
 TEST_F(PresenterVideoViewGpuTest, AFileThatIsNoClipEndsAtOnce) {

@@ -102,7 +102,7 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
                            "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>",
-                           "wait-for-file:<path>",
+                           "wait-for-true:<objectName>.<property>", "wait-for-file:<path>",
                            "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>",
                            "shot:<file.png>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
@@ -146,6 +146,18 @@ TEST(PluginHostOpenSteps, CoveredTellsWhetherAnItemTakesAPressOnAnothersMiddle) 
   EXPECT_THAT(run.output, HasSubstr("step covered:galleryRoutePicker=galleryRoutePicker: done\n"
                                     "step covered:galleryRoutePicker: FAILED the step takes <cover>=<objectName>\n"
                                     "step covered:galleryRoutePicker=noSuchItem: FAILED no visible item named noSuchItem\n"))
+      << run.output << run.errors;
+}
+
+// A wait for a property goes on once the item has it true; a step without a property says so.
+TEST(PluginHostOpenSteps, WaitForTrueGoesOnOnceTheItemHasThePropertyTrue) {
+  const PluginHostRun run =
+      RunPluginHost({"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--step",
+                     "wait-for-true:galleryRoutePicker.enabled", "--step", "wait-for-true:galleryRoutePicker"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("step wait-for-true:galleryRoutePicker.enabled: done\n"
+                                    "step wait-for-true:galleryRoutePicker: FAILED a wait-for-true takes "
+                                    "<objectName>.<property>\n"))
       << run.output << run.errors;
 }
 

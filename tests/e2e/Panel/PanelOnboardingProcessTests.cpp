@@ -4,18 +4,20 @@
 // serves the demo packs the demo-material tool builds as our file storage. From the first-run
 // welcome, Start opens the hub at its flow picker; its import column walks the import flow step by
 // step (each card's texts, its control in the veil's hole and the user's click on it checked as
-// they show) over the demo stems the card reveals, through the real import into the stand-in's
-// session, to "Ready to try it out?", whose "Set up Import" walks the import settings in the
-// settings window and comes back to the hub, where the column now offers a review. The export
-// flow goes the same way through the print editor's window, the print at the stand-in and its
-// settings block to the finale. Settings' "Restart…" brings the hub back over a finished
-// walkthrough, and the settings window's prompt to go on starts its block past the step that only
-// asks to open the settings. With ORVIN_TOUR_SHOTS naming a folder, the walks leave screenshots of
-// their main steps there.
+// they show, and Continue taken once the step's presenter clip has played to its end) over the demo
+// stems the card reveals, through the real import into the stand-in's session, to "Ready to try it
+// out?", whose "Set up Import" walks the import settings in the settings window and comes back to
+// the hub, where the column now offers a review. The export flow goes the same way through the
+// print editor's window, the print at the stand-in and its settings block to the finale. Settings'
+// "Restart…" brings the hub back over a finished walkthrough, and the settings window's prompt to
+// go on starts its block past the step that only asks to open the settings. With ORVIN_TOUR_SHOTS
+// naming a folder, the walks leave screenshots of every card there, from which
+// scripts/presenter-clip makes the presenter's clips.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +46,9 @@ constexpr const char* kSourceModeKey = "Orvin2.settings.exportCategorySourceMode
 // A screen slides in over 350 ms and the tour's card springs to its place; a click lands where
 // both show.
 constexpr const char* kSettled = "wait:800";
+// Continue is ready once the step's presenter clip has played to its end (it lasts the step's
+// narration) and the user has clicked in the panel.
+constexpr const char* kContinueReady = "wait-for-true:tourPrimary.ready";
 
 class PanelOnboardingProcessTest : public PanelInHostTest {
  protected:
@@ -113,44 +118,75 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
 
   // A step's card: its title and text as they read, then the spotlight open over `spotlit` (the
   // control the step is about) and closed over `dimmed`.
-  static std::vector<std::string> card(const std::string& title, const std::string& text, const std::string& spotlit,
-                                       const std::string& dimmed) {
-    return {"wait-for-text:tourTitle=" + title, "wait-for-text:tourText=" + text, kSettled,
-            "wait-for-hole:tourVeil=" + spotlit, "covered:tourVeil=" + dimmed};
+  std::vector<std::string> card(const std::string& title, const std::string& text, const std::string& spotlit,
+                                const std::string& dimmed) const {
+    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title, "wait-for-text:tourText=" + text, kSettled,
+                                   "wait-for-hole:tourVeil=" + spotlit, "covered:tourVeil=" + dimmed};
+    append(steps, stepShot(title));
+    return steps;
   }
 
   // A step ended by Continue: a click on the panel (its card) makes it ready.
-  static std::vector<std::string> continueOn() { return {"click:tourTitle", "wait:300", "click:tourPrimary"}; }
+  static std::vector<std::string> continueOn() { return {"click:tourTitle", kContinueReady, "click:tourPrimary"}; }
 
   // A step as the user meets it: its card, its control on screen in the veil's hole, a click on
   // that control, then Continue (or, for a step that waits for the control, nothing more: the
   // click itself moves the walk on).
-  static std::vector<std::string> spotlit(const std::string& title, const std::string& text, const std::string& target,
-                                          bool continues = true) {
+  std::vector<std::string> spotlit(const std::string& title, const std::string& text, const std::string& target,
+                                   bool continues = true) const {
     return spotlit(title, text, target, target, continues);
   }
   // The same, clicking `click` (the card, where a click on the control would open its menu).
-  static std::vector<std::string> spotlit(const std::string& title, const std::string& text, const std::string& target,
-                                          const std::string& click, bool continues) {
+  std::vector<std::string> spotlit(const std::string& title, const std::string& text, const std::string& target,
+                                   const std::string& click, bool continues) const {
     std::vector<std::string> steps{"wait-for-text:tourTitle=" + title, "wait-for-text:tourText=" + text, kSettled,
-                                   "wait-for-hole:tourVeil=" + target, "click:" + click};
-    if (continues) steps.insert(steps.end(), {"wait:300", "click:tourPrimary"});
+                                   "wait-for-hole:tourVeil=" + target};
+    append(steps, stepShot(title));
+    steps.push_back("click:" + click);
+    if (continues) steps.insert(steps.end(), {kContinueReady, "click:tourPrimary"});
     return steps;
   }
 
   // A step that moves on by itself with its narration (the print editor's sections, the print just
   // made, the print settings' cards): its card and its control in the veil's hole while it shows.
-  static std::vector<std::string> passing(const std::string& title, const std::string& target) {
-    return {"wait-for-text:tourTitle=" + title, "wait-for-hole:tourVeil=" + target};
+  std::vector<std::string> passing(const std::string& title, const std::string& target) const {
+    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title, "wait-for-hole:tourVeil=" + target};
+    append(steps, stepShot(title));
+    return steps;
+  }
+
+  static void append(std::vector<std::string>& steps, const std::vector<std::string>& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
   }
 
   // With ORVIN_TOUR_SHOTS naming a folder, the windows as they are then, as "<name>.png" there
-  // (for a person to look at); nothing otherwise.
-  static std::vector<std::string> shot(const std::string& name) {
+  // (for a person to look at, and for the presenter's clips), after the steps `first` that let the
+  // picture settle; nothing otherwise.
+  static std::vector<std::string> shot(const std::string& name, std::vector<std::string> first = {}) {
     const char* folder = ::getenv("ORVIN_TOUR_SHOTS");
     if (folder == nullptr || *folder == '\0') return {};
-    return {"shot:" + (fs::path(folder) / (name + ".png")).string()};
+    first.push_back("shot:" + (fs::path(folder) / (name + ".png")).string());
+    return first;
   }
+  // The shot of the card titled `title` in the block being walked: "<block>--<title in lower case,
+  // words joined by hyphens>", as "import--track-controls".
+  std::vector<std::string> stepShot(const std::string& title) const {
+    std::string name = block_ + "--";
+    bool gap = false;
+    for (const char c : title) {
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        if (gap && name.back() != '-') name += '-';
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        gap = false;
+      } else {
+        gap = true;
+      }
+    }
+    return shot(name);
+  }
+
+  // The block the walk is in, which names its cards' shots.
+  std::string block_ = "import";
 
   std::unique_ptr<standin::WebAppStandIn> webApp_;
 };
@@ -192,10 +228,6 @@ double toneHertz(const fs::path& file) {
   return read > 0 ? static_cast<double>(crossings) / 2 / (static_cast<double>(read) / info.samplerate) : 0;
 }
 
-void append(std::vector<std::string>& steps, const std::vector<std::string>& more) {
-  steps.insert(steps.end(), more.begin(), more.end());
-}
-
 TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsIntoTheSessionAndBackToTheHub) {
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   // A first run: the welcome not yet seen.
@@ -225,7 +257,7 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
                      "transportSegment", "trackHeadersAnchor"));
   append(steps, {"wait-for-hole:tourVeil=lcdCluster"});
   append(steps, shot("import-2c-transport-and-position"));
-  append(steps, {"click:transportSegment", "wait:300", "click:tourPrimary"});
+  append(steps, {"click:transportSegment", kContinueReady, "click:tourPrimary"});
   append(steps, card("Tempo and grid", "Detect tempo from the audio or choose a different grid.", "trailingControls",
                      "transportSegment"));
   append(steps, continueOn());
@@ -238,15 +270,19 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   // import-4c: a route picked for one track ends it.
   append(steps, card("Match tracks and outputs", "Choose an output for one track; its category fills matching routes.",
                      "routeTracksCard", "placementCard"));
-  append(steps, {"click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500", "wait-for:tourPrimary", "click:tourPrimary"});
+  append(steps, {"click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500", "wait-for:tourPrimary", kContinueReady,
+                 "click:tourPrimary"});
   // import-5: Import, then the confirmation, reaches the processing screen.
   append(steps, card("Import to Pro Tools", "Review the setup, then click Import.", "barPrimary", "routeTracksCard"));
-  append(steps, {"click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
-                 // import-6 has no card; the queue's completion ends the flow.
-                 "wait-for-text:statusBadge=Completed", "wait-for-text:dialogTitle=Ready to try it out?", "wait:500"});
+  append(steps, {"click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView"});
+  append(steps, shot("import--import-in-progress", {"wait-for:statusBadge", "wait:400"}));
+  // import-6 has no card; the queue's completion ends the flow.
+  append(steps, {"wait-for-text:statusBadge=Completed", "wait-for-text:dialogTitle=Ready to try it out?", "wait:500"});
+  append(steps, shot("import--ready-to-try-it-out"));
   // The dialog offers the import's settings: they are walked in the settings window, then the hub
   // comes back.
   append(steps, {"click:dialogButton:Set up Import", "wait-for:tourCard"});
+  block_ = "import-settings";
   append(steps, spotlit("Open Settings", "Click Settings in the toolbar.", "settingsButton", false));
   append(steps, {"wait-for:SettingsView"});
   append(steps, spotlit("Import categories", "Rename a category or open its instrument list.", "importCategoryTable",
@@ -299,6 +335,7 @@ TEST_F(PanelOnboardingSessionTest, ANewUserWalksTheExportFlowThroughThePrintEdit
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   suite().set("panel.access.welcomeSeen", platform::Value(false));
   suite().set(kCompletedKey, platform::Value("import,import-settings,organize"));
+  block_ = "export";
 
   std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000", "key:Return",
                                  "wait-for:OnboardingHubView", "wait-for:hubColumn:export", "absent:hubWelcomeCard",
@@ -324,7 +361,9 @@ TEST_F(PanelOnboardingSessionTest, ANewUserWalksTheExportFlowThroughThePrintEdit
   // Create leaves the editor open to use: the print gets its name and its tracks, then Create.
   append(steps, {"wait-for-text:tourTitle=Create the print", "wait-for-text:tourText=Review the setup, then click Create.",
                  // It dims nothing: its spotlight shows as the demo cursor's highlight.
-                 kSettled, "absent:tourVeil", "wait-for:tourCursor", "click:printEditorName", "type:Tour Print",
+                 kSettled, "absent:tourVeil", "wait-for:tourCursor"});
+  append(steps, stepShot("Create the print"));
+  append(steps, {"click:printEditorName", "type:Tour Print",
                  "click:selectAllTracks", "wait:300", "click:printEditorCommit"});
   append(steps, {"wait-for:printRow:Tour Print", "absent:printEditorTitle"});
   append(steps, passing("Custom print created", "printRow:Tour Print"));
@@ -344,9 +383,12 @@ TEST_F(PanelOnboardingSessionTest, ANewUserWalksTheExportFlowThroughThePrintEdit
                         "tourTitle", true));
   append(steps, spotlit("Start the print", "Review the setup, then click Print.", "barPrimary", false));
   // export-6 has no card; the queue's completion ends the flow, and the dialog offers its settings.
-  append(steps, {"wait-for:ProcessingView", "wait-for-text:statusBadge=Completed",
-                 "wait-for-text:dialogTitle=Ready to try it out?", "wait:500", "click:dialogButton:Set up Export",
-                 "wait-for:tourCard"});
+  append(steps, {"wait-for:ProcessingView"});
+  append(steps, shot("export--print-in-progress", {"wait-for:statusBadge", "wait:400"}));
+  append(steps, {"wait-for-text:statusBadge=Completed", "wait-for-text:dialogTitle=Ready to try it out?", "wait:500"});
+  append(steps, shot("export--ready-to-try-it-out"));
+  append(steps, {"click:dialogButton:Set up Export", "wait-for:tourCard"});
+  block_ = "export-settings";
   append(steps, spotlit("Open Settings", "Click Settings in the toolbar.", "settingsButton", false));
   append(steps, {"wait-for:SettingsView", "wait-for-text:tourTitle=Open Export settings",
                  "wait-for-text:tourText=Select Export in the sidebar.", kSettled});
@@ -372,6 +414,7 @@ TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheF
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   suite().set("panel.access.welcomeSeen", platform::Value(false));
   suite().set(kCompletedKey, platform::Value("export,export-settings,import,import-settings"));
+  block_ = "organize";
 
   std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000", "click:welcomeStart",
                                  "wait-for:hubColumn:organize", "wait:500", "click:hubColumn:organize",
@@ -393,11 +436,14 @@ TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheF
   append(steps, {"wait-for:ProToolsImportSessionView", "wait:2000"});
   append(steps, spotlit("Set the placement", "Choose where the imported audio starts on the timeline.", "placementCard",
                         "tourTitle", true));
-  append(steps, {"wait-for-text:tourTitle=Match tracks and outputs", kSettled, "wait-for-hole:tourVeil=routeButton",
-                 "click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500", "wait-for:tourPrimary",
-                 "click:tourPrimary"});
+  append(steps, {"wait-for-text:tourTitle=Match tracks and outputs", kSettled, "wait-for-hole:tourVeil=routeButton"});
+  append(steps, stepShot("Match tracks and outputs"));
+  append(steps, {"click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500", "wait-for:tourPrimary",
+                 kContinueReady, "click:tourPrimary"});
   append(steps, spotlit("Apply the changes", "Review the setup, then click Organize.", "barPrimary", false));
-  append(steps, {"wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView", "wait-for-text:statusBadge=Completed", "wait-for:OnboardingFinaleView",
+  append(steps, {"wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView"});
+  append(steps, shot("organize--changes-in-progress", {"wait-for:statusBadge", "wait:400"}));
+  append(steps, {"wait-for-text:statusBadge=Completed", "wait-for:OnboardingFinaleView",
                  "wait-for:finaleStartWorking", "wait:1000"});
   append(steps, shot("finale"));
   // Return ends it as "Start working" does, though the work went on in the workspace's window.
@@ -438,14 +484,16 @@ TEST_F(PanelOnboardingProcessTest, TheSettingsPromptStartsItsBlockPastOpeningThe
   suite().set(kCompletedKey, platform::Value("import"));
   setVariable("ORVIN2_PANEL_SCREENSHOT_ONBOARDING", "finish-in-settings:import-settings+export-settings");
   std::vector<std::string> arguments{"open", "--bundle", ORVIN_SCREENSHOT_BUNDLE, "--size", "900x800"};
-  for (const std::string& step :
-       {"wait-for:HomeView", "wait:2000", "click:settingsButton", "wait-for:settingsOnboardingPrompt",
-        "wait-for-text:promptTitle=Set up Export?", "wait-for-text:promptMessage=Takes about 1 minute in Settings.",
-        "click:promptPrimary", "wait-for-text:tourTitle=Open Export settings",
-        "wait-for-text:tourText=Select Export in the sidebar.", "absent:settingsOnboardingPrompt", kSettled,
-        "click:sidebarRow_export", "wait-for-text:tourTitle=Export categories",
-        "wait-for-text:tourText=Assign a bus to a category to create its favorite print.", kSettled,
-        "wait-for-hole:tourVeil=exportCategoryTable", "covered:tourVeil=settingsSidebar"}) {
+  std::vector<std::string> steps{"wait-for:HomeView", "wait:2000", "click:settingsButton",
+                                 "wait-for:settingsOnboardingPrompt", "wait-for-text:promptTitle=Set up Export?",
+                                 "wait-for-text:promptMessage=Takes about 1 minute in Settings.", "wait:500"};
+  append(steps, shot("continue-export-settings"));
+  append(steps, {"click:promptPrimary", "wait-for-text:tourTitle=Open Export settings",
+                 "wait-for-text:tourText=Select Export in the sidebar.", "absent:settingsOnboardingPrompt", kSettled,
+                 "click:sidebarRow_export", "wait-for-text:tourTitle=Export categories",
+                 "wait-for-text:tourText=Assign a bus to a category to create its favorite print.", kSettled,
+                 "wait-for-hole:tourVeil=exportCategoryTable", "covered:tourVeil=settingsSidebar"});
+  for (const std::string& step : steps) {
     arguments.push_back("--step");
     arguments.push_back(step);
   }
