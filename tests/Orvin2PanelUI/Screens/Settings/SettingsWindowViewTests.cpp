@@ -23,6 +23,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Workspace/Workspace.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "tests/Orvin2PanelDaemon/Support/DaemonTestSupport.h"
 #include "tests/Orvin2PanelUI/PanelCore/ScriptedAccountHelper.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/Support/QuickItems.h"
@@ -148,6 +151,13 @@ class SettingsWindowViewTest : public testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
+  // A domain of the process's configuration folder for this case alone (and for each repetition of
+  // it): the views open the window's domain by its name, so a preset, an active name or a remembered
+  // folder stored under one shared name would still be there in the next case.
+  static std::string freshDomain() {
+    static int made = 0;
+    return "orvin2.settings-window-test." + std::to_string(++made);
+  }
   static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
   QObject* dialog(const char* name) const { return view->findChild<QObject*>(name); }
@@ -167,7 +177,7 @@ class SettingsWindowViewTest : public testing::Test {
 
   testsupport::TemporaryFolder folder;
   std::shared_ptr<platform::NullAudioDeviceRegistry> devices = std::make_shared<platform::NullAudioDeviceRegistry>();
-  platform::Defaults suite{"orvin2.settings-window-test"};
+  platform::Defaults suite{freshDomain()};
   platform::VirtualClock clock;
   MemorySettings settings{suite};
   accounttest::ScriptedAccountHelper accountHelper;
@@ -400,8 +410,9 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   const std::filesystem::path home = folder.path() / "home";
   const std::filesystem::path presets = home / "Presets";
   std::filesystem::create_directories(presets);
-  const QByteArray previousHome = qgetenv("HOME");
-  qputenv("HOME", QByteArray::fromStdString(home.string()));
+  // The pickers read the home folder as they show; it is put back on every way out of the case.
+  std::optional<daemontest::ScopedEnvironment> homeFolder(std::in_place);
+  homeFolder->set("HOME", home.string());
   auto* exportPicker = qobject_cast<QQuickWindow*>(dialog("presetExportPicker"));
   auto* importPicker = qobject_cast<QQuickWindow*>(dialog("presetImportPicker"));
   ASSERT_NE(exportPicker, nullptr);
@@ -469,7 +480,7 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   renameFirstCategory("Changed since");
   choose(QStringLiteral("Import from File…"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return importPicker->isVisible() && in(importPicker, "pickerEntry:50% Mix #2.orvinbus"); }, kWait));
-  qputenv("HOME", previousHome);
+  homeFolder.reset();
   clickIn(in(importPicker, "pickerEntry:50% Mix #2.orvinbus"));
   clickIn(accept(importPicker));
   EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
@@ -559,12 +570,12 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   std::filesystem::create_directories(first);
   std::filesystem::create_directories(second);
   std::ofstream(logs / "notes.txt") << "";
-  const QByteArray previousHome = qgetenv("HOME");
-  qputenv("HOME", QByteArray::fromStdString(folder.path().string()));
+  std::optional<daemontest::ScopedEnvironment> homeFolder(std::in_place);
+  homeFolder->set("HOME", folder.path().string());
 
   clickIn(item("exportDiagnosticsButton"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && inPicker("pickerEntry:logs"); }, kWait));
-  qputenv("HOME", previousHome);
+  homeFolder.reset();
   EXPECT_EQ(listed(), "~") << "nothing remembered yet: the home folder";
   clickIn(inPicker("pickerOpenFolder:logs"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return inPicker("pickerEntry:First") != nullptr; }, kWait));
