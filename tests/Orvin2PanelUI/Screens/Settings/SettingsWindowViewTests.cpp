@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QUrl>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <sys/resource.h>
 
@@ -429,6 +430,9 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
     QObject* menu = dialog("presetMenu");
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
+    // The menu reads opened as it is asked to open, before its list has laid out its entries: until
+    // then an entry the list left out at its last layout takes no click.
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, kWait));
     const int count = menu->property("count").toInt();
     for (int i = 0; i < count; ++i) {
       QQuickItem* entry = nullptr;
