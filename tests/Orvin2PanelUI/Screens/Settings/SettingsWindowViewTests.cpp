@@ -168,6 +168,33 @@ class SettingsWindowViewTest : public testing::Test {
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
   }
+  // A click on `target` in whichever window shows it (a file picker is a window of its own).
+  static void clickIn(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+  static QQuickItem* in(QQuickWindow* picker, const QString& name) { return find(picker->contentItem(), name); }
+  // Opens the presets menu with its button and clicks the item titled `title`.
+  void choose(const QString& title) {
+    click(item("presetMenuButton"));
+    QObject* menu = dialog("presetMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
+    // The menu reads opened as it is asked to open, before its list has laid out its entries: until
+    // then an entry the list left out at its last layout takes no click.
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, kWait));
+    const int count = menu->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+      QQuickItem* entry = nullptr;
+      ASSERT_TRUE(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i)));
+      if (entry && entry->property("text").toString() == title) {
+        click(entry);
+        return;
+      }
+    }
+    FAIL() << "no menu item " << title.toStdString();
+  }
   void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
   void renameFirstCategory(const std::string& name) {
     ImportDefaults next = model->store().store().importDefaults();
@@ -418,32 +445,6 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   auto* importPicker = qobject_cast<QQuickWindow*>(dialog("presetImportPicker"));
   ASSERT_NE(exportPicker, nullptr);
   ASSERT_NE(importPicker, nullptr);
-  const auto in = [&](QQuickWindow* picker, const QString& name) { return find(picker->contentItem(), name); };
-  const auto clickIn = [&](QQuickItem* target) {
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target->window(), Qt::LeftButton, {},
-                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-  };
-  // Opens the presets menu with its button and clicks the item titled `title`.
-  const auto choose = [&](const QString& title) {
-    click(item("presetMenuButton"));
-    QObject* menu = dialog("presetMenu");
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
-    // The menu reads opened as it is asked to open, before its list has laid out its entries: until
-    // then an entry the list left out at its last layout takes no click.
-    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, kWait));
-    const int count = menu->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-      QQuickItem* entry = nullptr;
-      ASSERT_TRUE(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i)));
-      if (entry && entry->property("text").toString() == title) {
-        click(entry);
-        return;
-      }
-    }
-    FAIL() << "no menu item " << title.toStdString();
-  };
   const auto typeName = [&](const QString& name) {
     QQuickItem* field = in(exportPicker, "pickerName");
     ASSERT_NE(field, nullptr);
@@ -489,6 +490,39 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   clickIn(accept(importPicker));
   EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
   EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+}
+
+// A picker shown again on the folder it listed before lists what the folder holds now, also when the
+// folder was replaced while the picker was closed (the new folder is one nobody watches).
+TEST_F(SettingsWindowViewTest, APresetPickerShownAgainListsTheFolderAsItIsNow) {
+  const std::filesystem::path presets = folder.path() / "Presets";
+  std::filesystem::create_directories(presets);
+  bar().exportToFile(QUrl::fromLocalFile(QString::fromStdString((presets / "Mix.orvinbus").string())));
+  ASSERT_FALSE(bar().messageIsFailure()) << bar().message().toStdString();
+  auto* picker = qobject_cast<QQuickWindow*>(dialog("presetImportPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto listed = [&] { return in(picker, "pickerEntries")->property("count").toInt(); };
+
+  choose(QStringLiteral("Import from File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:Mix.orvinbus"); }, kWait));
+  clickIn(in(picker, "pickerCancel"));
+  ASSERT_FALSE(picker->isVisible());
+
+  // Another program replaces the folder: the picker hears that the old one went, not what the new
+  // one holds.
+  const std::filesystem::path kept = folder.path() / "Mix.kept";
+  std::filesystem::copy_file(presets / "Mix.orvinbus", kept);
+  std::filesystem::remove_all(presets);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 0; }, kWait));
+  std::filesystem::create_directories(presets);
+  std::filesystem::copy_file(kept, presets / "Restored.orvinbus");
+
+  choose(QStringLiteral("Import from File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:Restored.orvinbus"); }, kWait))
+      << listed() << " listed";
+  clickIn(in(picker, "pickerEntry:Restored.orvinbus"));
+  clickIn(in(picker, "pickerOpen"));
+  EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “Restored” — "))) << bar().message().toStdString();
 }
 
 // A write that fails leaves the preset already there whole, and a file far larger than any preset
