@@ -21,7 +21,7 @@ import Orvin2.Panel
 //   accept button reads "Replace" while the named file exists.
 // The accept button (`acceptLabel`) hands the chosen items over through `picked(urls)`, in the
 // listed order, and closes; "Cancel" or closing the window hands nothing over. It opens in
-// `startFolder`, else in the home folder.
+// `startFolder`, else in the home folder, and reads that folder afresh each time it shows.
 Window {
     id: picker
     property QtObject theme
@@ -73,6 +73,11 @@ Window {
         picker.chosen = []
         const home = ControlRules.homeFolder()
         picker.homePath = picker.localPath(home)
+        // The listing model keeps the folder it last read and relies on change notices: it misses a
+        // folder replaced by another of the same name (nobody watches the new one) and can miss a
+        // change that comes while it is still reading the folder. Letting go of the folder first
+        // makes it read the one shown now.
+        picker.folder = ""
         picker.folder = String(picker.startFolder).length > 0 ? picker.startFolder : home
         nameField.text = picker.fileName
         picker.shownCount += 1

@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QUrl>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <sys/resource.h>
 
@@ -23,6 +24,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +50,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Workspace/Workspace.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "tests/Orvin2PanelDaemon/Support/DaemonTestSupport.h"
 #include "tests/Orvin2PanelUI/PanelCore/ScriptedAccountHelper.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/Support/QuickItems.h"
@@ -148,6 +152,13 @@ class SettingsWindowViewTest : public testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
+  // A domain of the process's configuration folder for this case alone (and for each repetition of
+  // it): the views open the window's domain by its name, so a preset, an active name or a remembered
+  // folder stored under one shared name would still be there in the next case.
+  static std::string freshDomain() {
+    static int made = 0;
+    return "orvin2.settings-window-test." + std::to_string(++made);
+  }
   static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
   QQuickItem* item(const QString& name) const { return find(window.contentItem(), name); }
   QObject* dialog(const char* name) const { return view->findChild<QObject*>(name); }
@@ -156,6 +167,33 @@ class SettingsWindowViewTest : public testing::Test {
     ASSERT_NE(target, nullptr);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+  }
+  // A click on `target` in whichever window shows it (a file picker is a window of its own).
+  static void clickIn(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+  static QQuickItem* in(QQuickWindow* picker, const QString& name) { return find(picker->contentItem(), name); }
+  // Opens the presets menu with its button and clicks the item titled `title`.
+  void choose(const QString& title) {
+    click(item("presetMenuButton"));
+    QObject* menu = dialog("presetMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
+    // The menu reads opened as it is asked to open, before its list has laid out its entries: until
+    // then an entry the list left out at its last layout takes no click.
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, kWait));
+    const int count = menu->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+      QQuickItem* entry = nullptr;
+      ASSERT_TRUE(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i)));
+      if (entry && entry->property("text").toString() == title) {
+        click(entry);
+        return;
+      }
+    }
+    FAIL() << "no menu item " << title.toStdString();
   }
   void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
   void renameFirstCategory(const std::string& name) {
@@ -167,7 +205,7 @@ class SettingsWindowViewTest : public testing::Test {
 
   testsupport::TemporaryFolder folder;
   std::shared_ptr<platform::NullAudioDeviceRegistry> devices = std::make_shared<platform::NullAudioDeviceRegistry>();
-  platform::Defaults suite{"orvin2.settings-window-test"};
+  platform::Defaults suite{freshDomain()};
   platform::VirtualClock clock;
   MemorySettings settings{suite};
   accounttest::ScriptedAccountHelper accountHelper;
@@ -400,35 +438,13 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   const std::filesystem::path home = folder.path() / "home";
   const std::filesystem::path presets = home / "Presets";
   std::filesystem::create_directories(presets);
-  const QByteArray previousHome = qgetenv("HOME");
-  qputenv("HOME", QByteArray::fromStdString(home.string()));
+  // The pickers read the home folder as they show; it is put back on every way out of the case.
+  std::optional<daemontest::ScopedEnvironment> homeFolder(std::in_place);
+  homeFolder->set("HOME", home.string());
   auto* exportPicker = qobject_cast<QQuickWindow*>(dialog("presetExportPicker"));
   auto* importPicker = qobject_cast<QQuickWindow*>(dialog("presetImportPicker"));
   ASSERT_NE(exportPicker, nullptr);
   ASSERT_NE(importPicker, nullptr);
-  const auto in = [&](QQuickWindow* picker, const QString& name) { return find(picker->contentItem(), name); };
-  const auto clickIn = [&](QQuickItem* target) {
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target->window(), Qt::LeftButton, {},
-                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-  };
-  // Opens the presets menu with its button and clicks the item titled `title`.
-  const auto choose = [&](const QString& title) {
-    click(item("presetMenuButton"));
-    QObject* menu = dialog("presetMenu");
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
-    const int count = menu->property("count").toInt();
-    for (int i = 0; i < count; ++i) {
-      QQuickItem* entry = nullptr;
-      ASSERT_TRUE(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i)));
-      if (entry && entry->property("text").toString() == title) {
-        click(entry);
-        return;
-      }
-    }
-    FAIL() << "no menu item " << title.toStdString();
-  };
   const auto typeName = [&](const QString& name) {
     QQuickItem* field = in(exportPicker, "pickerName");
     ASSERT_NE(field, nullptr);
@@ -469,11 +485,44 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   renameFirstCategory("Changed since");
   choose(QStringLiteral("Import from File…"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return importPicker->isVisible() && in(importPicker, "pickerEntry:50% Mix #2.orvinbus"); }, kWait));
-  qputenv("HOME", previousHome);
+  homeFolder.reset();
   clickIn(in(importPicker, "pickerEntry:50% Mix #2.orvinbus"));
   clickIn(accept(importPicker));
   EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
   EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+}
+
+// A picker shown again on the folder it listed before lists what the folder holds now, also when the
+// folder was replaced while the picker was closed (the new folder is one nobody watches).
+TEST_F(SettingsWindowViewTest, APresetPickerShownAgainListsTheFolderAsItIsNow) {
+  const std::filesystem::path presets = folder.path() / "Presets";
+  std::filesystem::create_directories(presets);
+  bar().exportToFile(QUrl::fromLocalFile(QString::fromStdString((presets / "Mix.orvinbus").string())));
+  ASSERT_FALSE(bar().messageIsFailure()) << bar().message().toStdString();
+  auto* picker = qobject_cast<QQuickWindow*>(dialog("presetImportPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto listed = [&] { return in(picker, "pickerEntries")->property("count").toInt(); };
+
+  choose(QStringLiteral("Import from File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:Mix.orvinbus"); }, kWait));
+  clickIn(in(picker, "pickerCancel"));
+  ASSERT_FALSE(picker->isVisible());
+
+  // Another program replaces the folder: the picker hears that the old one went, not what the new
+  // one holds.
+  const std::filesystem::path kept = folder.path() / "Mix.kept";
+  std::filesystem::copy_file(presets / "Mix.orvinbus", kept);
+  std::filesystem::remove_all(presets);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 0; }, kWait));
+  std::filesystem::create_directories(presets);
+  std::filesystem::copy_file(kept, presets / "Restored.orvinbus");
+
+  choose(QStringLiteral("Import from File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:Restored.orvinbus"); }, kWait))
+      << listed() << " listed";
+  clickIn(in(picker, "pickerEntry:Restored.orvinbus"));
+  clickIn(in(picker, "pickerOpen"));
+  EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “Restored” — "))) << bar().message().toStdString();
 }
 
 // A write that fails leaves the preset already there whole, and a file far larger than any preset
@@ -559,12 +608,12 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   std::filesystem::create_directories(first);
   std::filesystem::create_directories(second);
   std::ofstream(logs / "notes.txt") << "";
-  const QByteArray previousHome = qgetenv("HOME");
-  qputenv("HOME", QByteArray::fromStdString(folder.path().string()));
+  std::optional<daemontest::ScopedEnvironment> homeFolder(std::in_place);
+  homeFolder->set("HOME", folder.path().string());
 
   clickIn(item("exportDiagnosticsButton"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && inPicker("pickerEntry:logs"); }, kWait));
-  qputenv("HOME", previousHome);
+  homeFolder.reset();
   EXPECT_EQ(listed(), "~") << "nothing remembered yet: the home folder";
   clickIn(inPicker("pickerOpenFolder:logs"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return inPicker("pickerEntry:First") != nullptr; }, kWait));
