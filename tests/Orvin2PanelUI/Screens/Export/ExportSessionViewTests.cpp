@@ -578,8 +578,11 @@ TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
   click(item("CreateCustomPrintRow"));
   ASSERT_NE(waitForEditor(), nullptr);
   const auto listed = rig.model.prints().size();
-  EXPECT_EQ(inEditor("printEditorName")->property("placeholderText").toString(), QStringLiteral("Print %1").arg(listed + 1))
-      << "the number the new print would take";
+  const auto customs = rig.model.customPrints().size();
+  ASSERT_LT(customs, listed) << "favourites are listed too";
+  const QString number = QStringLiteral("Print %1").arg(customs + 1);
+  EXPECT_EQ(inEditor("printEditorName")->property("placeholderText").toString(), number)
+      << "the number the new print would take, among the custom prints";
   clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
   ASSERT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
   clickSegment(inEditor("printEditorMode"), 1, 3);
@@ -600,8 +603,10 @@ TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
   for (const auto& print : rig.model.prints()) {
     if (print.id == *rig.model.lastCreatedPrintID()) {
       EXPECT_TRUE(print.tracks.empty()) << "the whole mix names no track";
+      EXPECT_EQ(QString::fromStdString(print.effectiveName()), number) << "an unnamed print is named as it was offered";
     }
   }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return row(number.toUtf8().constData()) != nullptr; }, kWait));
 }
 
 // The print's own formats: added as WAV 44k 24-bit, switched to MP3 (the quality shows, the rate
