@@ -300,6 +300,20 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
   EXPECT_FALSE(inRow("Accappella", "miniDivider")->isVisible()) << "a group's first row";
   EXPECT_TRUE(inRow("Instrumental", "miniDivider")->isVisible());
   EXPECT_EQ(inRow("Full Mix", "chipTitle")->property("text").toString(), "All tracks");
+  // The line's actions, the preview and the menu, lie inside the list at every narrow width.
+  for (const int width : {600, 420, 342}) {
+    window.resize(width, 900);
+    view->setSize(QSizeF(width, 900));
+    QCoreApplication::processEvents();
+    for (const char* name : {"Accappella", "Full Mix"}) {
+      QQuickItem* menu = inRow(name, "overflowMenuButton");
+      ASSERT_NE(menu, nullptr) << name;
+      const QRectF inRowFrame = menu->mapRectToItem(row(name), menu->boundingRect());
+      EXPECT_LE(inRowFrame.right(), row(name)->width()) << name << " at " << width << " points";
+    }
+  }
+  window.resize(600, 900);
+  view->setSize(QSizeF(600, 900));
 
   click(inRow("Full Mix", "tracksChip"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return inRow("Full Mix", "miniSetting:Range") != nullptr; }, kWait));
