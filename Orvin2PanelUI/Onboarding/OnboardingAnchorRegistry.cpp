@@ -80,13 +80,32 @@ void OnboardingAnchorRegistry::followTour(const QString& stepID, std::optional<O
   emit tourStepChanged();
 }
 
+QRectF OnboardingAnchorRegistry::visiblePart(const QQuickItem* item) {
+  const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+  // What the clipping ancestors (a list, a scrolled pane) let show; the whole frame when they show
+  // none of it, so that a view scrolled out of sight still reports where it is.
+  QRectF shown = whole;
+  for (const QQuickItem* above = item->parentItem(); above != nullptr; above = above->parentItem()) {
+    if (!above->clip()) continue;
+    const QRectF bounds = above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
+    // Intersecting what already lies inside would only add rounding.
+    if (bounds.left() <= shown.left() && bounds.top() <= shown.top() && bounds.right() >= shown.right() &&
+        bounds.bottom() >= shown.bottom()) {
+      continue;
+    }
+    shown = shown.intersected(bounds);
+    if (shown.isEmpty()) return whole;
+  }
+  return shown;
+}
+
 void OnboardingAnchorRegistry::refresh() {
   Frames next;
   for (const Tagged& entry : tagged_) {
     QQuickItem* item = entry.item;
     if (item == nullptr || item->window() == nullptr || !item->isVisible()) continue;
     watchWindow(item->window());
-    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF scene = visiblePart(item);
     const OnboardingRect rect{scene.x(), scene.y(), scene.width(), scene.height()};
     if (!rect.isFinite()) continue;
     next[entry.id] = rect;

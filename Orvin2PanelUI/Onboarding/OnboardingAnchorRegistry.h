@@ -7,7 +7,8 @@
 // resizes, shows or hides, and replaces its map only when OnboardingFrameChangePolicy reports a
 // change past 0.25 points, so the hub and the tour redraw only for real moves. A view counts only
 // while it is in a window, shown (with every ancestor) and measured with a finite frame; two views
-// with one id: the one tagged later wins.
+// with one id: the one tagged later wins. A view's frame is the part its clipping ancestors (a
+// list, a scrolled pane) show, or its whole frame while they show none of it.
 //
 // The surface's tour also tells it the current step, which the scroll followers below
 // (OnboardingScrollFollower) follow, and the clock they wait on. GUI thread.
@@ -74,6 +75,8 @@ class OnboardingAnchorRegistry : public QObject {
     OnboardingAnchorID id;
   };
   void watchWindow(QQuickWindow* window);
+  // The part of `item`'s scene frame its clipping ancestors show (see refresh).
+  static QRectF visiblePart(const QQuickItem* item);
 
   std::vector<Tagged> tagged_;
   std::vector<QPointer<QQuickWindow>> windows_;

@@ -90,9 +90,34 @@ OnboardingPoint OnboardingLayout::bestCardCenter(const std::vector<OnboardingPoi
   return best;
 }
 
+namespace {
+
+// The card beside `hole` (below, above, right, left), where it fits best.
+OnboardingPoint BesideHole(const OnboardingRect& hole, OnboardingSize size, const OnboardingRect& area) {
+  const double w = size.width;
+  const double h = size.height;
+  return OnboardingLayout::bestCardCenter({{hole.midX(), hole.maxY() + kHoleGap + h / 2},
+                                           {hole.midX(), hole.minY() - kHoleGap - h / 2},
+                                           {hole.maxX() + kHoleGap + w / 2, hole.midY()},
+                                           {hole.minX() - kHoleGap - w / 2, hole.midY()}},
+                                          size, hole, area);
+}
+
+}  // namespace
+
 OnboardingSize OnboardingLayout::cardSize(const CardPlacement& placement) {
-  return {std::min(placement.area.absWidth(), kCardMaximumWidth),
-          placement.measuredHeight > 0 ? placement.measuredHeight : kCardDefaultHeight};
+  const OnboardingSize size{std::min(placement.area.absWidth(), kCardMaximumWidth),
+                            placement.measuredHeight > 0 ? placement.measuredHeight : kCardDefaultHeight};
+  if (!placement.hole || (placement.showsPTStatus && placement.column)) return size;
+  // A spotlight that leaves no room for the card above, below or beside it at its full width
+  // would have the card over what it lights: the card narrows to the wider side's room instead,
+  // when that room still holds a readable card.
+  const OnboardingRect& hole = *placement.hole;
+  const OnboardingRect& area = placement.area;
+  if (!CardAt(BesideHole(hole, size, area), size).intersects(hole)) return size;
+  const double room = std::max(hole.minX() - kHoleGap - area.minX(), area.maxX() - hole.maxX() - kHoleGap);
+  if (room >= kCardMinimumWidth && room < size.width) return {room, size.height};
+  return size;
 }
 
 OnboardingPoint OnboardingLayout::cardCenter(const CardPlacement& placement) {
@@ -107,12 +132,7 @@ OnboardingPoint OnboardingLayout::cardCenter(const CardPlacement& placement) {
     return clampCard({area.maxX() - w / 2, area.minY() + h / 2}, size, area);
   }
   if (!placement.hole) return clampCard({area.midX(), area.minY() + kCardRestingHeight * area.absHeight()}, size, area);
-  const OnboardingRect& hole = *placement.hole;
-  return bestCardCenter({{hole.midX(), hole.maxY() + kHoleGap + h / 2},
-                         {hole.midX(), hole.minY() - kHoleGap - h / 2},
-                         {hole.maxX() + kHoleGap + w / 2, hole.midY()},
-                         {hole.minX() - kHoleGap - w / 2, hole.midY()}},
-                        size, hole, area);
+  return BesideHole(*placement.hole, size, area);
 }
 
 }  // namespace orvin2

@@ -21,6 +21,8 @@ class OnboardingLayout final {
   // The card's width at most, and its height before it has been measured.
   static constexpr double kCardMaximumWidth = 320;
   static constexpr double kCardDefaultHeight = 200;
+  // The narrowest card put beside a spotlight that leaves no room for the full width.
+  static constexpr double kCardMinimumWidth = 200;
 
   static bool isFinite(const OnboardingRect& rect) { return rect.isFinite(); }
   // The part of `spotlight` inside `bounds` inset by 6; none when either is unusable or the part is
@@ -50,7 +52,9 @@ class OnboardingLayout final {
     // The card's last measured height; 0 before it was measured.
     double measuredHeight = 0;
   };
-  // The card's size for `placement`: at most 320 wide, its measured height (200 before).
+  // The card's size for `placement`: at most 320 wide, its measured height (200 before). Where a
+  // spotlight leaves the full width no place clear of it, the card takes the wider side's room
+  // beside it instead, when that is at least kCardMinimumWidth.
   static OnboardingSize cardSize(const CardPlacement& placement);
   // Where the step card's centre goes: under the Pro Tools column, at the top right for the
   // settings button without a spotlight, low in the middle without a spotlight, else beside the

@@ -158,6 +158,18 @@ QPoint MiddleOf(const QQuickItem& item) {
   return item.mapToScene(QPointF(item.width() / 2, item.height() / 2)).toPoint();
 }
 
+// The middle of what of `item` its clipping ancestors (a list, a scrolled pane) show; its own middle
+// when they show none of it. A veil's spotlight cuts round that part.
+QPointF MiddleOfShownPart(const QQuickItem& item) {
+  QRectF shown = item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+  for (const QQuickItem* above = item.parentItem(); above != nullptr; above = above->parentItem()) {
+    if (!above->clip()) continue;
+    shown = shown.intersected(above->mapRectToScene(QRectF(0, 0, above->width(), above->height())));
+    if (shown.isEmpty()) return MiddleOf(item);
+  }
+  return shown.center();
+}
+
 // How long a wait-for step waits at most: a helper's start and the route reads of an export screen
 // on a busy two-core machine included (the routes alone have taken over 30 s there).
 constexpr int kWaitForLimitMilliseconds = 60000;
@@ -251,8 +263,8 @@ std::string WaitForTextStep(const std::string& argument, PanelHostWindow& host) 
   return shown ? std::string() : "no visible item named " + argument.substr(0, equals) + " showed " + text.toStdString();
 }
 
-// "<cover>=<item>": the first visible items of those names, and the middle of `item` in `cover`'s
-// coordinates; answers why they cannot be compared.
+// "<cover>=<item>": the first visible items of those names, and the middle of the part of `item`
+// that shows (MiddleOfShownPart) in `cover`'s coordinates; answers why they cannot be compared.
 struct CoverAndPoint {
   QQuickItem* cover = nullptr;
   QPointF point;
@@ -273,7 +285,7 @@ CoverAndPoint FindCoverAndPoint(const std::string& argument, PanelHostWindow& ho
   if (item.item == nullptr) return {.failure = "no visible item named " + itemName};
   if (item.window != cover.window) return {.failure = coverName + " and " + itemName + " lie in different windows"};
   return {.cover = cover.item,
-          .point = cover.item->mapFromScene(MiddleOf(*item.item)),
+          .point = cover.item->mapFromScene(MiddleOfShownPart(*item.item)),
           .coverName = coverName,
           .itemName = itemName};
 }
@@ -497,10 +509,12 @@ const std::vector<StepRunner>& StepRunners() {
       {{"absent", "<objectName>", "fails when an item (or a pop-up) of that name shows in any open window now"},
        AbsentStep},
       {{"wait-for-hole", "<cover>=<objectName>",
-        "lets it run until the item named <cover> lies over the middle of that item with a hole there, leaving it "
-        "a press (a veil's spotlight around a control)"},
+        "lets it run until the item named <cover> lies over the middle of that item (of the part of it its list "
+        "shows) with a hole there, leaving it a press (a veil's spotlight around a control)"},
        WaitForHoleStep},
-      {{"covered", "<cover>=<objectName>", "fails unless the item named <cover> takes a press on the middle of that item now"},
+      {{"covered", "<cover>=<objectName>",
+        "fails unless the item named <cover> takes a press on the middle of that item (of the part of it its list "
+        "shows) now"},
        CoveredStep},
       {{"close", "",
         "lets go of every panel's view while the host runs on, as a workstation closing its plug-in windows does "

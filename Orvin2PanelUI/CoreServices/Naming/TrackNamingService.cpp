@@ -41,13 +41,39 @@ bool isInCapitals(const std::string& word) {
   return platform::CaseMapping::uppercased(word) == word && platform::CaseMapping::lowercased(word) != word;
 }
 
+// The runs of a file-name word that its letter case sets apart: "BassDI" gives "Bass" and "DI",
+// "DIBass" gives "DI" and "Bass", "Synth1" stays whole.
+std::vector<std::string> caseRuns(std::string_view word) {
+  const std::vector<char32_t> points = platform::Utf8::codePoints(word);
+  const auto upper = [](char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)) != 0; };
+  const auto lower = [](char32_t c) { return u_isULowercase(static_cast<UChar32>(c)) != 0; };
+  std::vector<std::string> runs;
+  std::string current;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && !current.empty()) {
+      const bool nextIsLower = i + 1 < points.size() && lower(points[i + 1]);
+      const bool boundary = (lower(points[i - 1]) && upper(points[i])) ||
+                            (upper(points[i - 1]) && upper(points[i]) && nextIsLower);
+      if (boundary) runs.push_back(std::exchange(current, {}));
+    }
+    platform::Utf8::append(current, points[i]);
+  }
+  if (!current.empty()) runs.push_back(std::move(current));
+  return runs;
+}
+
 // `name` in `style`. The renamer writes its names in capitals; under title casing only the words
-// the file name itself wrote in capitals (DI, BGV, OH) keep them, the renamer's own are cased.
+// the file name itself wrote in capitals (DI, BGV, OH), alone or run into another word ("BassDI"),
+// keep them; the renamer's own are cased. The import names its tracks with these names, so the
+// editor and the session agree.
 std::string styled(NamingStyle style, const std::string& name, std::string_view fileName) {
   if (style != NamingStyle::titleCased) return applied(style, name);
   std::set<std::string> written;
   for (const std::string& word : casingWords(platform::Utf8::repaired(fileName))) {
     if (isInCapitals(word)) written.insert(word);
+    for (const std::string& run : caseRuns(word)) {
+      if (run.size() > 1 && isInCapitals(run)) written.insert(run);
+    }
   }
   std::string recased;
   for (const std::string& word : casingWords(platform::Utf8::repaired(name))) {

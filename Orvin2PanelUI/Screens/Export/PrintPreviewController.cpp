@@ -834,9 +834,23 @@ void PrintPreviewController::startPolling() { poll(++pollGeneration_); }
 QCoro::Task<void> PrintPreviewController::poll(std::uint64_t generation) {
   QPointer<PrintPreviewController> self(this);
   const auto current = [&] { return self && pollGeneration_ == generation && isPlaying_; };
+  // The clock knows where the window ends: the wait before it is cut short so that the preview
+  // ends at the print's end, not up to a poll later.
+  const auto windowRunsOut = [&] { return windowHasOrigin_ && windowDuration_ > 0; };
   while (true) {
-    co_await sleep(kPollInterval);
+    platform::Clock::Duration wait = kPollInterval;
+    if (windowRunsOut()) {
+      const auto left = std::chrono::ceil<platform::Clock::Duration>(
+          std::chrono::duration<double>(std::max(0.0, windowDuration_ - currentTime())));
+      wait = std::min(wait, left);
+    }
+    co_await sleep(wait);
     if (!current()) co_return;
+    if (windowRunsOut() && currentTime() >= windowDuration_) {
+      Log::audio().notice("PrintPreview: the window has run out on the clock \u2014 ending the preview");
+      stop();
+      co_return;
+    }
     if (isDrivingTransport_) continue;
     auto ptsl = model_.ptslClient();
     if (!ptsl) co_return;
@@ -845,11 +859,6 @@ QCoro::Task<void> PrintPreviewController::poll(std::uint64_t generation) {
     if (!state) continue;
     if (state->isStopped()) {
       Log::audio().notice("PrintPreview: Pro Tools' transport stopped \u2014 ending the preview");
-      stop();
-      co_return;
-    }
-    if (windowHasOrigin_ && windowDuration_ > 0 && currentTime() >= windowDuration_ + kWindowRunOutMargin) {
-      Log::audio().notice("PrintPreview: the window has run out on the clock \u2014 ending the preview");
       stop();
       co_return;
     }

@@ -81,7 +81,6 @@ class PrintPreviewController : public QObject {
   static constexpr auto kPollInterval = std::chrono::milliseconds(500);
   static constexpr auto kSettleInterval = std::chrono::milliseconds(100);
   static constexpr int kSettleReads = 6;
-  static constexpr double kWindowRunOutMargin = 1.0;
 
   // `clock` (the graph's) must outlive the controller.
   PrintPreviewController(ProToolsExportSessionViewModel& model, platform::Sleeper& clock, QObject* parent = nullptr);

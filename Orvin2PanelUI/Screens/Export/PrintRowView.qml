@@ -370,7 +370,7 @@ Item {
                     Row {
                         objectName: "printMeta:" + row.name
                         OnboardingAnchor.id: row.onboardingFocus ? "exportPrintMeta" : ""
-                        spacing: 12
+                        spacing: row.isMini ? 8 : 12
                         anchors.verticalCenter: parent.verticalCenter
                         Item {
                             width: row.isMini ? 16 : 44
@@ -595,12 +595,14 @@ Item {
                             }
                         }
                     }
-                    Item { width: row.wideSource ? 16 : 8; height: 1 }
+                    Item { visible: !row.isMini; width: row.wideSource ? 16 : 8; height: 1 }
                     // The preview and the menu, which the tour points at on the print it made last.
+                    // The compact line keeps them within the width its name column leaves them
+                    // (PrintCompactLine::kNameColumnChrome): 22 points each, 6 apart after the line's 10.
                     Row {
                         objectName: "printActions:" + row.name
                         OnboardingAnchor.id: row.onboardingFocus ? "exportPrintActions" : ""
-                        spacing: line.spacing
+                        spacing: row.isMini ? 6 : line.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         // Preview in Pro Tools: plays, pauses and resumes this print; a spinner while
                         // its preview loads.
@@ -611,7 +613,7 @@ Item {
                             readonly property string help: row.isPreviewed && row.preview.isPlaying ? "Pause preview"
                                                            : row.isPreviewed && row.preview.isPaused ? "Resume preview"
                                                            : "Preview this print"
-                            width: 24
+                            width: row.isMini ? 22 : 24
                             height: 22
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.role: Accessible.Button
@@ -645,7 +647,7 @@ Item {
                         // Actions.
                         Item {
                             objectName: "overflowMenuButton"
-                            width: 24
+                            width: row.isMini ? 22 : 24
                             height: 22
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.role: Accessible.Button

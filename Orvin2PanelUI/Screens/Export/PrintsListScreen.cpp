@@ -146,6 +146,11 @@ PrintsListScreen::PrintsListScreen(ProToolsExportSessionViewModel& model, platfo
     connect(&model_, signal, this, &PrintsListScreen::spaceChanged);
   }
   connect(preview_, &PrintPreviewController::isPlayingChanged, this, &PrintsListScreen::spaceChanged);
+  // The print editor is a way out of the preview, as the bar's stop is: what plays under it would
+  // play on behind the editor and past its close.
+  connect(&model_, &Model::isEditorPresentedChanged, this, [this] {
+    if (model_.isEditorPresented()) preview_->stop();
+  });
   connect(&model_, &Model::lastCreatedPrintIDChanged, this, &PrintsListScreen::reveal);
   refreshRows();
 }

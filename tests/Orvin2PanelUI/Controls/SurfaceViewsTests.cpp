@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QTest>
 #include <QUrl>
 #include <QVariantList>
 
+#include <functional>
 #include <string>
+#include <vector>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "Orvin2PanelUI/ViewHelperKit/SurfaceShape.h"
@@ -121,6 +124,86 @@ FileImportArea {
                               Q_ARG(QVariant, QVariant(QVariantList{QUrl("https://example.com/kick.wav")})));
     EXPECT_TRUE(view->property("chosen").toList().isEmpty());
   }
+}
+
+// The panel's tooltip look keeps a control's hover help off the guided tour's card: over a card
+// above the control the help shows below it; with the card on both sides it stays closed; without
+// a card, and for the next control, it shows where the style puts it.
+TEST_F(SurfaceViewTest, AControlsHelpStaysOffTheToursCard) {
+  QQuickItem* view = place(R"qml(
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+Item {
+    width: 400; height: 300
+    property alias cardY: card.y
+    property alias cardHeight: card.height
+    property alias cardShown: card.visible
+    PanelToolTipLook {}
+    Rectangle {
+        objectName: "control"
+        x: 100; y: 140; width: 200; height: 30
+        HoverHandler { id: hover }
+        ToolTip.visible: hover.hovered
+        ToolTip.delay: 0
+        ToolTip.text: "Orvin is reading the session currently open in Pro Tools."
+    }
+    Rectangle { objectName: "elsewhere"; x: 100; y: 250; width: 200; height: 30 }
+    Rectangle { id: card; objectName: "tourCard"; x: 60; y: 80; width: 280; height: 58 }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+  const auto hover = [&](const char* name) {
+    QTest::mouseMove(&window_, QPoint(0, 0));
+    QTest::qWait(50);
+    QQuickItem* target = shown(name);
+    QTest::mouseMove(&window_, sceneRect(target).center().toPoint());
+  };
+  // The shown popups of the window's visual tree (the shared tooltip among them).
+  const auto popups = [&] {
+    std::vector<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->inherits("QQuickPopupItem") && item->isVisible()) found.push_back(item);
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(window_.contentItem());
+    return found;
+  };
+  const auto openTip = [&]() -> QQuickItem* {
+    QQuickItem* found = nullptr;
+    (void)QTest::qWaitFor([&] {
+      for (QQuickItem* item : popups()) {
+        if (item->opacity() > 0.99) found = item;
+      }
+      return found != nullptr;
+    }, 2000);
+    return found;
+  };
+  QQuickItem* card = shown("tourCard");
+  hover("control");
+  QQuickItem* tip = openTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(sceneRect(tip).intersects(sceneRect(card))) << "moved below its control";
+  EXPECT_GE(sceneRect(tip).top(), sceneRect(shown("control")).bottom());
+
+  view->setProperty("cardShown", false);
+  hover("elsewhere");
+  QTest::qWait(50);
+  hover("control");
+  tip = openTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_LE(sceneRect(tip).bottom(), sceneRect(shown("control")).top()) << "above, where the style puts it";
+
+  view->setProperty("cardShown", true);
+  view->setProperty("cardHeight", 160);
+  hover("elsewhere");
+  QTest::qWait(50);
+  hover("control");
+  QTest::qWait(300);
+  bool anyShown = false;
+  for (QQuickItem* item : popups()) anyShown = anyShown || sceneRect(item).intersects(sceneRect(card));
+  EXPECT_FALSE(anyShown) << "a card on both sides keeps the help closed";
 }
 
 }  // namespace

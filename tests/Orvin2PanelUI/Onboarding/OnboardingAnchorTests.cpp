@@ -146,6 +146,41 @@ TEST_F(OnboardingAnchorTest, AnAncestorsMoveIsFollowedJitterIsNotAndAHiddenViewD
   EXPECT_TRUE(QTest::qWaitFor([&] { return !outer->frames().contains(OnboardingAnchorID::chromeSettingsButton); }, kWait));
 }
 
+// A view partly outside a clipping ancestor (a list, a scrolled pane) reports the part that shows;
+// one scrolled wholly out of it still reports where it is.
+TEST_F(OnboardingAnchorTest, AClippedViewReportsThePartItsListShows) {
+  ASSERT_NE(show(R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    width: 600; height: 400
+    readonly property alias registry: frames
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    Item {
+        objectName: "list"
+        x: 20; y: 40; width: 300; height: 200
+        clip: true
+        Item {
+            x: -10; y: 0; width: 500; height: 500
+            Rectangle {
+                objectName: "actions"
+                OnboardingAnchor.id: "exportPrintActions"
+                x: 250; y: 20; width: 100; height: 30
+            }
+        }
+    }
+}
+)qml"),
+            nullptr);
+  OnboardingAnchorRegistry* frames = registry();
+  EXPECT_TRUE(eventuallyHolds(frames, OnboardingAnchorID::exportPrintActions, {260, 60, 60, 30}))
+      << "cut at the list's right edge (320)";
+  item("actions")->setX(400);
+  EXPECT_TRUE(eventuallyHolds(frames, OnboardingAnchorID::exportPrintActions, {410, 60, 100, 30}))
+      << "out of the list: where it is";
+}
+
 TEST_F(OnboardingAnchorTest, AWindowNamesTheRegistryOfEverythingInIt) {
   QQmlComponent component(&engine);
   component.setData(R"qml(

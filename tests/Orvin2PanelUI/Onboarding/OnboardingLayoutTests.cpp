@@ -93,6 +93,29 @@ TEST(OnboardingLayoutTest, TheStepCardSitsUnderItsColumnInACornerOrLowInTheMiddl
   EXPECT_NEAR(OnboardingLayout::cardCenter(placement).y, 40 + 0.62 * 548, 1e-9);
 }
 
+// A spotlight over most of its surface (the settings window's categories table) leaves the full
+// card no place clear of it: the card narrows into the wider side's room and sits there, clear of
+// what it lights. With less room than a readable card, it keeps its width and overlaps least.
+TEST(OnboardingLayoutTest, ACardWithNoRoomBesideALargeSpotlightNarrowsIntoTheWiderSide) {
+  OnboardingLayout::CardPlacement placement;
+  placement.area = {12, 12, 856, 588};
+  placement.hole = OnboardingRect{228, 108, 640, 400};
+  placement.measuredHeight = 150;
+  const OnboardingSize size = OnboardingLayout::cardSize(placement);
+  EXPECT_EQ(size, (OnboardingSize{204, 150}));
+  const OnboardingPoint center = OnboardingLayout::cardCenter(placement);
+  const OnboardingRect card{center.x - size.width / 2, center.y - size.height / 2, size.width, size.height};
+  EXPECT_FALSE(card.intersects(*placement.hole));
+  EXPECT_TRUE(placement.area.contains(card));
+
+  // The full width fits below: nothing narrows.
+  placement.hole = OnboardingRect{228, 108, 640, 200};
+  EXPECT_EQ(OnboardingLayout::cardSize(placement).width, OnboardingLayout::kCardMaximumWidth);
+  // Too little room on either side: the full width, over the hole where it overlaps least.
+  placement.hole = OnboardingRect{150, 108, 640, 400};
+  EXPECT_EQ(OnboardingLayout::cardSize(placement).width, OnboardingLayout::kCardMaximumWidth);
+}
+
 TEST(OnboardingFrameChangePolicyTest, OnlyAChangeBeyondTheToleranceReplacesTheStoredFrames) {
   using Frames = std::map<std::string, OnboardingRect>;
   const OnboardingRect null{kInfinity, kInfinity, 0, 0};

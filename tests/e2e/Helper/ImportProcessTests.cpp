@@ -240,13 +240,16 @@ TEST_P(ImportProcessTest, EightStemsArriveInANewSessionFromTheDefaultTemplateAnd
   ASSERT_TRUE(run.outcome.has_value());
 
   // Every stem became a track, "Kick" and "Lead Vocal" the template's own; every route was set;
-  // nothing to warn about.
+  // the one word is for the template's "Snare", left empty beside the stem "Snare Top".
   EXPECT_EQ(run.outcome->requested, 8);
   EXPECT_EQ(run.outcome->applied, 8);
   EXPECT_EQ(run.outcome->routedTrackCount, 8);
   EXPECT_THAT(run.outcome->skipped, IsEmpty());
   EXPECT_THAT(run.outcome->routingFailures, IsEmpty());
-  EXPECT_THAT(run.outcome->warnings, IsEmpty());
+  EXPECT_THAT(run.outcome->warnings,
+              ::testing::ElementsAre("Template track \u201CSnare\u201D stayed empty beside \u201CSnare Top\u201D: their "
+                                     "names differ, so the stem has a track of its own. Move its audio there or "
+                                     "rename one of them."));
   EXPECT_THAT(run.outcome->notApplied, IsEmpty());
 
   // Each report carries the job's plan; the phases begin in the plan's order, units counting up.

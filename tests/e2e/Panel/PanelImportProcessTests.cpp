@@ -280,7 +280,8 @@ class PanelTemplateTracksImportProcessTest : public PanelImportProcessTest {
 
 // The template's folders arrive first and take each stem on its category's bus. The one stem the
 // user sends to the session's own bus, which no folder takes, is routed there and left below the
-// other tracks, and the card's warning names it.
+// other tracks, and the card's warning names it; another names the template's "Bass DI", left
+// empty beside the stem "Bass" (its track "Bass 1" beside the template's folder "Bass").
 TEST_F(PanelTemplateTracksImportProcessTest, EachStemLandsInItsCategorysFolderAndOneNoFolderTakesIsNamed) {
   startStandIn(base_ / "Song", quickExportSwitches());
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
@@ -292,7 +293,9 @@ TEST_F(PanelTemplateTracksImportProcessTest, EachStemLandsInItsCategorysFolderAn
        // The first row (Snare) to the session's own bus.
        "click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500",
        "click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView",
-       "wait-for-text:statusBadge=Completed", "wait-for-text:warningBadge=1 warning",
+       "wait-for-text:statusBadge=Completed", "wait-for-text:warningBadge=2 warnings",
+       "wait-for-text:phaseTitle=Template track \u201CBass DI\u201D stayed empty beside \u201CBass 1\u201D: their names "
+       "differ, so the stem has a track of its own. Move its audio there or rename one of them.",
        "wait-for-text:phaseTitle=No routing folder in the session takes the route of Snare (Bus 1-2) \u2014 placed "
        "below the session\u2019s other tracks instead."});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;

@@ -234,8 +234,9 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   suite().set("panel.access.welcomeSeen", platform::Value(false));
   const fs::path audio = demoFolder() / "Audio";
 
-  std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000", "click:welcomeStart",
-                                 "wait-for:OnboardingHubView", "wait-for:hubColumn:import", "wait:500"};
+  std::vector<std::string> steps{"wait-for:PanelWelcomeOverlay", "wait:1000"};
+  append(steps, shot("welcome"));
+  append(steps, {"click:welcomeStart", "wait-for:OnboardingHubView", "wait-for:hubColumn:import", "wait:500"});
   append(steps, shot("hub"));
   append(steps, {"click:hubColumn:import", "wait-for:tourCard"});
   // import-1: the import column spotlit, the card offering the demo files; the file manager shows
@@ -284,7 +285,8 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   append(steps, {"click:dialogButton:Set up Import", "wait-for:tourCard"});
   block_ = "import-settings";
   append(steps, spotlit("Open Settings", "Click Settings in the toolbar.", "settingsButton", false));
-  append(steps, {"wait-for:SettingsView"});
+  append(steps, {"wait-for:SettingsView", "wait-for-text:tourTitle=Import categories", kSettled});
+  append(steps, shot("import-settings-2-import-categories"));
   append(steps, spotlit("Import categories", "Rename a category or open its instrument list.", "importCategoryTable",
                         "tourTitle", true));
   append(steps, {"wait-for-text:tourTitle=Stereo handling", kSettled});
@@ -368,6 +370,8 @@ TEST_F(PanelOnboardingSessionTest, ANewUserWalksTheExportFlowThroughThePrintEdit
   append(steps, {"wait-for:printRow:Tour Print", "absent:printEditorTitle"});
   append(steps, passing("Custom print created", "printRow:Tour Print"));
   append(steps, passing("Print summary", "printMeta:Tour Print"));
+  append(steps, {"wait-for-text:tourTitle=Print actions", kSettled});
+  append(steps, shot("export-8-print-actions"));
   append(steps, spotlit("Print actions", "Preview the audio, save the print as a favorite, or edit its settings.",
                         "printActions:Tour Print", "tourTitle", true));
   append(steps, spotlit("Global print shortcuts",

@@ -210,7 +210,8 @@ TEST_F(InstrumentImportTest, ImportsGroupsAtTheTopAndIntoARoutingFolderNamedColo
 }
 
 // A session made from a template: its empty tracks take the stems of their names and keep what the
-// template gave them; a track that already holds audio, or has another width, is no empty twin.
+// template gave them; a track of another width takes the stem's first; a track that already holds
+// audio is no empty twin.
 TEST_F(InstrumentImportTest, StemsLandOnTheSessionsEmptyTracksOfTheirNames) {
   auto drums = sessionTrack("Drums", "TT_RoutingFolder");
   drums.format = "TF_Stereo";
@@ -242,18 +243,19 @@ TEST_F(InstrumentImportTest, StemsLandOnTheSessionsEmptyTracksOfTheirNames) {
   EXPECT_THAT(r.warnings, IsEmpty());
   EXPECT_THAT(r.skipped, IsEmpty());
 
-  // The first "Kick" and "bass di" went onto "Kick" and "Bass DI"; the second "Kick", the "Snare"
-  // beside a track with audio, the mono "Pad" beside a stereo track and the "Lead Vocal" beside an
-  // aux stay numbered.
+  // The first "Kick", "bass di" and the mono "Pad" went onto "Kick", "Bass DI" and "Pad", which
+  // became mono first; the second "Kick", the "Snare" beside a track with audio and the "Lead
+  // Vocal" beside an aux stay numbered.
   std::vector<std::string> names;
   for (const Instrument& stem : stems) names.push_back(r.trackNames.at(stem.id.text()));
-  EXPECT_THAT(names, ElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  EXPECT_THAT(names, ElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad", "Lead Vocal 1"));
   EXPECT_THAT(order(), ElementsAre("Drums", "Drums/Kick", "Drums/Snare", "Bass DI", "Pad", "Lead Vocal", "Kick 2",
-                                   "Snare 1", "Pad 1", "Lead Vocal 1"));
+                                   "Snare 1", "Lead Vocal 1"));
+  EXPECT_EQ(track("Pad")->format, "TF_Mono");
   std::vector<std::string> clips;
   for (const auto& c : drivers->session().clips) clips.push_back(c.track + ": " + c.name);
   EXPECT_THAT(clips, testing::UnorderedElementsAre("Snare: Snare take", "Kick: Kick", "Kick 2: Kick 2",
-                                                   "Snare 1: Snare 1", "Bass DI: Bass DI", "Pad 1: Pad 1",
+                                                   "Snare 1: Snare 1", "Bass DI: Bass DI", "Pad: Pad",
                                                    "Lead Vocal 1: Lead Vocal 1"));
   // The template's tracks keep their colour; the later steps (routing among them) work on them under
   // their own names.
@@ -261,15 +263,42 @@ TEST_F(InstrumentImportTest, StemsLandOnTheSessionsEmptyTracksOfTheirNames) {
   EXPECT_EQ(track("Kick")->color, 0xFFCC3333u);
   std::vector<std::string> routed;
   for (const auto& route : r.routes) routed.push_back(route.track);
-  EXPECT_THAT(routed, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  EXPECT_THAT(routed, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad", "Lead Vocal 1"));
   std::vector<std::string> panned;
   for (const auto& target : r.pans) panned.push_back(target.track);
-  EXPECT_THAT(panned, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  EXPECT_THAT(panned, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad", "Lead Vocal 1"));
   std::vector<std::string> stripped;
   for (const auto& target : r.strips) stripped.push_back(target.track);
-  EXPECT_THAT(stripped, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad 1", "Lead Vocal 1"));
+  EXPECT_THAT(stripped, testing::UnorderedElementsAre("Kick", "Kick 2", "Snare 1", "Bass DI", "Pad", "Lead Vocal 1"));
   EXPECT_TRUE(r.usedNames.contains("Kick"));
   EXPECT_FALSE(r.usedNames.contains("Kick 1"));
+}
+
+// Names near a template track's but not the same by the name key ("Lead Vocal Voice" beside "Lead
+// Vocal", "Overhead" beside "Overheads") keep tracks of their own, and the job names each empty
+// track left beside one.
+TEST_F(InstrumentImportTest, StemsOfNearNamesKeepTheirTracksAndTheEmptyOnesBesideThemAreNamed) {
+  auto piano = sessionTrack("Piano");
+  piano.format = "TF_Stereo";
+  start({sessionTrack("Lead Vocal"), sessionTrack("Overheads"), piano});
+  std::vector<Instrument> stems;
+  for (const std::string name : {"Lead Vocal Voice", "Overhead", "Piano"}) stems.push_back(instrument(name, stem(name + ".wav")));
+  const auto r = import(stems, MultiTrackImportData{});
+  std::vector<std::string> names;
+  for (const Instrument& stem : stems) names.push_back(r.trackNames.at(stem.id.text()));
+  EXPECT_THAT(names, ElementsAre("Lead Vocal Voice", "Overhead", "Piano"));
+  EXPECT_THAT(order(), ElementsAre("Lead Vocal Voice", "Overhead", "Lead Vocal", "Overheads", "Piano"));
+  const auto said = [](const std::string& target, const std::string& stem) {
+    return std::string(ProToolsTemplateTwins::kMoveFailedPrefix) + target +
+           std::string(ProToolsTemplateTwins::kNearMissMiddle) + stem + std::string(ProToolsTemplateTwins::kNearMissSuffix);
+  };
+  EXPECT_THAT(r.warnings, ElementsAre(said("Lead Vocal", "Lead Vocal Voice"), said("Overheads", "Overhead")));
+  EXPECT_EQ(r.warnings[0],
+            "Template track \u201CLead Vocal\u201D stayed empty beside \u201CLead Vocal Voice\u201D: their names differ, "
+            "so the stem has a track of its own. Move its audio there or rename one of them.");
+  std::vector<std::string> clips;
+  for (const auto& c : drivers->session().clips) clips.push_back(c.track);
+  EXPECT_THAT(clips, testing::UnorderedElementsAre("Lead Vocal Voice", "Overhead", "Piano"));
 }
 
 // A session whose tracks cannot be read (its text export fails, once and then for good): one failed

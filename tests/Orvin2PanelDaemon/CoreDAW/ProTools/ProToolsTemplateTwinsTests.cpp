@@ -62,7 +62,18 @@ TEST(TemplateTwinsTest, AStemMeetsTheFirstEmptyAudioTrackOfItsNameOfItsWidth) {
        {stem("Kick", "Kick 1"), stem("Kick", "Kick 2")},
        {emptyTrack("Kick"), emptyTrack("kick")},
        {{"Kick 1", "Kick"}, {"Kick 2", "kick"}}},
-      {"another width", {stem("Piano", "Piano 1")}, {emptyTrack("Piano", pt::TrackFormat::stereo)}, {}},
+      {"another width: the track takes the stem's first",
+       {stem("Piano", "Piano 1")},
+       {emptyTrack("Piano", pt::TrackFormat::stereo)},
+       {{"Piano 1", "Piano", pt::TrackFormat::mono}}},
+      {"its own width before another",
+       {stem("Piano", "Piano 1", std::nullopt, pt::TrackFormat::stereo)},
+       {emptyTrack("Piano"), emptyTrack("piano", pt::TrackFormat::stereo)},
+       {{"Piano 1", "piano"}}},
+      {"a multichannel track takes no other width",
+       {stem("Piano", "Piano 1")},
+       {emptyTrack("Piano", pt::TrackFormat::other)},
+       {}},
       {"a width not read", {stem("Piano", "Piano 1", std::nullopt, pt::TrackFormat::unknown)},
        {emptyTrack("Piano", pt::TrackFormat::stereo)}, {{"Piano 1", "Piano"}}},
       {"a track the listing does not show", {stem("Pad", "Pad 1")}, {unlisted}, {}},
@@ -80,6 +91,38 @@ TEST(TemplateTwinsTest, AStemMeetsTheFirstEmptyAudioTrackOfItsNameOfItsWidth) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_THAT(Twins::meetings(c.imported, c.existing), ElementsAreArray(c.expected));
+  }
+}
+
+// A stem whose name is near an empty track's, but not the same by the name key, does not meet
+// it: the job names the track that stayed empty beside it.
+TEST(TemplateTwinsTest, NearNamesDoNotMeetAndTheTracksLeftEmptyBesideThemAreNamed) {
+  Twins::Existing full = emptyTrack("Snares");
+  full.clips = 1;
+  Twins::Imported outside = stem("Kick In", "Kick In");
+  outside.outsideFolders = true;
+  const struct {
+    const char* label;
+    std::vector<Twins::Imported> imported;
+    std::vector<Twins::Existing> existing;
+    std::vector<Twins::NearMiss> expected;
+  } cases[] = {
+      {"more words", {stem("Lead Vocal Voice", "Lead Vocal Voice")}, {emptyTrack("Lead Vocal")},
+       {{"Lead Vocal Voice", "Lead Vocal"}}},
+      {"fewer words, in another case", {stem("lead", "lead")}, {emptyTrack("Lead Vocal")}, {{"lead", "Lead Vocal"}}},
+      {"a final s", {stem("Overhead", "Overhead")}, {emptyTrack("Overheads")}, {{"Overhead", "Overheads"}}},
+      {"a met stem is no near miss", {stem("Piano", "Piano 1")}, {emptyTrack("Piano"), emptyTrack("Pianos")}, {}},
+      {"a track with audio is not left empty", {stem("Snare", "Snare")}, {full}, {}},
+      {"a word run on is another name", {stem("Kicker", "Kicker")}, {emptyTrack("Kick")}, {}},
+      {"one track named once", {stem("Tom 1", "Tom 1"), stem("Tom 2", "Tom 2")}, {emptyTrack("Tom")},
+       {{"Tom 1", "Tom"}}},
+      {"kept out of the folders on purpose", {outside}, {emptyTrack("Kick")}, {}},
+      {"another template track chosen", {stem("Kick In", "Kick In", "Snare")}, {emptyTrack("Kick")}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_THAT(Twins::nearMisses(c.imported, c.existing, Twins::meetings(c.imported, c.existing)),
+                ElementsAreArray(c.expected));
   }
 }
 

@@ -177,5 +177,16 @@ TEST(TrackNamingServiceTests, TheBundledKnowledgeBaseNamesNumberedTakesByTheirIn
               ElementsAre("Kick 01", "Kick 02"));
 }
 
+// Capitals the file ran into another word ("BassDI") stay as the file wrote them, as they do when
+// the file wrote them apart; a word's own capital start is no abbreviation.
+TEST(TrackNamingServiceTests, CapitalsRunIntoAWordOfTheFileNameStay) {
+  const TrackNamingService naming;
+  ASSERT_NE(naming.classifier(), nullptr);
+  // The demo's own stems, as the editor lists them and the import names their tracks.
+  const Names demo{"01_Kick.wav", "17_BassDI.wav", "53_LeadVox_Singer1.wav", "99_Tom1.wav"};
+  EXPECT_THAT(naming.trackNames(demo, RenameMode::vardaRename, NamingStyle::titleCased),
+              ElementsAre("Kick", "Bass DI", "Lead Vocal Voice", "Tom 1"));
+}
+
 }  // namespace
 }  // namespace orvin2

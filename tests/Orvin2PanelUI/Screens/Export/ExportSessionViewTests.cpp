@@ -327,6 +327,20 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
   EXPECT_FALSE(inRow("Accappella", "miniDivider")->isVisible()) << "a group's first row";
   EXPECT_TRUE(inRow("Instrumental", "miniDivider")->isVisible());
   EXPECT_EQ(inRow("Full Mix", "chipTitle")->property("text").toString(), "All tracks");
+  // The line's actions, the preview and the menu, lie inside the list at every narrow width.
+  for (const int width : {600, 420, 342}) {
+    window.resize(width, 900);
+    view->setSize(QSizeF(width, 900));
+    QCoreApplication::processEvents();
+    for (const char* name : {"Accappella", "Full Mix"}) {
+      QQuickItem* menu = inRow(name, "overflowMenuButton");
+      ASSERT_NE(menu, nullptr) << name;
+      const QRectF inRowFrame = menu->mapRectToItem(row(name), menu->boundingRect());
+      EXPECT_LE(inRowFrame.right(), row(name)->width()) << name << " at " << width << " points";
+    }
+  }
+  window.resize(600, 900);
+  view->setSize(QSizeF(600, 900));
 
   click(inRow("Full Mix", "tracksChip"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return inRow("Full Mix", "miniSetting:Range") != nullptr; }, kWait));
@@ -605,8 +619,11 @@ TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
   click(item("CreateCustomPrintRow"));
   ASSERT_NE(waitForEditor(), nullptr);
   const auto listed = rig.model.prints().size();
-  EXPECT_EQ(inEditor("printEditorName")->property("placeholderText").toString(), QStringLiteral("Print %1").arg(listed + 1))
-      << "the number the new print would take";
+  const auto customs = rig.model.customPrints().size();
+  ASSERT_LT(customs, listed) << "favourites are listed too";
+  const QString number = QStringLiteral("Print %1").arg(customs + 1);
+  EXPECT_EQ(inEditor("printEditorName")->property("placeholderText").toString(), number)
+      << "the number the new print would take, among the custom prints";
   clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
   ASSERT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
   clickSegment(inEditor("printEditorMode"), 1, 3);
@@ -627,8 +644,10 @@ TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
   for (const auto& print : rig.model.prints()) {
     if (print.id == *rig.model.lastCreatedPrintID()) {
       EXPECT_TRUE(print.tracks.empty()) << "the whole mix names no track";
+      EXPECT_EQ(QString::fromStdString(print.effectiveName()), number) << "an unnamed print is named as it was offered";
     }
   }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return row(number.toUtf8().constData()) != nullptr; }, kWait));
 }
 
 // The print's own formats: added as WAV 44k 24-bit, switched to MP3 (the quality shows, the rate

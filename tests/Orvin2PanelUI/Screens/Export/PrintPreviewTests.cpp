@@ -291,6 +291,25 @@ TEST_F(PrintPreviewTest, AFullMixPlaysTheWholeMixAndAMutePrintMutesItsTracks) {
   EXPECT_EQ(tracksNow(), before);
 }
 
+// A print without a range of its own plays the mix as far as its clips reach (Kick's 60 s); Pro
+// Tools would roll on past it, so the clock ends the preview there, not a poll or a second later.
+TEST_F(PrintPreviewTest, APrintWithoutItsOwnRangeEndsAtTheMixsLastSample) {
+  start();
+  addPrints({soloPrint("Drums", {"Kick", "Snare"})});
+  toggle("Drums");
+  drive([&] { return preview().isPlaying() && preview().envelopeSize() == PrintPreviewController::kClipMapBins; });
+  ASSERT_DOUBLE_EQ(preview().windowDuration(), 60.0);
+  const auto startedAt = clock.now() - std::chrono::duration_cast<platform::Clock::Duration>(
+                                           std::chrono::duration<double>(preview().currentTime()));
+  drive([&] { return !preview().activePrintId().has_value(); });
+  const double endedAfter = std::chrono::duration<double>(clock.now() - startedAt).count();
+  EXPECT_GE(endedAfter, 60.0);
+  EXPECT_LT(endedAfter, 60.05);
+  settle();
+  EXPECT_FALSE(standIn->transport().playing);
+  EXPECT_EQ(tracksNow(), before);
+}
+
 TEST_F(PrintPreviewTest, ATearDownSendsEveryWriteAndARetryPutsBackWhatFailed) {
   start();
   addPrints({soloPrint("Bass Pad", {"Bass", "Snare"})});
@@ -532,6 +551,39 @@ TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStop
   settle();
   EXPECT_EQ(item("previewBar"), nullptr);
   EXPECT_EQ(tracksNow(), before);
+}
+
+// Opening the print editor, from the create row or a row's edit, is a way out of the preview: it
+// stops, Pro Tools is put back, and nothing plays on behind the editor or after it closes.
+TEST_F(PrintPreviewViewTest, OpeningThePrintEditorStopsThePreview) {
+  start();
+  Print drums = soloPrint("Drums", {"Snare", "Bass"});
+  drums.startTime = "00:00:00:00";
+  drums.stopTime = "00:01:05:00";
+  addPrints({drums});
+  show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("printRow:Drums") != nullptr; }, 5000));
+  for (const bool fromCreateRow : {true, false}) {
+    SCOPED_TRACE(fromCreateRow ? "the create row" : "editing the print");
+    click(::testsupport::findQuickItem(item("printRow:Drums"), "playButton"));
+    drive([&] { return preview().isPlaying() && preview().isSettled(); });
+    ASSERT_TRUE(standIn->transport().playing);
+    if (fromCreateRow) {
+      click(item("createCustomPrintArea"));
+    } else {
+      screen->edit(QString::fromStdString(printNamed("Drums").id.text()));
+    }
+    ASSERT_TRUE(rig.model.isEditorPresented());
+    EXPECT_FALSE(preview().isPlaying());
+    EXPECT_FALSE(preview().activePrintId().has_value());
+    settle();
+    EXPECT_FALSE(standIn->transport().playing);
+    EXPECT_EQ(tracksNow(), before);
+    rig.model.setEditorPresented(false);
+    clock.advance(30s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(standIn->transport().playing) << "nothing plays on after the editor closes";
+  }
 }
 
 }  // namespace
