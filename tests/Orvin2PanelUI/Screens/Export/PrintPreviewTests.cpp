@@ -120,6 +120,13 @@ class PrintPreviewTest : public ::testing::Test {
     job.prints = prints;
     rig.model.restore(job);
   }
+  // The one solo print "Drums" over Snare and Bass, from the session's start to `stopTime`.
+  void addDrumsPrint(const std::string& stopTime) {
+    Print drums = soloPrint("Drums", {"Snare", "Bass"});
+    drums.startTime = "00:00:00:00";
+    drums.stopTime = stopTime;
+    addPrints({drums});
+  }
   static Print soloPrint(std::string name, std::vector<std::string> tracks, bool solo = true) {
     std::vector<varda::protools::Track> list;
     for (auto& t : tracks) list.push_back(exporttest::track(t));
@@ -203,10 +210,7 @@ class PrintPreviewTest : public ::testing::Test {
 
 TEST_F(PrintPreviewTest, ASoloPrintIsIsolatedSelectedAndPlayedUntilProToolsStopsThenTheSessionIsPutBack) {
   start();
-  Print drums = soloPrint("Drums", {"Snare", "Bass"});
-  drums.startTime = "00:00:00:00";
-  drums.stopTime = "00:00:02:00";
-  addPrints({drums});
+  addDrumsPrint("00:00:02:00");
   toggle("Drums");
   EXPECT_EQ(preview().phase(), Phase::loading);
   EXPECT_EQ(preview().statusText().toStdString(), PrintPreviewController::kSettingUpText);
@@ -435,10 +439,7 @@ TEST_F(PrintPreviewTest, APrintWithoutTracksInTheSessionIsEmptyAndTouchesNothing
 // back: the transport stopped, every solo and mute as before, the selection restored.
 TEST_F(PrintPreviewTest, AListClosedMidPreviewStillPutsTheSessionBack) {
   start();
-  Print drums = soloPrint("Drums", {"Snare", "Bass"});
-  drums.startTime = "00:00:00:00";
-  drums.stopTime = "00:01:00:00";
-  addPrints({drums});
+  addDrumsPrint("00:01:00:00");
   toggle("Drums");
   drive([&] { return preview().isPlaying(); });
   ASSERT_NE(tracksNow(), before);
@@ -509,10 +510,7 @@ class PrintPreviewViewTest : public PrintPreviewTest {
 
 TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStopCloses) {
   start();
-  Print drums = soloPrint("Drums", {"Snare", "Bass"});
-  drums.startTime = "00:00:00:00";
-  drums.stopTime = "00:01:05:00";
-  addPrints({drums});
+  addDrumsPrint("00:01:05:00");
   show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("printRow:Drums") != nullptr; }, 5000));
   QQuickItem* play = ::testsupport::findQuickItem(item("printRow:Drums"), "playButton");
@@ -557,10 +555,7 @@ TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStop
 // stops, Pro Tools is put back, and nothing plays on behind the editor or after it closes.
 TEST_F(PrintPreviewViewTest, OpeningThePrintEditorStopsThePreview) {
   start();
-  Print drums = soloPrint("Drums", {"Snare", "Bass"});
-  drums.startTime = "00:00:00:00";
-  drums.stopTime = "00:01:05:00";
-  addPrints({drums});
+  addDrumsPrint("00:01:05:00");
   show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("printRow:Drums") != nullptr; }, 5000));
   for (const bool fromCreateRow : {true, false}) {
