@@ -611,9 +611,13 @@ class EditorStepTourTest : public EditorStepViewTest {
   static QRectF zoneAround(QQuickItem& control, const QRectF& spotlight) {
     return control.mapRectToScene(QRectF(0, 0, control.width(), control.height())).adjusted(-6, -6, 6, 6) & spotlight;
   }
+  // Within half a point, which no eye tells apart: where the rows spring into place, the header is
+  // measured as a frame is prepared, and a slow build (the sanitizers') may end a spring with a
+  // step of a fraction of a point after its last measured frame.
   static bool near(const QRectF& a, const QRectF& b) {
-    return !a.isEmpty() && std::abs(a.x() - b.x()) < 0.01 && std::abs(a.y() - b.y()) < 0.01 &&
-           std::abs(a.width() - b.width()) < 0.01 && std::abs(a.height() - b.height()) < 0.01;
+    constexpr double kPoint = 0.5;
+    return !a.isEmpty() && std::abs(a.x() - b.x()) < kPoint && std::abs(a.y() - b.y()) < kPoint &&
+           std::abs(a.width() - b.width()) < kPoint && std::abs(a.height() - b.height()) < kPoint;
   }
 
   std::shared_ptr<platform::Defaults> suite =
@@ -660,8 +664,19 @@ TEST_F(EditorStepTourTest, TrackControlsZonesLieOnTheFirstHeadersMuteSoloCellsAn
 
   // The editor moved within the window (as a screen slides in): the zones go with the header.
   QQuickItem* editor = item("EditSessionView");
-  QTest::qWait(500);  // the reordered rows have sprung into place
-  DRIVE_UNTIL(zonesOn(header(0)));
+  // The reordered rows spring into place: the first header has stood still for a while (a slower
+  // build draws fewer frames and springs for longer).
+  double lastY = -1;
+  auto stillSince = std::chrono::steady_clock::now();
+  const auto atRest = [&] {
+    const double y = header(0)->mapToScene(QPointF()).y();
+    if (y != lastY) {
+      lastY = y;
+      stillSince = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - stillSince > std::chrono::milliseconds(300);
+  };
+  DRIVE_UNTIL(atRest() && zonesOn(header(0)));
   const QRectF before = zone(*model, *overlay, "track-mute-solo");
   // Moved by a transform: nothing in the timeline changes but where it is in the window.
   QQmlComponent shift(&qml);
