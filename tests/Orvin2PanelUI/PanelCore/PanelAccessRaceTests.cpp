@@ -210,7 +210,9 @@ class PanelAccessRaceTest : public linktest::DaemonLinkTest {
           endInto(operation(step.op), ending);
           // The helper has made the reply (held, or answered) before the next step.
           drive([&] { return hold ? hold->reached.load() || ending->done : ending->done; });
-          if (hold) EXPECT_TRUE(hold->reached) << nameOf(step.op) << " never reached the helper";
+          if (hold) {
+            EXPECT_TRUE(hold->reached) << nameOf(step.op) << " never reached the helper";
+          }
           break;
         }
         case Step::Kind::await:
