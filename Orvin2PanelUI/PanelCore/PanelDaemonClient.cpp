@@ -254,7 +254,10 @@ QCoro::Task<void> PanelDaemonClient::claimFinishedJobs() {
   const Answer answer =
       co_await exchange(std::move(claim), kStateReadTimeout, std::string("claimFinishedJobs timed out"));
   if (!*alive) co_return;
-  finishedJobsAnnounced_ = false;
+  // A claim left unanswered (a helper too busy to answer in time) is made again below while the
+  // helper is connected: the jobs stay with it until a panel takes them, and nothing else would
+  // announce them anew.
+  finishedJobsAnnounced_ = !answer.has_value() && isConnected();
   std::vector<PanelFinishedJob> kept;
   if (answer && !isErrorAnswer(*answer)) {
     try {

@@ -1,5 +1,7 @@
 // The daemon client's job runs: the stream each run returns, from the helper's progress to its one
 // outcome or failure, and the runs the client refuses itself.
+#include <atomic>
+
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 #include "Orvin2Shared/PanelWire/PanelExportOutcomeFrame.h"
@@ -323,6 +325,35 @@ TEST_F(DaemonLinkTest, JobsThatEndedAfterTheirPanelClosedJoinTheNextPanelsQueueF
   settle();
   EXPECT_EQ(helper.receivedWith(claim).size(), 1u);
   EXPECT_EQ(queue.jobs().size(), 2u);
+}
+
+// A claim the helper leaves unanswered past its wait (a helper too busy to answer in time) is made
+// again, so the jobs it keeps still reach the queue.
+TEST_F(DaemonLinkTest, AClaimLeftUnansweredIsMadeAgain) {
+  PanelRunRequest request;
+  request.title = "Drums";
+  const PanelFinishedJobsReply kept{{PanelFinishedJob{.command = Orvin2Wire::opcode(Orvin2Command::runImport).rawValue,
+                                                      .request = PanelCodec::encode(request),
+                                                      .errorCode = "runFailed",
+                                                      .errorMessage = "Pro Tools quit during the import",
+                                                      .endedAt = platform::Date{1}}}};
+  const PanelOpcode claim = Orvin2Wire::opcode(Orvin2Command::claimFinishedJobs);
+  std::atomic<int> claims{0};
+  ScriptedHelper helper(socket(), "0.8.0", [&](const PanelFrame& frame) -> std::vector<PanelFrame> {
+    if (frame.opcode != claim) return {};
+    if (++claims == 1) return {};  // the first claim is never answered
+    return {PanelCodec::frame(PanelOpcode::result, frame.requestId, kept)};
+  });
+  makeClient();
+  ::testsupport::TemporaryFolder folder;
+  PanelQueue queue(*client_, clock_, platform::Workspace(folder.path() / "workspace"));
+  connect();
+  helper.push({PanelCodec::frame(PanelOpcode::state, 0, PanelDaemonState{.finishedJobs = 1})});
+  drive([&] { return claims == 1; });
+  clock_.advance(PanelDaemonClient::kStateReadTimeout);  // the claim's wait runs out
+  drive([&] { return queue.jobs().size() == 1; });
+  EXPECT_EQ(claims, 2);
+  EXPECT_EQ(queue.jobs()[0].title, "Drums");
 }
 
 // A helper that keeps each job until a panel says it has it: the client says so with the jobs' ids
