@@ -271,12 +271,6 @@ TrackHeaderItem {
         }
         header.reportControlFrames(frames)
     }
-    // A header also moves with its ancestors (a screen sliding in) without a change of its own:
-    // while it reports, it is measured after every frame its window draws.
-    Connections {
-        target: header.muteSoloFrameName.length > 0 ? header.Window.window : null
-        function onAfterAnimating() { header.measureControlFrames() }
-    }
     Timer {
         id: controlFrameTimer
         interval: 0

@@ -1,6 +1,7 @@
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
 
 #include <QMouseEvent>
+#include <QQuickWindow>
 #include <QVariantMap>
 
 #include "OrvinEditorEngine/Views/EditorControlFrameName.h"
@@ -67,6 +68,29 @@ QString TrackHeaderItem::muteSoloFrameName() const {
 
 QString TrackHeaderItem::volumeFrameName() const {
   return reportsControlFrames() ? QString::fromLatin1(EditorControlFrameName::trackHeaderVolume) : QString();
+}
+
+void TrackHeaderItem::itemChange(ItemChange change, const ItemChangeData& value) {
+  if (change == ItemSceneChange) {
+    disconnect(frameLook_);
+    lastScenePosition_.reset();
+    if (value.window) {
+      frameLook_ = connect(value.window, &QQuickWindow::afterAnimating, this, &TrackHeaderItem::lookWhereItLies);
+    }
+  }
+  QQuickItem::itemChange(change, value);
+}
+
+void TrackHeaderItem::lookWhereItLies() {
+  if (!reportsControlFrames()) {
+    lastScenePosition_.reset();
+    return;
+  }
+  const QPointF at = mapToScene(QPointF(0, 0));
+  if (lastScenePosition_ == at) return;
+  const bool looked = lastScenePosition_.has_value();
+  lastScenePosition_ = at;
+  if (looked) emit controlFramesStale();
 }
 
 void TrackHeaderItem::reportControlFrames(const QVariantMap& frames) {

@@ -113,7 +113,9 @@ class TrackHeaderItem : public QQuickItem {
   // The view's measurement; a map equal to the last one changes nothing.
   Q_INVOKABLE void reportControlFrames(const QVariantMap& frames);
   // The header moved on screen without a change of its own geometry (the gutter scrolled): its
-  // view measures again.
+  // view measures again. While it reports, the header also looks at where it lies in its window as
+  // each frame is prepared (one position, no measuring), so a move of its ancestors (a screen
+  // sliding in, a row springing into place) has the view measure again too.
   void controlFramesMoved() { emit controlFramesStale(); }
 
   // The header has just been made: its view fades it in.
@@ -150,13 +152,20 @@ class TrackHeaderItem : public QQuickItem {
   void controlFramesStale();
 
  protected:
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseUngrabEvent() override;
 
  private:
+  // As its window prepares a frame: when the header reports and lies elsewhere in the window than
+  // at the last look, its frames are stale.
+  void lookWhereItLies();
+
   std::unique_ptr<TrackHeaderController> header_;
+  QMetaObject::Connection frameLook_;
+  std::optional<QPointF> lastScenePosition_;
   std::unique_ptr<FaderFieldController> fader_;
   std::vector<TrackMenuItem> menu_;
   MuteSoloPickerState picker_{MuteSoloPickerState::Selection::none};
