@@ -161,6 +161,12 @@ def training_text(ck, names):
                  "same proportion)." % (100 * ck["mixup"]))
     if "freepats" not in ck["sources"]:
         text += " FreePats is not trained on: its recorded samples belong to the real-recording set."
+    if ck.get("teacher"):
+        share, temperature = ck["distill"]
+        text += (" The network is also taught by the model shipped before it: each clip's target is also that "
+                 "model's verdict on the clip placed as an unaugmented window, and %.0f %% of each step's loss is the "
+                 "divergence from its softmax at temperature %g, the rest the cross-entropy with the labels." % (
+                     100 * share, temperature))
     return text
 
 

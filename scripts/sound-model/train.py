@@ -16,6 +16,12 @@ After training, a temperature is fitted on a validation part of the training cli
 mixtures of two of those clips (target: half of each family), so that the softmax is confident on clear material
 and not on unclear material; it is stored with the weights.
 
+With --teacher (a model file as export.load reads it, e.g. the exported ensemble) the network also learns the
+teacher's verdicts: the teacher's calibrated logits on every clip placed as an unaugmented training window are
+computed once, and each step's loss is (1 - --distill) of the cross-entropy with the labels plus --distill of the
+divergence from the teacher's softmax at --distill-temperature (times its square), on the same augmented features.
+With --teacher-online the teacher's logits are those of each step's own augmented and masked features instead.
+
 Usage: train.py --data DIR --out model.pt [--epochs N] [--exclude fluid] [--seed 7]
        train.py --data DIR --out model.pt --calibrate-only    (refit the temperature of a trained model)
 """
@@ -556,6 +562,36 @@ def average_weights(net, opt, rng, args, bps, lengths, labels, train_idx, clip_w
         bn.momentum = 0.1
 
 
+def inference_graph(classifier, example):
+    """A frozen, traced copy of a classifier for inference only: the same logits (within float rounding), about three
+    times faster on the CPU, which matters for a teacher of many networks."""
+    with torch.no_grad():
+        return torch.jit.optimize_for_inference(torch.jit.trace(classifier.eval(), example))
+
+
+def teacher_logits(teacher, bps, lengths, labels, group=64):
+    """The teacher's logits for every clip, placed as an unaugmented training window (at -12 dB, short material in the
+    window's middle), in clip order."""
+    out = []
+    rng = np.random.default_rng(0)  # unused without augmentation; make_batch takes one
+    with torch.no_grad():
+        for g in range(0, len(bps), group):
+            idx = np.arange(g, min(g + group, len(bps)))
+            feats = model.FrontEnd.to_log(make_batch(rng, bps, lengths, labels, idx, False))
+            out.append(teacher(feats))
+    return torch.cat(out)
+
+
+def distilled_loss(out, y, soft, share, temperature):
+    """The labels' cross-entropy blended with the divergence from the teacher's softmax at a temperature (scaled by its
+    square, so the blend does not depend on it); with no teacher (soft is None) the labels' loss alone."""
+    hard = F.cross_entropy(out, y, label_smoothing=0.05)
+    if soft is None:
+        return hard
+    divergence = F.kl_div(F.log_softmax(out / temperature, 1), soft, reduction="batchmean")
+    return (1 - share) * hard + share * temperature * temperature * divergence
+
+
 def balanced_draw(rng, labels, idx, count, clip_weight=None, family_weight=None):
     """count indices of idx with every family equally likely, or as likely as family_weight says (within a family,
     clips by clip_weight)."""
@@ -602,7 +638,15 @@ def main():
                     help="precision wanted among the helper's confident verdicts on recorded-like validation "
                          "(%.2f for recordings; 0: the likelihood fit alone)" % CONFIDENT_TARGET)
     ap.add_argument("--calibrate-only", action="store_true", help="refit the temperature of the model in --out")
+    ap.add_argument("--teacher", default="", help="a model whose verdicts the network also learns (export.load's "
+                    "form: an exported .onnx, checkpoints, comma-separated)")
+    ap.add_argument("--teacher-online", action="store_true", help="the teacher judges each step's augmented features "
+                    "rather than each clip once, unaugmented")
+    ap.add_argument("--distill", type=float, default=0.7, help="share of the teacher's term in the loss")
+    ap.add_argument("--distill-temperature", type=float, default=2.0, help="softmax temperature of the teacher's term")
     args = ap.parse_args()
+    if args.teacher and (args.mixup > 0 or args.average > 0):
+        ap.error("--teacher is learned on the plain steps only, not with --mixup or --average")
     AUGMENT.update(recorded=args.recorded, short=args.short, air=args.air, limit=args.limit, attack=args.attack,
                    layer=args.layer, shift=args.shift, hold=args.hold)
     torch.set_num_threads(args.threads)
@@ -651,6 +695,20 @@ def main():
         torch.save(ck, args.out)
         return
 
+    soft_targets = None
+    if args.teacher:
+        import export  # noqa: E402  (imports this module lazily itself)
+        teacher, _ = export.load(args.teacher)
+        teacher = inference_graph(teacher.classifier, torch.zeros(args.batch, 1, common.N_BANDS, FRAMES // 4))
+        t0 = time.time()
+        logits = teacher_logits(teacher, bps, lengths, labels)
+        soft_targets = torch.softmax(logits / args.distill_temperature, 1)
+        agree = float((logits.argmax(1).numpy()[train_idx] == labels[train_idx]).mean())
+        print("teacher %s: its verdicts on the training clips in %.0f s, agreeing with the labels on %.1f%%" % (
+            os.path.basename(args.teacher), time.time() - t0, 100 * agree), flush=True)
+        if not args.teacher_online:
+            teacher = None
+
     opt = torch.optim.AdamW(net.classifier.parameters(), lr=args.lr, weight_decay=1e-3)
     per_epoch = len(train_idx) // args.batch
     sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=args.lr, total_steps=args.epochs * per_epoch,
@@ -680,7 +738,12 @@ def main():
                     out, y[other], label_smoothing=0.05)
             else:
                 out = net.classifier(feats)
-                loss = F.cross_entropy(out, y, label_smoothing=0.05)
+                if args.teacher_online:
+                    with torch.no_grad():
+                        soft = torch.softmax(teacher(feats) / args.distill_temperature, 1)
+                else:
+                    soft = None if soft_targets is None else soft_targets[idx]
+                loss = distilled_loss(out, y, soft, args.distill, args.distill_temperature)
             opt.zero_grad()
             loss.backward()
             opt.step()
@@ -708,7 +771,10 @@ def main():
                 "seed": args.seed, "epochs": args.epochs, "augment": dict(AUGMENT), "target": args.target,
                 "weight": args.weight, "family_weight": args.family_weight,
                 "program_family": args.program_family, "widths": list(widths),
-                "mixup": args.mixup, "average": args.average}, args.out)
+                "mixup": args.mixup, "average": args.average,
+                "teacher": os.path.basename(args.teacher) if args.teacher else "",
+                "distill": [args.distill, args.distill_temperature] if args.teacher else [],
+                "teacher_online": args.teacher_online}, args.out)
 
 
 if __name__ == "__main__":
