@@ -73,7 +73,7 @@ std::shared_ptr<platform::SoundModel> RecognitionEngine::loadedModelLocked() {
 
 InferenceOutcome RecognitionEngine::inference(const std::filesystem::path& file) {
   // Only the model's loading is serialised: files decode and window side by side, each request on
-  // its own thread, and the model runs their batches one at a time.
+  // its own thread, and the model runs their batches side by side on its networks.
   const std::shared_ptr<platform::SoundModel> model = loadedModel();
   const auto dataType = SoundClassificationModel::inputDataType(*model);
   const auto kind = SoundClassificationModel::kind(*model);

@@ -14,7 +14,7 @@
 // Thread safety: every operation may be called from any thread. Loading is serialised (a second
 // caller waits for the first load or self-check to finish, and then finds the model ready or the
 // failure recorded); once the model is there, several files decode and window at once, each on its
-// caller's thread, and their predictions run one at a time in the model.
+// caller's thread, and their predictions share the model's networks (SoundModel).
 #pragma once
 
 #include <filesystem>

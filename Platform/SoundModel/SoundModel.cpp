@@ -92,17 +92,22 @@ bool cutAnswersAsWhole(const std::vector<uchar>& whole, cv::dnn::Net& cutNet, co
 
 // An ONNX model run by OpenCV's DNN module, which computes on the calling thread alone. A network
 // is not safe for concurrent use, so each run borrows one for itself, and a batch's inputs run side
-// by side on up to kNetworks threads, each with a network of its own: one file's windows take the
-// time of one, and several files' runs go on together. The model reads a network from the file's
-// bytes when none is idle, up to kNetworks in all (one of the helper's model holds at most some 7 MB of
-// buffers for a 10 s window); a run that finds them all in use waits for one. So memory does not
-// grow with the files classified or the requests at once, and a file that finds the model idle
-// runs on all three. A model that begins with a spectral front end runs the graph after it, and
+// by side on up to networkLimit() threads, each with a network of its own: one file's windows take
+// the time of one, and several files' runs go on together. The model reads a network from the file's
+// bytes when none is idle, up to networkLimit() in all (one of the helper's model holds at most some
+// 7 MB of buffers for a 10 s window); a run that finds them all in use waits for one. So memory does
+// not grow with the files classified or the requests at once, and a file that finds the model idle
+// runs on all its windows' threads. A model that begins with a spectral front end runs the graph after it, and
 // computes the front end's power itself with an FFT (SpectralFrontEnd).
 class OnnxSoundModel final : public SoundModel {
  public:
-  // As many as a file has windows; the panel asks three files at a time.
-  static constexpr std::size_t kNetworks = 3;
+  // At least as many as a long file has windows (three), so one file's windows run side by side; on a
+  // machine with the cores for it, up to two files' at once (the panel asks three files at a time,
+  // and its own decodes need cores beside them: on 15 cores six networks beat nine).
+  static std::size_t networkLimit() {
+    static const std::size_t limit = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 3, 6);
+    return limit;
+  }
 
   OnnxSoundModel(std::vector<uchar> bytes, cv::dnn::Net first, ModelDescription description,
                  std::unique_ptr<SpectralFrontEnd> front)
@@ -141,7 +146,7 @@ class OnnxSoundModel final : public SoundModel {
       giveBack(std::move(net));
     };
     std::vector<std::thread> workers;
-    for (std::size_t worker = 1; worker < std::min(inputs.size(), kNetworks); ++worker) {
+    for (std::size_t worker = 1; worker < std::min(inputs.size(), networkLimit()); ++worker) {
       try {
         workers.emplace_back(work);
       } catch (const std::system_error&) {
@@ -170,7 +175,7 @@ class OnnxSoundModel final : public SoundModel {
 
   cv::dnn::Net borrowed() {
     std::unique_lock lock(mutex_);
-    returned_.wait(lock, [this] { return !idle_.empty() || networks_ < kNetworks; });
+    returned_.wait(lock, [this] { return !idle_.empty() || networks_ < networkLimit(); });
     if (!idle_.empty()) {
       cv::dnn::Net net = std::move(idle_.back());
       idle_.pop_back();

@@ -7,9 +7,10 @@
 // of its graph answer as the whole graph does (SpectralFrontEnd); its answers are the same.
 //
 // Thread safety: description() may be read from any thread. predictions() may be called from any
-// thread; a call runs its inputs side by side on up to three threads (the caller's among them), and
-// calls on one model go on together, sharing at most three copies of the network (each run has one
-// to itself; a run that finds none free waits for one). The engine starts no threads of its own.
+// thread; a call runs its inputs side by side on up to three to six threads (half the machine's
+// cores, the caller's among them), and calls on one model go on together, sharing as many copies of
+// the network (each run has one to itself; a run that finds none free waits for one). The engine
+// starts no threads of its own beyond a call's.
 #pragma once
 
 #include <filesystem>
