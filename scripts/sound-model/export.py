@@ -53,7 +53,9 @@ def load_classifier(path):
 
 def load_onnx(path):
     """The exported network as torch modules: each Conv+BatchNorm pair was folded into one Conv with a bias. An
-    exported ensemble has one classifier per member, their convolutions one member after the other."""
+    exported ensemble has one classifier per member, their convolutions one member after the other; "file.onnx#1-4"
+    takes only its networks 1 to 4 (counted from 1, as the card counts them)."""
+    path, _, chosen = path.partition("#")
     m = onnx.load(path)
     weights = {i.name: numpy_helper.to_array(i) for i in m.graph.initializer}
     convs = [(weights[n.input[1]], weights[n.input[2]]) for n in m.graph.node
@@ -82,6 +84,13 @@ def load_onnx(path):
         members.append(classifier)
     meta = {p.key: p.value for p in m.metadata_props}
     folded = meta.get("temperature_folded", "1")
+    if chosen:
+        first, _, last = chosen.partition("-")
+        keep = slice(int(first) - 1, int(last or first))
+        members = members[keep]
+        folded = ",".join(folded.split(",")[keep])
+        if len(members) == 1:
+            return model.SoundModel(members[0]).eval(), folded
     if single:
         return model.SoundModel(members[0]).eval(), folded
     return model.SoundModel(model.Ensemble(members)).eval(), folded
@@ -95,7 +104,7 @@ def load(path):
     exported ensemble counts as one member."""
     members = []
     for p in path.split(","):
-        if p.endswith(".onnx"):
+        if p.partition("#")[0].endswith(".onnx"):
             net, folded = load_onnx(p)
             members.append((net.classifier, folded))
         else:
