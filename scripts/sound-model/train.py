@@ -700,13 +700,13 @@ def main():
         import export  # noqa: E402  (imports this module lazily itself)
         teacher, _ = export.load(args.teacher)
         teacher = inference_graph(teacher.classifier, torch.zeros(args.batch, 1, common.N_BANDS, FRAMES // 4))
-        t0 = time.time()
-        logits = teacher_logits(teacher, bps, lengths, labels)
-        soft_targets = torch.softmax(logits / args.distill_temperature, 1)
-        agree = float((logits.argmax(1).numpy()[train_idx] == labels[train_idx]).mean())
-        print("teacher %s: its verdicts on the training clips in %.0f s, agreeing with the labels on %.1f%%" % (
-            os.path.basename(args.teacher), time.time() - t0, 100 * agree), flush=True)
-        if not args.teacher_online:
+        if not args.teacher_online:  # online, the teacher judges each step's own features instead
+            t0 = time.time()
+            logits = teacher_logits(teacher, bps, lengths, labels)
+            soft_targets = torch.softmax(logits / args.distill_temperature, 1)
+            agree = float((logits.argmax(1).numpy()[train_idx] == labels[train_idx]).mean())
+            print("teacher %s: its verdicts on the training clips in %.0f s, agreeing with the labels on %.1f%%" % (
+                os.path.basename(args.teacher), time.time() - t0, 100 * agree), flush=True)
             teacher = None
 
     opt = torch.optim.AdamW(net.classifier.parameters(), lr=args.lr, weight_decay=1e-3)

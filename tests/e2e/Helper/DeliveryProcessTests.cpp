@@ -171,6 +171,16 @@ class DeliveryProcess : public HelperBesideStandInTest {
   fs::path stems() const { return base_ / "Stems"; }
   fs::path delivery() const { return base_ / "Delivery"; }
 
+  // The default template as the panel ships it, in resources of the test's own: what a new user's
+  // settings name.
+  DefaultSessionTemplate shippedDefaultTemplate() const {
+    const fs::path shipped = base_ / "Resources" / "DefaultTemplate";
+    fs::create_directories(shipped);
+    fs::copy_file(kDefaultTemplate, shipped / "Varda_Template.ptx");
+    fs::copy_file(ORVIN2_DEFAULT_TEMPLATE_BAKED_READ, shipped / "Varda_Template.json");
+    return DefaultSessionTemplate({.resources = base_ / "Resources", .supportRoot = base_ / "support"});
+  }
+
   // The import of every stem into "Song", a new session from the default template, each routed to
   // its category's routing folder (or as `routing` says).
   void importStems(const Routing& routing, const std::vector<Stem>& stemsToImport = kStems) {
@@ -391,11 +401,7 @@ TEST_F(DefaultTemplatePrintsProcessTest, EachAutomaticPrintOfTheDefaultTemplateH
   if (HasFatalFailure()) return;
 
   // The panel's settings of a new user, over the template it ships.
-  const fs::path shipped = base_ / "Resources" / "DefaultTemplate";
-  fs::create_directories(shipped);
-  fs::copy_file(kDefaultTemplate, shipped / "Varda_Template.ptx");
-  fs::copy_file(ORVIN2_DEFAULT_TEMPLATE_BAKED_READ, shipped / "Varda_Template.json");
-  const DefaultSessionTemplate defaultTemplate({.resources = base_ / "Resources", .supportRoot = base_ / "support"});
+  const DefaultSessionTemplate defaultTemplate = shippedDefaultTemplate();
   platform::Defaults defaults("com.varda-co.orvin2");
   const SettingsManager settings({.defaults = defaults, .defaultTemplate = defaultTemplate, .paletteCells = nullptr});
   ASSERT_EQ(settings.importDefaults().templateName, std::string(kDefaultTemplateName));
@@ -467,11 +473,7 @@ TEST_F(StereoPairProcessTest, LeftAndRightHalvesDroppedTogetherAreHeardOnTheirOw
   }
 
   // A new user's import settings, over the template the panel ships.
-  const fs::path shipped = base_ / "Resources" / "DefaultTemplate";
-  fs::create_directories(shipped);
-  fs::copy_file(kDefaultTemplate, shipped / "Varda_Template.ptx");
-  fs::copy_file(ORVIN2_DEFAULT_TEMPLATE_BAKED_READ, shipped / "Varda_Template.json");
-  const DefaultSessionTemplate defaultTemplate({.resources = base_ / "Resources", .supportRoot = base_ / "support"});
+  const DefaultSessionTemplate defaultTemplate = shippedDefaultTemplate();
   platform::Defaults defaults("com.varda-co.orvin2");
   const SettingsManager settings({.defaults = defaults, .defaultTemplate = defaultTemplate, .paletteCells = nullptr});
   const ImportDefaults importDefaults = settings.importDefaults();

@@ -89,6 +89,17 @@ class OrganizeProcessTest : public HelperBesideStandInTest {
     return file.string();
   }
 
+  // The import of one dropped stem, "Kick", routed to "Drums Bus".
+  MultiTrackImportData kickRoutedToTheDrumsBus() const {
+    MultiTrackImportData data;
+    data.name = "Stems";
+    data.routing = true;
+    Instrument kick = routedTo(instrument("Kick", "Kick", "Drums"), "Drums Bus");
+    kick.filePath = stem("Kick");
+    data.tracks = {kick};
+    return data;
+  }
+
   Run run(std::uint64_t requestId, const MultiTrackImportData& data, bool isOrganize,
           const std::optional<PlannedSession>& planned = std::nullopt) {
     send(requestId, data, isOrganize, planned);
@@ -283,12 +294,7 @@ TEST_F(OrganizeProcessTest, TheRouteCheckStopsAnImportToAMissingBusAndLeavesUnve
   addTrackWithClip(song, "Click");
   start(song);
 
-  MultiTrackImportData data;
-  data.name = "Stems";
-  data.routing = true;
-  Instrument kick = routedTo(instrument("Kick", "Kick", "Drums"), "Drums Bus");
-  kick.filePath = stem("Kick");
-  data.tracks = {kick};
+  const MultiTrackImportData data = kickRoutedToTheDrumsBus();
 
   const Run refused = run(3, data, /*isOrganize=*/false);
   EXPECT_EQ(refused.answer,
@@ -329,12 +335,7 @@ TEST_F(OrganizeProcessTest, AnImportWhoseSessionIsSwitchedMidWayStopsBeforeItTou
   mixB.save();
   start(mixA, {{"imports", {{"audioBusyMs", 3000}}}});
 
-  MultiTrackImportData data;
-  data.name = "Stems";
-  data.routing = true;
-  Instrument kick = routedTo(instrument("Kick", "Kick", "Drums"), "Drums Bus");
-  kick.filePath = stem("Kick");
-  data.tracks = {kick};
+  const MultiTrackImportData data = kickRoutedToTheDrumsBus();
   send(3, data, /*isOrganize=*/false);
   const auto deadline = std::chrono::steady_clock::now() + kDeadline;
   std::vector<std::string> names;
