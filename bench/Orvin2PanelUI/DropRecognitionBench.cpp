@@ -26,7 +26,8 @@
 // The time of a row is to its first track (the anchor's: the whole decode); `all_tracks_s`,
 // `first_verdict_s` and `all_verdicts_s` tell the rest, `on_copies` how many tracks ended on a mono
 // copy the stereo step made; CPU is the panel process's (the helper's is its own process's, not
-// counted).
+// counted). A drop that leaves a stem without a verdict is an error, not a figure: a failed helper
+// request ends as soon as it is refused.
 // The files are written once per run (16-bit 44.1 kHz stereo WAV, a pause every minute) and stay in
 // the page cache for every row.
 //
@@ -292,6 +293,8 @@ struct Timeline {
   bool ended = false;
   // Tracks whose clip is a copy the stereo step made in place of the dropped file.
   std::size_t onCopies = 0;
+  // Dropped files left without a verdict (a failed helper request counts as done in the progress).
+  std::size_t unjudged = 0;
 };
 
 // One drop on a fresh editor, loader, stereo-content service and recognition manager, wired as the
@@ -352,6 +355,9 @@ Timeline dropOnce(const std::vector<fs::path>& files, std::size_t expectedTracks
       ++timeline.onCopies;
     }
   }
+  for (const auto& file : files) {
+    if (!recognition.classification(file)) ++timeline.unjudged;
+  }
   std::error_code ignored;
   fs::remove_all(folder().path() / "copies", ignored);
   return timeline;
@@ -369,6 +375,10 @@ void panelDrop(benchmark::State& state, DropKind kind) {
     onCopies += static_cast<double>(timeline.onCopies);
     if (!timeline.firstTrack || !timeline.allTracks) {
       state.SkipWithError("the drop did not land every track");
+      return;
+    }
+    if (timeline.unjudged > 0) {
+      state.SkipWithError("a stem was left without a verdict");
       return;
     }
     state.SetIterationTime(*timeline.firstTrack);
