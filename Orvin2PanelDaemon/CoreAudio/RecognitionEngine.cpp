@@ -1,6 +1,7 @@
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionEngine.h"
 
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -67,6 +68,11 @@ std::shared_ptr<platform::SoundModel> RecognitionEngine::loadedModelLocked() {
                        fault.what());
     throw;
   }
+  const auto form = model->form();
+  Log::audio().info("Recognition model ready: front end {}, {}.", form.fftFrontEnd ? "by FFT" : "in its graph",
+                    form.membersApart > 0 ? std::to_string(form.membersApart) + " members run apart in " +
+                                                std::to_string(form.groups) + " graphs"
+                                          : std::string("one graph"));
   model_ = std::move(model);
   return model_;
 }

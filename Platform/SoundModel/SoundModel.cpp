@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/SoundModel/EnsembleGraph.h"
 #include "Platform/SoundModel/OnnxModelDescription.h"
 #include "Platform/SoundModel/SoundModelError.h"
 #include "Platform/SoundModel/SpectralFrontEnd.h"
@@ -37,81 +38,106 @@ cv::dnn::Net readNet(const std::vector<uchar>& bytes) {
   return net;
 }
 
-// A network's outputs for one input, run to completion.
-std::vector<cv::Mat> forward(cv::dnn::Net& net, cv::Mat input, const std::string& inputName,
-                             const std::vector<cv::String>& outputNames) {
-  net.setInput(std::move(input), inputName);
-  std::vector<cv::Mat> outputs;
-  net.forward(outputs, outputNames);
-  return outputs;
+// The graph's bytes, or a SoundModelError.
+std::vector<uchar> serialised(const onnx::ModelProto& model) {
+  std::vector<uchar> bytes(model.ByteSizeLong());
+  if (!model.SerializeToArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    throw SoundModelError("The model's graph cannot be written.");
+  }
+  return bytes;
 }
 
-// Whether `cutNet`, a graph without its spectral front end, given the front end's power, answers
-// what the whole graph does. The kernels were checked already; this holds the cut itself to account
-// on one signal (noise, a tone and a pause), so that a model the cut gets wrong keeps its whole graph.
-bool cutAnswersAsWhole(const std::vector<uchar>& whole, cv::dnn::Net& cutNet, const SpectralFrontEnd& front,
-                       const std::vector<int>& waveformShape, const std::vector<cv::String>& outputNames) {
-  try {
-    const std::size_t samples = front.waveformLength();
-    std::vector<float> probe(samples);
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < samples; ++i) {
-      state = state * 1664525u + 1013904223u;
-      const float noise = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) - 0.5f;
-      const float tone = std::sin(static_cast<float>(i % 32000) * 0.0863937980f);  // 440 Hz at 32 kHz
-      probe[i] = i < samples / 4 ? 0.0f : 0.05f * noise + 0.3f * tone;
-    }
-    cv::dnn::Net wholeNet = readNet(whole);
-    const auto expected = forward(wholeNet,
-                                  cv::Mat(static_cast<int>(waveformShape.size()), waveformShape.data(), CV_32F,
-                                          probe.data()).clone(),
-                                  front.waveformName(), outputNames);
-    const auto shape = front.powerShape();
-    cv::Mat power(static_cast<int>(shape.size()), shape.data(), CV_32F);
-    front.power(probe.data(), power.ptr<float>());
-    const auto answered = forward(cutNet, power, front.powerName(), outputNames);
-    if (expected.size() != answered.size()) return false;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      cv::Mat a, b;
-      expected[i].convertTo(a, CV_32F);
-      answered[i].convertTo(b, CV_32F);
-      if (a.total() != b.total() || a.total() == 0) return false;
-      a = a.reshape(1, 1);
-      b = b.reshape(1, 1);
-      for (int j = 0; j < static_cast<int>(a.total()); ++j) {
-        const float x = a.at<float>(0, j);
-        const float y = b.at<float>(0, j);
-        if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x - y) > 1e-3f * std::max(1.0f, std::abs(x))) return false;
+// A copy of `mat` as 32-bit floats laid out in order.
+cv::Mat continuousFloats(const cv::Mat& mat) {
+  cv::Mat single;
+  mat.convertTo(single, CV_32F);
+  return single.isContinuous() ? single : single.clone();
+}
+
+// Sets every input `description` declares, from `input`, on `net`: the spectral front end's power
+// in place of the waveform when the model computes it.
+void setInputs(cv::dnn::Net& net, const ModelDescription& description, const SpectralFrontEnd* front,
+               const FeatureSet& input) {
+  for (const auto& feature : description.inputs) {
+    const auto found = input.find(feature.name);
+    if (found == input.end()) throw SoundModelError("The input '" + feature.name + "' is missing.");
+    const MultiArray& array = found->second;
+    std::vector<int> sizes(array.shape().begin(), array.shape().end());
+    // The engine computes in 32-bit floats; a float16 input has already been rounded to half.
+    std::vector<float> values = array.floats();
+    if (front != nullptr && feature.name == front->waveformName()) {
+      if (values.size() != front->waveformLength()) {
+        throw SoundModelError("The input '" + feature.name + "' does not have the model's shape.");
       }
+      const auto shape = front->powerShape();
+      cv::Mat power(static_cast<int>(shape.size()), shape.data(), CV_32F);
+      front->power(values.data(), power.ptr<float>());
+      net.setInput(power, front->powerName());
+      continue;
     }
-    return true;
-  } catch (const cv::Exception&) {
-    return false;  // a graph the engine cannot run cut there
+    cv::Mat blob(static_cast<int>(sizes.size()), sizes.data(), CV_32F, values.data());
+    net.setInput(blob.clone(), feature.name);
   }
+}
+
+// How a model runs its graph: whole, or as an ensemble's trunk and its members in a few graphs
+// (EnsembleGraph), each on a thread of its own. The bytes are those of the graph after the spectral
+// front end, when the model computes that itself.
+struct Plan {
+  std::vector<uchar> whole;                 // empty when the graph runs cut apart
+  std::vector<uchar> trunk;
+  std::vector<std::vector<uchar>> groups;   // the members' graphs (EnsembleGraph::groups())
+  std::vector<std::vector<std::size_t>> groupMembers;
+  std::optional<EnsembleGraph> ensemble;    // its graphs' protos dropped; the names and the sums kept
+};
+
+// The graphs an ensemble's members run in: enough for one long file's three windows to keep nine
+// threads busy (the helper's twelve members run in four graphs of three), and few enough that the
+// engine's buffers, which a graph reuses from member to member, stay near those of the whole graph.
+constexpr std::size_t kMemberGraphs = 4;
+
+// One copy of the model's networks, for one run at a time.
+struct Network {
+  cv::dnn::Net whole;
+  cv::dnn::Net trunk;
+  std::vector<cv::dnn::Net> groups;
+};
+
+Network readNetwork(const Plan& plan) {
+  Network network;
+  if (!plan.ensemble) {
+    network.whole = readNet(plan.whole);
+    return network;
+  }
+  network.trunk = readNet(plan.trunk);
+  for (const auto& group : plan.groups) network.groups.push_back(readNet(group));
+  return network;
 }
 
 // An ONNX model run by OpenCV's DNN module, which computes on the calling thread alone. A network
-// is not safe for concurrent use, so each run borrows one for itself, and a batch's inputs run side
-// by side on up to networkLimit() threads, each with a network of its own: one file's windows take
-// the time of one, and several files' runs go on together. The model reads a network from the file's
-// bytes when none is idle, up to networkLimit() in all (one of the helper's model holds at most some
-// 7 MB of buffers for a 10 s window); a run that finds them all in use waits for one. So memory does
-// not grow with the files classified or the requests at once, and a file that finds the model idle
-// runs on all its windows' threads. A model that begins with a spectral front end runs the graph after it, and
-// computes the front end's power itself with an FFT (SpectralFrontEnd).
+// is not safe for concurrent use, so each run borrows a copy of the model's networks for itself, and
+// a batch runs side by side on up to networkLimit() threads, each with a copy of its own: the
+// batch's inputs, or, for an ensemble cut into its members, each graph of members of every input, so
+// that one file's windows take the time of a few members rather than of the whole ensemble, and
+// several files' runs go on together. The model reads a copy from the file's bytes when none is idle, up to
+// networkLimit() in all (one of the helper's model holds at most some 7 MB of buffers for a 10 s
+// window); a run that finds them all in use waits for one. So memory does not grow with the files
+// classified or the requests at once, and a file that finds the model idle runs on all of them. A
+// model that begins with a spectral front end runs the graph after it, and computes the front end's
+// power itself with an FFT (SpectralFrontEnd).
 class OnnxSoundModel final : public SoundModel {
  public:
-  // At least as many as a long file has windows (three), so one file's windows run side by side; on a
-  // machine with the cores for it, up to two files' at once (the panel asks three files at a time,
-  // and its own decodes need cores beside them: on 15 cores six networks beat nine).
+  // At least three, so that one file's windows run side by side; on a machine with the cores for it,
+  // three fifths of them, up to nine: the panel asks three files at a time, and its own decodes and
+  // the helper's need cores beside them (on 15 cores, with an ensemble's members shared out, nine
+  // copies bring a drop's last verdict a quarter sooner than six; twelve, no sooner than nine).
   static std::size_t networkLimit() {
-    static const std::size_t limit = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 3, 6);
+    static const std::size_t limit = std::clamp<std::size_t>(std::thread::hardware_concurrency() * 3 / 5, 3, 9);
     return limit;
   }
 
-  OnnxSoundModel(std::vector<uchar> bytes, cv::dnn::Net first, ModelDescription description,
-                 std::unique_ptr<SpectralFrontEnd> front)
-      : bytes_(std::move(bytes)), description_(std::move(description)), front_(std::move(front)) {
+  OnnxSoundModel(Plan plan, Network first, ModelDescription description, std::unique_ptr<SpectralFrontEnd> front)
+      : plan_(std::move(plan)), description_(std::move(description)), front_(std::move(front)) {
     idle_.push_back(std::move(first));
     networks_ = 1;
     for (const auto& output : description_.outputs) outputNames_.push_back(output.name);
@@ -119,34 +145,102 @@ class OnnxSoundModel final : public SoundModel {
 
   const ModelDescription& description() const override { return description_; }
 
+  Form form() const override {
+    return {front_ != nullptr, plan_.ensemble ? plan_.ensemble->memberOutputs.size() : 0, plan_.groups.size()};
+  }
+
   std::vector<FeatureSet> predictions(const std::vector<FeatureSet>& inputs) override {
+    if (plan_.ensemble) return memberPredictions(inputs);
     std::vector<FeatureSet> answers(inputs.size());
-    std::vector<std::exception_ptr> failures(inputs.size());
+    runSideBySide(inputs.size(), [&](Network& network, std::size_t index) {
+      setInputs(network.whole, inputs[index]);
+      std::vector<cv::Mat> outputs;
+      network.whole.forward(outputs, outputNames_);
+      FeatureSet answer;
+      for (std::size_t i = 0; i < outputs.size() && i < outputNames_.size(); ++i) {
+        answer.emplace(outputNames_[i], multiArray(continuousFloats(outputs[i])));
+      }
+      answers[index] = std::move(answer);
+    });
+    return answers;
+  }
+
+ private:
+  // An ensemble's run: each input's features once (by whichever thread first needs them), then each
+  // graph of members on them, all the inputs' graphs shared out over the threads; each input's answer
+  // is then its members' outputs summed as the graph sums them.
+  std::vector<FeatureSet> memberPredictions(const std::vector<FeatureSet>& inputs) {
+    const EnsembleGraph& ensemble = *plan_.ensemble;
+    const std::size_t members = ensemble.memberOutputs.size();
+    const std::size_t groups = plan_.groups.size();
+    std::vector<cv::Mat> features(inputs.size());
+    std::vector<std::once_flag> computed(inputs.size());
+    std::vector<cv::Mat> outputs(inputs.size() * members);
+    runSideBySide(inputs.size() * groups, [&](Network& network, std::size_t task) {
+      const std::size_t index = task / groups;
+      std::call_once(computed[index], [&] {
+        setInputs(network.trunk, inputs[index]);
+        features[index] = continuousFloats(network.trunk.forward(ensemble.features));
+      });
+      // Each group reads a copy: a network may work in its input's buffer.
+      const std::size_t group = task % groups;
+      cv::dnn::Net& net = network.groups[group];
+      net.setInput(features[index].clone(), ensemble.features);
+      std::vector<cv::String> names;
+      for (const std::size_t member : plan_.groupMembers[group]) names.push_back(ensemble.memberOutputs[member]);
+      std::vector<cv::Mat> answered;
+      net.forward(answered, names);
+      for (std::size_t i = 0; i < answered.size() && i < names.size(); ++i) {
+        outputs[index * members + plan_.groupMembers[group][i]] = continuousFloats(answered[i]);
+      }
+    });
+    std::vector<FeatureSet> answers(inputs.size());
+    for (std::size_t index = 0; index < inputs.size(); ++index) {
+      std::vector<std::vector<float>> answered(members);
+      for (std::size_t m = 0; m < members; ++m) {
+        const cv::Mat& out = outputs[index * members + m];
+        answered[m].assign(out.ptr<float>(), out.ptr<float>() + out.total());
+      }
+      const std::vector<float> combined = ensemble.combine(answered);
+      cv::Mat shaped = outputs[index * members].clone();
+      std::copy(combined.begin(), combined.end(), shaped.ptr<float>());
+      FeatureSet answer;
+      answer.emplace(ensemble.output, multiArray(shaped));
+      answers[index] = std::move(answer);
+    }
+    return answers;
+  }
+
+  // Runs task(network, 0) to task(network, count - 1) on up to networkLimit() threads, the caller's
+  // among them, each with a copy of the networks borrowed for all the tasks it takes; rethrows the
+  // first failure in task order.
+  template <typename Task>
+  void runSideBySide(std::size_t count, const Task& task) {
+    std::vector<std::exception_ptr> failures(count);
     std::atomic<std::size_t> next = 0;
-    // Each worker runs the inputs not yet taken, on one network borrowed for them all.
     const auto work = [&] {
-      if (next.load() >= inputs.size()) return;
-      std::optional<cv::dnn::Net> net;
+      if (next.load() >= count) return;
+      std::optional<Network> network;
       try {
-        net = borrowed();
+        network = borrowed();
       } catch (...) {
         const std::size_t index = next++;
-        if (index < inputs.size()) failures[index] = failure();
+        if (index < count) failures[index] = failure();
         return;
       }
-      for (std::size_t index = next++; index < inputs.size(); index = next++) {
+      for (std::size_t index = next++; index < count; index = next++) {
         try {
-          answers[index] = predict(*net, inputs[index]);
+          task(*network, index);
         } catch (...) {
           failures[index] = failure();
-          net.reset();  // a network whose run failed is let go rather than trusted again
-          break;        // the call fails anyway
+          network.reset();  // a network whose run failed is let go rather than trusted again
+          break;            // the call fails anyway
         }
       }
-      giveBack(std::move(net));
+      giveBack(std::move(network));
     };
     std::vector<std::thread> workers;
-    for (std::size_t worker = 1; worker < std::min(inputs.size(), networkLimit()); ++worker) {
+    for (std::size_t worker = 1; worker < std::min(count, networkLimit()); ++worker) {
       try {
         workers.emplace_back(work);
       } catch (const std::system_error&) {
@@ -158,10 +252,8 @@ class OnnxSoundModel final : public SoundModel {
     for (const auto& failed : failures) {
       if (failed) std::rethrow_exception(failed);
     }
-    return answers;
   }
 
- private:
   // The current exception, the engine's own as a SoundModelError.
   static std::exception_ptr failure() {
     try {
@@ -173,82 +265,122 @@ class OnnxSoundModel final : public SoundModel {
     }
   }
 
-  cv::dnn::Net borrowed() {
+  Network borrowed() {
     std::unique_lock lock(mutex_);
     returned_.wait(lock, [this] { return !idle_.empty() || networks_ < networkLimit(); });
     if (!idle_.empty()) {
-      cv::dnn::Net net = std::move(idle_.back());
+      Network network = std::move(idle_.back());
       idle_.pop_back();
-      return net;
+      return network;
     }
     ++networks_;
     lock.unlock();
     // Read outside the lock: the others' runs need not wait for it.
     try {
-      return readNet(bytes_);
+      return readNetwork(plan_);
     } catch (...) {
       giveBack(std::nullopt);
       throw;
     }
   }
 
-  // Gives a borrowed network back, or none when it is let go.
-  void giveBack(std::optional<cv::dnn::Net> net) {
+  // Gives a borrowed copy back, or none when it is let go.
+  void giveBack(std::optional<Network> network) {
     {
       std::lock_guard lock(mutex_);
-      if (net) idle_.push_back(std::move(*net));
+      if (network) idle_.push_back(std::move(*network));
       else --networks_;
     }
     returned_.notify_one();
   }
 
-  FeatureSet predict(cv::dnn::Net& net, const FeatureSet& input) const {
-    for (const auto& feature : description_.inputs) {
-      const auto found = input.find(feature.name);
-      if (found == input.end()) throw SoundModelError("The input '" + feature.name + "' is missing.");
-      const MultiArray& array = found->second;
-      std::vector<int> sizes(array.shape().begin(), array.shape().end());
-      // The engine computes in 32-bit floats; a float16 input has already been rounded to half.
-      std::vector<float> values = array.floats();
-      if (front_ && feature.name == front_->waveformName()) {
-        if (values.size() != front_->waveformLength()) {
-          throw SoundModelError("The input '" + feature.name + "' does not have the model's shape.");
-        }
-        const auto shape = front_->powerShape();
-        cv::Mat power(static_cast<int>(shape.size()), shape.data(), CV_32F);
-        front_->power(values.data(), power.ptr<float>());
-        net.setInput(power, front_->powerName());
-        continue;
-      }
-      cv::Mat blob(static_cast<int>(sizes.size()), sizes.data(), CV_32F, values.data());
-      net.setInput(blob.clone(), feature.name);
-    }
-    std::vector<cv::Mat> outputs;
-    net.forward(outputs, outputNames_);
-    FeatureSet answer;
-    for (std::size_t i = 0; i < outputs.size() && i < outputNames_.size(); ++i) {
-      cv::Mat single;
-      outputs[i].convertTo(single, CV_32F);
-      std::vector<std::int64_t> shape;
-      for (int d = 0; d < single.dims; ++d) shape.push_back(single.size[d]);
-      if (shape.empty()) shape.push_back(static_cast<std::int64_t>(single.total()));
-      MultiArray array(shape, MultiArrayDataType::float32);
-      if (!single.isContinuous()) single = single.clone();
-      array.assign(single.ptr<float>(), single.total());
-      answer.emplace(outputNames_[i], std::move(array));
-    }
-    return answer;
+  void setInputs(cv::dnn::Net& net, const FeatureSet& input) const {
+    platform::setInputs(net, description_, front_.get(), input);
   }
 
-  const std::vector<uchar> bytes_;  // the graph's, to read more networks from
+  static MultiArray multiArray(const cv::Mat& single) {
+    std::vector<std::int64_t> shape;
+    for (int d = 0; d < single.dims; ++d) shape.push_back(single.size[d]);
+    if (shape.empty()) shape.push_back(static_cast<std::int64_t>(single.total()));
+    MultiArray array(shape, MultiArrayDataType::float32);
+    array.assign(single.ptr<float>(), single.total());
+    return array;
+  }
+
+  const Plan plan_;
   const ModelDescription description_;
   const std::unique_ptr<SpectralFrontEnd> front_;  // null when the graph computes its own input
   std::vector<cv::String> outputNames_;
   std::mutex mutex_;
   std::condition_variable returned_;
-  std::vector<cv::dnn::Net> idle_;
+  std::vector<Network> idle_;
   std::size_t networks_ = 0;  // idle and borrowed
 };
+
+// A test signal for `description`'s one float input of fixed shape (noise, a tone and a pause), or
+// none for a model with other inputs.
+std::optional<FeatureSet> probe(const ModelDescription& description) {
+  if (description.inputs.size() != 1 || !description.inputs.front().multiArray) return std::nullopt;
+  const auto& input = description.inputs.front();
+  std::size_t samples = 1;
+  for (const auto dimension : input.multiArray->shape) {
+    if (dimension < 1) return std::nullopt;
+    samples *= static_cast<std::size_t>(dimension);
+  }
+  std::vector<float> signal(samples);
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < samples; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const float noise = static_cast<float>(state >> 8) / static_cast<float>(1u << 24) - 0.5f;
+    const float tone = std::sin(static_cast<float>(i % 32000) * 0.0863937980f);  // 440 Hz at 32 kHz
+    signal[i] = i < samples / 4 ? 0.0f : 0.05f * noise + 0.3f * tone;
+  }
+  MultiArray array(input.multiArray->shape, input.multiArray->dataType);
+  array.assign(signal.data(), signal.size());
+  FeatureSet set;
+  set.emplace(input.name, std::move(array));
+  return set;
+}
+
+// Whether `model` answers `probe` as the whole graph `whole` does. The kernels of a cut front end
+// were checked already; this holds the cuts themselves to account, so that a model a cut gets wrong
+// keeps its whole graph.
+bool answersAsWhole(SoundModel& model, const std::vector<uchar>& whole, const FeatureSet& probe) {
+  try {
+    cv::dnn::Net wholeNet = readNet(whole);
+    const auto& description = model.description();
+    std::vector<cv::String> outputNames;
+    for (const auto& output : description.outputs) outputNames.push_back(output.name);
+    const auto& input = probe.begin()->second;
+    std::vector<int> sizes(input.shape().begin(), input.shape().end());
+    std::vector<float> values = input.floats();
+    wholeNet.setInput(cv::Mat(static_cast<int>(sizes.size()), sizes.data(), CV_32F, values.data()).clone(),
+                      probe.begin()->first);
+    std::vector<cv::Mat> expected;
+    wholeNet.forward(expected, outputNames);
+    const FeatureSet answered = model.predictions({probe}).at(0);
+    if (expected.size() != outputNames.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const cv::Mat a = continuousFloats(expected[i]);
+      const auto found = answered.find(outputNames[i]);
+      if (found == answered.end()) return false;
+      const std::vector<float> b = found->second.floats();
+      if (a.total() != b.size() || b.empty()) return false;
+      for (std::size_t j = 0; j < b.size(); ++j) {
+        const float x = a.ptr<float>()[j];
+        const float y = b[j];
+        if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x - y) > 1e-3f * std::max(1.0f, std::abs(x))) {
+          return false;
+        }
+      }
+    }
+    return true;
+  } catch (const cv::Exception&) {
+    return false;  // a graph the engine cannot run cut there
+  } catch (const SoundModelError&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -268,32 +400,61 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
   // them, and they spin while they wait for work: a run cost four to five times its time in CPU.
   static std::once_flag sequential;
   std::call_once(sequential, [] { cv::setNumThreads(1); });
+  const std::optional<FeatureSet> signal = probe(description);
+  // A candidate way of running the graph, kept when it answers the probe as the whole graph does.
+  const auto tried = [&](Plan plan, std::unique_ptr<SpectralFrontEnd> front) -> std::shared_ptr<SoundModel> {
+    try {
+      Network first = readNetwork(plan);
+      auto model = std::make_shared<OnnxSoundModel>(std::move(plan), std::move(first), description, std::move(front));
+      if (signal && answersAsWhole(*model, bytes, *signal)) return model;
+    } catch (const cv::Exception&) {
+      // a graph the engine cannot read cut there runs whole
+    } catch (const SoundModelError&) {
+    }
+    return nullptr;
+  };
   try {
+    const onnx::ModelProto original = graph;
     std::unique_ptr<SpectralFrontEnd> front = SpectralFrontEnd::cut(graph);
-    if (front) {
-      const auto* waveform = description.input(front->waveformName());
-      std::vector<uchar> cut(graph.ByteSizeLong());
-      std::vector<cv::String> outputNames;
-      for (const auto& output : description.outputs) outputNames.push_back(output.name);
-      std::optional<cv::dnn::Net> cutNet;
+    // Each candidate computes the front end with one of its own, cut again from the original.
+    const auto anotherFront = [&]() -> std::unique_ptr<SpectralFrontEnd> {
+      if (!front) return nullptr;
+      onnx::ModelProto copy = original;
+      return SpectralFrontEnd::cut(copy);
+    };
+    if (std::optional<EnsembleGraph> ensemble = EnsembleGraph::split(graph); ensemble && signal) {
       try {
-        if (waveform != nullptr && waveform->multiArray &&
-            graph.SerializeToArray(cut.data(), static_cast<int>(cut.size()))) {
-          cutNet = readNet(cut);
+        std::unique_ptr<SpectralFrontEnd> ownFront = anotherFront();
+        Plan plan;
+        {
+          // The members read the features in the shape the trunk gives them.
+          cv::dnn::Net trunk = readNet(serialised(ensemble->trunk));
+          setInputs(trunk, description, ownFront.get(), *signal);
+          const cv::Mat features = trunk.forward(ensemble->features);
+          ensemble->declareFeatures(std::vector<int>(features.size.p, features.size.p + features.dims));
         }
+        plan.trunk = serialised(ensemble->trunk);
+        for (const auto& group : ensemble->groups(kMemberGraphs)) {
+          plan.groups.push_back(serialised(group.graph));
+          plan.groupMembers.push_back(group.members);
+        }
+        ensemble->trunk.Clear();
+        ensemble->members.clear();
+        plan.ensemble = std::move(ensemble);
+        if (auto model = tried(std::move(plan), std::move(ownFront))) return model;
       } catch (const cv::Exception&) {
-        // a graph the engine cannot read cut there runs whole
-      }
-      if (cutNet && cutAnswersAsWhole(bytes, *cutNet, *front,
-                                      std::vector<int>(waveform->multiArray->shape.begin(),
-                                                       waveform->multiArray->shape.end()),
-                                      outputNames)) {
-        return std::make_shared<OnnxSoundModel>(std::move(cut), std::move(*cutNet), std::move(description),
-                                                std::move(front));
+        // an ensemble the engine cannot run cut apart runs whole
       }
     }
-    cv::dnn::Net net = readNet(bytes);
-    return std::make_shared<OnnxSoundModel>(std::move(bytes), std::move(net), std::move(description), nullptr);
+    if (front) {
+      Plan plan;
+      plan.whole = serialised(graph);
+      if (auto model = tried(std::move(plan), std::move(front))) return model;
+    }
+    Plan plan;
+    plan.whole = bytes;
+    Network network = readNetwork(plan);
+    return std::make_shared<OnnxSoundModel>(std::move(plan), std::move(network), std::move(description), nullptr);
   } catch (const cv::Exception& failure) {
     throw SoundModelError("The model cannot be loaded: " + failure.msg);
   }

@@ -3,16 +3,19 @@
 // The sound classifier's engine loads the helper's one model file through load() and keeps it for
 // the life of the process; tests may implement the interface to stand in for a model. Models are
 // ONNX files run on the CPU. A model whose graph begins with a spectral front end (a windowed
-// DFT written as convolutions) has that power computed with an FFT, once its kernels and the rest
-// of its graph answer as the whole graph does (SpectralFrontEnd); its answers are the same.
+// DFT written as convolutions) has that power computed with an FFT, and a model whose graph ends in
+// the mean of an ensemble's members runs each member apart (EnsembleGraph), each only once its cut
+// graphs answer as the whole graph does; its answers are the same.
 //
 // Thread safety: description() may be read from any thread. predictions() may be called from any
-// thread; a call runs its inputs side by side on up to three to six threads (half the machine's
-// cores, the caller's among them), and calls on one model go on together, sharing as many copies of
-// the network (each run has one to itself; a run that finds none free waits for one). The engine
-// starts no threads of its own beyond a call's.
+// thread; a call runs its inputs (an ensemble's, every member of every input) side by side on up
+// to three to nine threads (three fifths of the machine's cores, the caller's among them), and
+// calls on one model go on together, sharing as many copies of the networks (each run has one to
+// itself; a run that finds none free waits for one). The engine starts no threads of its own
+// beyond a call's.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -34,6 +37,16 @@ class SoundModel {
   static std::shared_ptr<SoundModel> load(const std::filesystem::path& file, ComputeUnits computeUnits);
 
   virtual const ModelDescription& description() const = 0;
+
+  // How the engine runs the model's graph, for the helper's log: the spectral front end computed
+  // with an FFT, and the members of an ensemble run apart in a few graphs (none when it runs as one
+  // graph).
+  struct Form {
+    bool fftFrontEnd = false;
+    std::size_t membersApart = 0;
+    std::size_t groups = 0;  // the graphs the members run in
+  };
+  virtual Form form() const { return {}; }
 
   // Runs the model once per entry of `inputs` and answers, in their order, one set of outputs per
   // entry holding every declared output (as float32 multi-arrays). Each input set must hold every

@@ -8,6 +8,11 @@
 // slope passes the self-check, and a zero slope makes a model frozen on its bias. The models are
 // written as ONNX files into a folder the caller owns.
 //
+// writeEnsembleTestModel() makes a model that ends as the helper's own do: several members reading
+// the same features (the waveform's mean and peak magnitude), each two Gemms with a Relu and a
+// Reshape between (its shape a Constant every member reads), their outputs summed two at a time and
+// the sum scaled by one over their count. Its faults make graphs that are not such an ensemble.
+//
 // writeSpectralTestModel() makes a model that begins as the helper's own do: the power spectrum of
 // overlapping frames, as strided convolutions with windowed cosine and sine kernels, each squared,
 // then summed; then a 1x1 convolution mixing the bins into one band per class, Log and a mean over
@@ -215,6 +220,84 @@ inline std::filesystem::path writeSpectralTestModel(const std::filesystem::path&
   auto& mean = addNode(graph, "ReduceMean", {"log_power"}, {"logits"});
   addIntsAttribute(mean, "axes", {2, 3});
   addIntAttribute(mean, "keepdims", 0);
+  auto* info = graph.add_output();
+  info->set_name("logits");
+  addShape(*info, onnx::TensorProto_DataType_FLOAT, {1, spec.classes});
+  return saveModel(model, file);
+}
+
+struct EnsembleTestModelSpec {
+  std::int64_t inputLength = 256;
+  int members = 3;
+  std::int64_t classes = 4;
+  enum class Fault {
+    none,
+    memberReadsAnother,  // the second member's last Gemm reads the first member's hidden layer
+    scaleNotConstant,    // the sum is multiplied by itself
+  } fault = Fault::none;
+};
+
+inline std::filesystem::path writeEnsembleTestModel(const std::filesystem::path& file,
+                                                    const EnsembleTestModelSpec& spec) {
+  onnx::ModelProto model = newModel("test_ensemble_model");
+  auto& graph = *model.mutable_graph();
+  addShape(*graph.add_input(), onnx::TensorProto_DataType_FLOAT, {1, spec.inputLength});
+  graph.mutable_input(0)->set_name("waveform");
+  addNode(graph, "Abs", {"waveform"}, {"magnitude"});
+  for (const char* reduce : {"ReduceMean", "ReduceMax"}) {
+    auto& node = addNode(graph, reduce, {"magnitude"}, {std::string(reduce) + "_magnitude"});
+    addIntsAttribute(node, "axes", {1});
+    addIntAttribute(node, "keepdims", 1);
+  }
+  addIntAttribute(addNode(graph, "Concat", {"ReduceMean_magnitude", "ReduceMax_magnitude"}, {"features"}), "axis", 1);
+
+  constexpr std::int64_t kHidden = 5;
+  auto& shape = addNode(graph, "Constant", {}, {"hidden_shape"});
+  auto* value = shape.add_attribute();
+  value->set_name("value");
+  value->set_type(onnx::AttributeProto_AttributeType_TENSOR);
+  value->mutable_t()->set_data_type(onnx::TensorProto_DataType_INT64);
+  value->mutable_t()->add_dims(2);
+  value->mutable_t()->add_int64_data(1);
+  value->mutable_t()->add_int64_data(kHidden);
+  const auto weight = [](int member, std::int64_t row, std::int64_t column, int layer) {
+    return static_cast<float>(((member * 7 + row * 5 + column * 3 + layer * 11) % 13) - 6) / 4.0f;
+  };
+  for (int m = 0; m < spec.members; ++m) {
+    const std::string name = "member_" + std::to_string(m);
+    std::vector<float> first, firstBias, second, secondBias;
+    for (std::int64_t h = 0; h < kHidden; ++h) {
+      for (std::int64_t f = 0; f < 2; ++f) first.push_back(weight(m, h, f, 0));
+      firstBias.push_back(weight(m, h, 0, 1) / 8.0f);
+    }
+    for (std::int64_t c = 0; c < spec.classes; ++c) {
+      for (std::int64_t h = 0; h < kHidden; ++h) second.push_back(weight(m, c, h, 2));
+      secondBias.push_back(weight(m, c, 1, 3));
+    }
+    addFloatInitializer(graph, name + "_w1", {kHidden, 2}, first);
+    addFloatInitializer(graph, name + "_b1", {kHidden}, firstBias);
+    addFloatInitializer(graph, name + "_w2", {spec.classes, kHidden}, second);
+    addFloatInitializer(graph, name + "_b2", {spec.classes}, secondBias);
+    addIntAttribute(addNode(graph, "Gemm", {"features", name + "_w1", name + "_b1"}, {name + "_hidden"}), "transB", 1);
+    addNode(graph, "Relu", {name + "_hidden"}, {name + "_rectified"});
+    addNode(graph, "Reshape", {name + "_rectified", "hidden_shape"}, {name + "_flat"});
+    const bool borrows = spec.fault == EnsembleTestModelSpec::Fault::memberReadsAnother && m == 1;
+    addIntAttribute(addNode(graph, "Gemm", {borrows ? "member_0_flat" : name + "_flat", name + "_w2", name + "_b2"},
+                            {name}),
+                    "transB", 1);
+  }
+  std::string total = "member_0";
+  for (int m = 1; m < spec.members; ++m) {
+    const std::string sum = "sum_" + std::to_string(m);
+    addNode(graph, "Add", {total, "member_" + std::to_string(m)}, {sum});
+    total = sum;
+  }
+  if (spec.fault == EnsembleTestModelSpec::Fault::scaleNotConstant) {
+    addNode(graph, "Mul", {total, total}, {"logits"});
+  } else {
+    addFloatInitializer(graph, "scale", {1}, {1.0f / static_cast<float>(spec.members)});
+    addNode(graph, "Mul", {total, "scale"}, {"logits"});
+  }
   auto* info = graph.add_output();
   info->set_name("logits");
   addShape(*info, onnx::TensorProto_DataType_FLOAT, {1, spec.classes});

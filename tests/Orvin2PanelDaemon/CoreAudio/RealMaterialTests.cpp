@@ -215,13 +215,17 @@ TEST_F(ClassifierRealMaterialTests, TheHelpersModelJudgesTheWindowsAsThePlainWay
 }
 
 TEST_F(ClassifierRealMaterialTests, TheHelpersModelAnswersAsItsWholeGraph) {
-  // The model's spectral front end is computed with an FFT, not by its graph's convolutions.
+  // The model's spectral front end is computed with an FFT, not by its graph's convolutions, and
+  // its twelve networks run apart, in four graphs, each on a thread of its own.
   onnx::ModelProto graph;
   std::ifstream stream(ORVIN_SOUND_MODEL_FILE, std::ios::binary);
   ASSERT_TRUE(graph.ParseFromIstream(&stream));
   ASSERT_NE(platform::SpectralFrontEnd::cut(graph), nullptr);
 
   const auto model = platform::SoundModel::load(fs::path(ORVIN_SOUND_MODEL_FILE), platform::ComputeUnits::cpuOnly);
+  EXPECT_TRUE(model->form().fftFrontEnd);
+  EXPECT_EQ(model->form().membersApart, 12u);
+  EXPECT_EQ(model->form().groups, 4u);
   cv::dnn::Net whole = cv::dnn::readNetFromONNX(ORVIN_SOUND_MODEL_FILE);
   for (const auto& material : materials()) {
     SCOPED_TRACE(material.name);

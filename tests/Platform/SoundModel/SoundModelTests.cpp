@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "Platform/SoundModel/EnsembleGraph.h"
 #include "Platform/SoundModel/OnnxModelDescription.h"
 #include "Platform/SoundModel/SoundModelError.h"
 #include "Platform/SoundModel/SpectralFrontEnd.h"
@@ -98,47 +99,6 @@ TEST_F(SoundModelTests, PredictionsRunEveryInputOfTheBatchInOrder) {
   EXPECT_THAT(again[1].at("logits").floats(), ElementsAre(1.0f, 12.0f, 0.0f));
 }
 
-TEST_F(SoundModelTests, PredictionsOnSeveralThreadsAtOnceEachGetTheirOwnAnswers) {
-  // The helper's request threads run the model side by side: each call must compute on its own
-  // inputs, whichever network it is given and whatever the others do meanwhile.
-  testsupport::TestModelSpec spec;
-  spec.inputLength = 32000;
-  spec.outputs = {testsupport::rampOutput("logits", 2, {{1, 3.0f}})};
-  const auto model = SoundModel::load(testsupport::writeTestModel(folder_ / "m.onnx", spec), ComputeUnits::cpuOnly);
-
-  constexpr int kThreads = 4;
-  constexpr int kRounds = 40;
-  const auto level = [](int thread, int round) { return 0.125f * static_cast<float>(1 + thread + kThreads * round); };
-  std::latch start(kThreads);
-  std::vector<std::vector<float>> heard(kThreads);
-  std::vector<std::thread> threads;
-  for (int thread = 0; thread < kThreads; ++thread) {
-    threads.emplace_back([&, thread] {
-      start.arrive_and_wait();
-      for (int round = 0; round < kRounds; ++round) {
-        MultiArray window({1, spec.inputLength}, MultiArrayDataType::float32);
-        const std::vector<float> samples(static_cast<std::size_t>(spec.inputLength), -level(thread, round));
-        window.assign(samples.data(), samples.size());
-        FeatureSet input;
-        input.emplace("waveform", std::move(window));
-        for (const float value : model->predictions({input}).at(0).at("logits").floats()) {
-          heard[static_cast<std::size_t>(thread)].push_back(value);
-        }
-      }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  for (int thread = 0; thread < kThreads; ++thread) {
-    std::vector<float> expected;
-    for (int round = 0; round < kRounds; ++round) {
-      expected.push_back(level(thread, round));  // mean |x|
-      expected.push_back(level(thread, round) + 3.0f);
-    }
-    // The mean is rounded a little; the levels lie 0.125 apart.
-    EXPECT_THAT(heard[static_cast<std::size_t>(thread)], Pointwise(FloatNear(1e-3f), expected)) << "thread " << thread;
-  }
-}
-
 // What the whole graph of `file` answers for `samples` (at its output or at one of its layers), run
 // by the inference engine as written.
 std::vector<float> wholeGraphAnswer(const std::filesystem::path& file, std::vector<float> samples,
@@ -163,6 +123,179 @@ std::vector<std::vector<float>> probeSignals(std::size_t length) {
     signals[3][i] = static_cast<float>(0.25 * std::sin(t * (0.01 + 1.5 * t / static_cast<double>(length))));
   }
   return signals;
+}
+
+TEST_F(SoundModelTests, PredictionsOnSeveralThreadsAtOnceEachGetTheirOwnAnswers) {
+  // The helper's request threads run the model side by side: each call must compute on its own
+  // inputs, whichever network it is given and whatever the others do meanwhile; an ensemble's
+  // members, shared out over threads of their own, must come back to their own call's input too.
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 40;
+  const auto level = [](int thread, int round) { return 0.125f * static_cast<float>(1 + thread + kThreads * round); };
+  testsupport::TestModelSpec ramp;
+  ramp.inputLength = 32000;
+  ramp.outputs = {testsupport::rampOutput("logits", 2, {{1, 3.0f}})};
+  testsupport::EnsembleTestModelSpec ensemble;
+  ensemble.members = 5;
+  const std::filesystem::path files[] = {testsupport::writeTestModel(folder_ / "ramp.onnx", ramp),
+                                         testsupport::writeEnsembleTestModel(folder_ / "ensemble.onnx", ensemble)};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
+    // The five members run in four graphs, the last of two.
+    EXPECT_EQ(model->form().groups, file == files[1] ? 4u : 0u);
+    const auto length = static_cast<std::size_t>(model->description().inputs.at(0).multiArray->shape.at(1));
+    std::latch start(kThreads);
+    std::vector<std::vector<float>> heard(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+      threads.emplace_back([&, thread] {
+        start.arrive_and_wait();
+        for (int round = 0; round < kRounds; ++round) {
+          MultiArray window({1, static_cast<std::int64_t>(length)}, MultiArrayDataType::float32);
+          const std::vector<float> samples(length, -level(thread, round));
+          window.assign(samples.data(), samples.size());
+          FeatureSet input;
+          input.emplace("waveform", std::move(window));
+          for (const float value : model->predictions({input}).at(0).at("logits").floats()) {
+            heard[static_cast<std::size_t>(thread)].push_back(value);
+          }
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int thread = 0; thread < kThreads; ++thread) {
+      std::vector<float> expected;
+      for (int round = 0; round < kRounds; ++round) {
+        for (const float value :
+             wholeGraphAnswer(file, std::vector<float>(length, -level(thread, round)))) {
+          expected.push_back(value);
+        }
+      }
+      // The mean is rounded a little; the levels lie 0.125 apart.
+      EXPECT_THAT(heard[static_cast<std::size_t>(thread)], Pointwise(FloatNear(1e-3f), expected))
+          << "thread " << thread;
+    }
+  }
+}
+
+// The answer at `output` of the graph `model` holds, run by the inference engine on `input`.
+cv::Mat partAnswer(const onnx::ModelProto& model, const std::string& inputName, const cv::Mat& input,
+                   const std::string& output) {
+  const std::string bytes = model.SerializeAsString();
+  cv::dnn::Net net = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
+  net.setInput(input.clone(), inputName);
+  return net.forward(output).clone();
+}
+
+TEST_F(SoundModelTests, AnEnsembleRunsItsMembersApartAndAnswersAsItsWholeGraph) {
+  const auto file = testsupport::writeEnsembleTestModel(folder_ / "ensemble.onnx", {});
+  onnx::ModelProto graph;
+  std::ifstream stream(file, std::ios::binary);
+  ASSERT_TRUE(graph.ParseFromIstream(&stream));
+  auto ensemble = EnsembleGraph::split(graph);
+  ASSERT_TRUE(ensemble.has_value());
+  EXPECT_EQ(ensemble->features, "features");
+  EXPECT_EQ(ensemble->output, "logits");
+  EXPECT_THAT(ensemble->memberOutputs, ElementsAre("member_0", "member_1", "member_2"));
+  EXPECT_FLOAT_EQ(ensemble->scale, 1.0f / 3.0f);
+  EXPECT_EQ(ensemble->sums.size(), 2u);
+  // Each member holds its own nodes and weights and a copy of the shape they all read; the trunk
+  // holds the features' nodes alone.
+  ASSERT_EQ(ensemble->members.size(), 3u);
+  for (std::size_t m = 0; m < 3; ++m) {
+    const auto& member = ensemble->members[m].graph();
+    ASSERT_EQ(member.input_size(), 1);
+    EXPECT_EQ(member.input(0).name(), "features");
+    std::vector<std::string> ops;
+    for (const auto& node : member.node()) {
+      ops.push_back(node.op_type());
+      const std::string made = node.output(0);
+      EXPECT_TRUE(made == "hidden_shape" || made.rfind("member_" + std::to_string(m), 0) == 0) << made;
+    }
+    EXPECT_THAT(ops, ElementsAre("Constant", "Gemm", "Relu", "Reshape", "Gemm"));
+    EXPECT_EQ(member.initializer_size(), 4);
+  }
+  // In two graphs: the first member alone, then the other two answering both their outputs, with
+  // one copy of the shape they read.
+  const auto groups = ensemble->groups(2);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_THAT(groups[0].members, ElementsAre(0u));
+  EXPECT_THAT(groups[1].members, ElementsAre(1u, 2u));
+  std::vector<std::string> groupOps, groupOutputs;
+  for (const auto& node : groups[1].graph.graph().node()) groupOps.push_back(node.op_type());
+  for (const auto& output : groups[1].graph.graph().output()) groupOutputs.push_back(output.name());
+  EXPECT_THAT(groupOps, ElementsAre("Constant", "Gemm", "Relu", "Reshape", "Gemm", "Gemm", "Relu", "Reshape", "Gemm"));
+  EXPECT_THAT(groupOutputs, ElementsAre("member_1", "member_2"));
+  EXPECT_EQ(groups[1].graph.graph().initializer_size(), 8);
+  EXPECT_EQ(ensemble->groups(12).size(), 3u);  // one a member at most
+
+  std::vector<std::string> trunkOps;
+  for (const auto& node : ensemble->trunk.graph().node()) trunkOps.push_back(node.op_type());
+  EXPECT_THAT(trunkOps, ElementsAre("Abs", "ReduceMean", "ReduceMax", "Concat"));
+
+  // The members' outputs on the trunk's features, summed as the graph sums them, are its answer.
+  ensemble->declareFeatures({1, 2});
+  const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
+  EXPECT_EQ(model->form().membersApart, 3u);
+  EXPECT_EQ(model->form().groups, 3u);
+  std::vector<FeatureSet> batch;
+  std::vector<std::vector<float>> expected;
+  for (auto samples : probeSignals(256)) {
+    const int shape[] = {1, 256};
+    const cv::Mat features =
+        partAnswer(ensemble->trunk, "waveform", cv::Mat(2, shape, CV_32F, samples.data()), "features");
+    std::vector<std::vector<float>> outputs;
+    for (std::size_t m = 0; m < 3; ++m) {
+      const cv::Mat out = partAnswer(ensemble->members[m], "features", features, ensemble->memberOutputs[m]);
+      outputs.emplace_back(out.ptr<float>(), out.ptr<float>() + out.total());
+    }
+    expected.push_back(wholeGraphAnswer(file, samples));
+    EXPECT_THAT(ensemble->combine(outputs), Pointwise(FloatNear(1e-6f), expected.back()));
+    MultiArray window({1, 256}, MultiArrayDataType::float32);
+    window.assign(samples.data(), samples.size());
+    FeatureSet input;
+    input.emplace("waveform", std::move(window));
+    batch.push_back(std::move(input));
+  }
+  // The model loaded from the file runs it so, a batch's members shared out over threads.
+  const auto answers = model->predictions(batch);
+  ASSERT_EQ(answers.size(), expected.size());
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_THAT(answers[i].at("logits").floats(), Pointwise(FloatNear(1e-5f), expected[i])) << "signal " << i;
+  }
+}
+
+TEST_F(SoundModelTests, GraphsThatAreNotSuchAnEnsembleRunWhole) {
+  using Fault = testsupport::EnsembleTestModelSpec::Fault;
+  struct Case {
+    const char* what;
+    int members;
+    Fault fault;
+  };
+  for (const auto& [what, members, fault] : {Case{"a member reads another's layer", 3, Fault::memberReadsAnother},
+                                             Case{"the sum is not scaled by a constant", 3, Fault::scaleNotConstant},
+                                             Case{"one member, no sum", 1, Fault::none}}) {
+    SCOPED_TRACE(what);
+    testsupport::EnsembleTestModelSpec spec;
+    spec.members = members;
+    spec.fault = fault;
+    const auto file = testsupport::writeEnsembleTestModel(folder_ / "not-an-ensemble.onnx", spec);
+    onnx::ModelProto graph;
+    std::ifstream stream(file, std::ios::binary);
+    ASSERT_TRUE(graph.ParseFromIstream(&stream));
+    EXPECT_FALSE(EnsembleGraph::split(graph).has_value());
+    const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
+    EXPECT_EQ(model->form().membersApart, 0u);
+    for (const auto& samples : probeSignals(256)) {
+      MultiArray window({1, 256}, MultiArrayDataType::float32);
+      window.assign(samples.data(), samples.size());
+      FeatureSet input;
+      input.emplace("waveform", std::move(window));
+      EXPECT_THAT(model->predictions({input}).at(0).at("logits").floats(),
+                  Pointwise(FloatNear(1e-5f), wholeGraphAnswer(file, samples)));
+    }
+  }
 }
 
 TEST_F(SoundModelTests, ASpectralFrontEndIsComputedApartOnlyWhereItIsAWindowedDft) {
@@ -207,6 +340,7 @@ TEST_F(SoundModelTests, ASpectralFrontEndIsComputedApartOnlyWhereItIsAWindowedDf
 
     // Either way the model answers what its whole graph does.
     const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
+    EXPECT_EQ(model->form().fftFrontEnd, kernelError == 0);
     for (const auto& samples : probeSignals(4096)) {
       MultiArray window({1, 4096}, MultiArrayDataType::float32);
       window.assign(samples.data(), samples.size());
