@@ -1,6 +1,7 @@
 #include "Platform/CodeSigning/FileDigest.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -13,6 +14,16 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kDigestChunkBytes = 65536;
+
+// The crypto library tears itself down at process exit, in the order exit handlers run: the last
+// registered first. A library image's own static objects may still hash while they go (the panel's
+// lingering workers join a helper start a closing panel left running, and the start checks the
+// helper's files), so the crypto library is set up as a digest sets it up (its configuration and
+// digests, which is when it registers its teardown) when this image loads, before any of them is
+// made, and its teardown comes after theirs. Set up on the first digest, it went first, and a hash
+// still running then crashed in it.
+[[maybe_unused]] const bool kCryptoSetUpAtLoad =
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr) == 1;
 
 struct DigestContextRelease {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
