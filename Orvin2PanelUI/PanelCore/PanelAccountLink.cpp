@@ -1,8 +1,11 @@
 #include "Orvin2PanelUI/PanelCore/PanelAccountLink.h"
 
+#include <QCoreApplication>
+
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "Orvin2PanelUI/PanelCore/PanelDaemonClient.h"
 
@@ -32,15 +35,40 @@ QCoro::Task<PanelAccountReply> exchangeOver(std::shared_ptr<OwnClient> own, Pane
   if (!own->client) own->client = makeClient();
   ++own->requestsUnderWay;
   PanelAccountReply reply = co_await own->client->account(std::move(request), timeoutSeconds);
-  if (--own->requestsUnderWay == 0) own->client->disconnect();
+  // A client let go meanwhile (releaseOwnClients()) answered as a lost connection.
+  if (--own->requestsUnderWay == 0 && own->client) own->client->disconnect();
   co_return reply;
+}
+
+// The links' own clients, each until it is let go. Leaked with the process's links.
+std::vector<std::weak_ptr<OwnClient>>& ownClients() {
+  static auto* const clients = new std::vector<std::weak_ptr<OwnClient>>();
+  return *clients;
 }
 
 }  // namespace
 
+void PanelAccountLink::releaseOwnClients() {
+  for (const auto& weak : ownClients()) {
+    if (const auto own = weak.lock()) {
+      // Moved out first: a request that its going answers finds no client to disconnect.
+      std::unique_ptr<PanelDaemonClient> going = std::move(own->client);
+      going.reset();
+    }
+  }
+  ownClients().clear();
+}
+
 std::unique_ptr<PanelAccountLink> PanelAccountLink::overOwnClient(MakeClient makeClient, std::string webApplication) {
   // Each request holds the client, which lives at least as long as the link.
   auto own = std::make_shared<OwnClient>();
+  // The process's links outlive its application; their clients go with it.
+  static const bool releasedWithTheApplication = [] {
+    qAddPostRoutine(releaseOwnClients);
+    return true;
+  }();
+  (void)releasedWithTheApplication;
+  ownClients().push_back(own);
   Send send = [own, makeClient = std::move(makeClient)](PanelAccountRequest request, double timeoutSeconds) {
     return exchangeOver(own, makeClient, std::move(request), timeoutSeconds);
   };

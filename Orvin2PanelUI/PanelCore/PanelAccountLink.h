@@ -12,7 +12,8 @@
 // Requests go through `Send`: in the panel, a helper client of the link's own (made on the first
 // request and kept, so account requests never wait behind the job queue's connection; its
 // connection closes whenever no account request is in flight, so it never keeps a helper running
-// that its last panel has told to stop), in tests a scripted helper. Every request waits at most 30 s, finishing a Google sign-in 320 s (the helper
+// that its last panel has told to stop; let go when the application goes, see releaseOwnClients()),
+// in tests a scripted helper. Every request waits at most 30 s, finishing a Google sign-in 320 s (the helper
 // gives the browser 300 s). Nothing is cancelled once sent.
 //
 // GUI thread: create, call and destroy it there; the coroutines resume there. Passwords and codes
@@ -58,6 +59,12 @@ class PanelAccountLink {
 
   // `webApplication`: the web application's base address, for the password reset page.
   PanelAccountLink(Send send, std::string webApplication);
+
+  // Lets go of every link's own client, as if its connection were lost: a helper start it has in
+  // flight goes to the library's lingering workers, joined before the library goes, and a request
+  // waiting on it ends with it. The process's links live as long as the library (they are never
+  // destroyed), so this runs when the application object goes.
+  static void releaseOwnClients();
   // A link over a helper client of its own, made with `makeClient` on the first request.
   static std::unique_ptr<PanelAccountLink> overOwnClient(MakeClient makeClient, std::string webApplication);
 

@@ -8,6 +8,7 @@
 #include "Orvin2Shared/PanelWire/PanelTemplateProgressFrame.h"
 #include "Orvin2Shared/PanelWire/PanelTemplateRequest.h"
 #include "Platform/Logging/LogCapture.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelLingeringWorkers.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelProgress.h"
 #include "tests/Orvin2PanelUI/PanelCore/DaemonLinkFixture.h"
 
@@ -298,6 +299,60 @@ TEST_F(DaemonRequestTest, TheAccountLinkConnectsForEachRunOfRequestsOverOneClien
   }
   EXPECT_EQ(made, 1);
   EXPECT_EQ(starts_, 0);
+}
+
+// What an account operation ended with: "" for an answer, else the failure's text.
+QCoro::Task<void> failureOf(QCoro::Task<std::optional<PanelAccount>> task, std::shared_ptr<Outcome<std::string>> outcome) {
+  try {
+    co_await std::move(task);
+    outcome->value = "";
+  } catch (const PanelAccountFailure& failure) {
+    outcome->value = failure.what();
+  }
+  outcome->done = true;
+}
+
+// The process's links are never destroyed, so their own clients are let go when the application
+// goes: the helper start a request waits on is handed to the library's lingering workers and joined
+// there, rather than running on into the process's exit (where it crashed hashing the helper's
+// files after the crypto library had gone).
+TEST_F(DaemonRequestTest, TheAccountLinksOwnClientIsLetGoWithTheApplicationAndItsHelperStartJoined) {
+  std::atomic<bool> letGo = false;
+  std::atomic<bool> ended = false;
+  // Whatever fails, the start ends before the test does: it reads these.
+  struct LetGoAtTheEnd {
+    std::atomic<bool>& letGo;
+    ~LetGoAtTheEnd() {
+      letGo = true;
+      varda::panelkit::PanelLingeringWorkers::library().joinAll();
+    }
+  } letGoAtTheEnd{letGo};
+  const auto blocking = launcher([&]() -> pid_t {
+    while (!letGo) std::this_thread::sleep_for(1ms);
+    ended = true;
+    throw std::runtime_error("the helper app is missing");
+  });
+  const auto link = PanelAccountLink::overOwnClient(
+      [&] { return std::make_unique<PanelDaemonClient>(configuration(blocking), clock_); }, "https://app.example.com");
+  auto answer = std::make_shared<Outcome<std::string>>();
+  failureOf(link->currentAccount(), answer);
+  drive([&] { return starts_ == 1; });
+  ASSERT_EQ(starts_, 1) << "the helper start is under way";
+  EXPECT_FALSE(answer->done);
+
+  // Let go, the client's start is the lingering workers': joining them waits for it.
+  PanelAccountLink::releaseOwnClients();
+  std::thread later([&] {
+    std::this_thread::sleep_for(200ms);
+    letGo = true;
+  });
+  varda::panelkit::PanelLingeringWorkers::library().joinAll();
+  EXPECT_TRUE(ended) << "the start was not waited for";
+  later.join();
+  // The start's failure then reaches the request, which ends.
+  drive([&] { return answer->done; });
+  ASSERT_TRUE(answer->done) << "the request still waits";
+  EXPECT_FALSE(answer->value->empty());
 }
 
 // A helper that publishes state is asked for it as soon as the link's client has said hello; the
