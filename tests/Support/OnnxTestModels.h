@@ -97,6 +97,23 @@ inline void addIntAttribute(onnx::NodeProto& node, const std::string& name, std:
   attribute->set_i(value);
 }
 
+// A Constant node `name` holding a one-dimensional int64 tensor (a shape, as exporters write one).
+inline void addInt64Constant(onnx::GraphProto& graph, const std::string& name, const std::vector<std::int64_t>& values) {
+  auto* value = addNode(graph, "Constant", {}, {name}).add_attribute();
+  value->set_name("value");
+  value->set_type(onnx::AttributeProto_AttributeType_TENSOR);
+  value->mutable_t()->set_data_type(onnx::TensorProto_DataType_INT64);
+  value->mutable_t()->add_dims(static_cast<std::int64_t>(values.size()));
+  for (const std::int64_t v : values) value->mutable_t()->add_int64_data(v);
+}
+
+// The graph's input "waveform", float [1, length].
+inline void addWaveformInput(onnx::GraphProto& graph, std::int64_t length) {
+  auto* input = graph.add_input();
+  addShape(*input, onnx::TensorProto_DataType_FLOAT, {1, length});
+  input->set_name("waveform");
+}
+
 // An empty model of opset 11 whose graph is named `name`.
 inline onnx::ModelProto newModel(const std::string& name) {
   onnx::ModelProto model;
@@ -165,19 +182,10 @@ inline std::filesystem::path writeSpectralTestModel(const std::filesystem::path&
                                                     const SpectralTestModelSpec& spec) {
   onnx::ModelProto model = newModel("test_spectral_model");
   auto& graph = *model.mutable_graph();
-  addShape(*graph.add_input(), onnx::TensorProto_DataType_FLOAT, {1, spec.inputLength});
-  graph.mutable_input(0)->set_name("waveform");
+  addWaveformInput(graph, spec.inputLength);
 
   // The shape of the framed waveform, as a Constant node (as exporters write it).
-  auto& shape = addNode(graph, "Constant", {}, {"frame_shape"});
-  auto* value = shape.add_attribute();
-  value->set_name("value");
-  value->set_type(onnx::AttributeProto_AttributeType_TENSOR);
-  value->mutable_t()->set_data_type(onnx::TensorProto_DataType_INT64);
-  value->mutable_t()->add_dims(4);
-  for (const std::int64_t d : {std::int64_t{-1}, std::int64_t{1}, std::int64_t{1}, spec.inputLength}) {
-    value->mutable_t()->add_int64_data(d);
-  }
+  addInt64Constant(graph, "frame_shape", {-1, 1, 1, spec.inputLength});
   addNode(graph, "Reshape", {"waveform", "frame_shape"}, {"framed"});
 
   const std::int64_t n = spec.frameLength;
@@ -241,8 +249,7 @@ inline std::filesystem::path writeEnsembleTestModel(const std::filesystem::path&
                                                     const EnsembleTestModelSpec& spec) {
   onnx::ModelProto model = newModel("test_ensemble_model");
   auto& graph = *model.mutable_graph();
-  addShape(*graph.add_input(), onnx::TensorProto_DataType_FLOAT, {1, spec.inputLength});
-  graph.mutable_input(0)->set_name("waveform");
+  addWaveformInput(graph, spec.inputLength);
   addNode(graph, "Abs", {"waveform"}, {"magnitude"});
   for (const char* reduce : {"ReduceMean", "ReduceMax"}) {
     auto& node = addNode(graph, reduce, {"magnitude"}, {std::string(reduce) + "_magnitude"});
@@ -252,14 +259,7 @@ inline std::filesystem::path writeEnsembleTestModel(const std::filesystem::path&
   addIntAttribute(addNode(graph, "Concat", {"ReduceMean_magnitude", "ReduceMax_magnitude"}, {"features"}), "axis", 1);
 
   constexpr std::int64_t kHidden = 5;
-  auto& shape = addNode(graph, "Constant", {}, {"hidden_shape"});
-  auto* value = shape.add_attribute();
-  value->set_name("value");
-  value->set_type(onnx::AttributeProto_AttributeType_TENSOR);
-  value->mutable_t()->set_data_type(onnx::TensorProto_DataType_INT64);
-  value->mutable_t()->add_dims(2);
-  value->mutable_t()->add_int64_data(1);
-  value->mutable_t()->add_int64_data(kHidden);
+  addInt64Constant(graph, "hidden_shape", {1, kHidden});
   const auto weight = [](int member, std::int64_t row, std::int64_t column, int layer) {
     return static_cast<float>(((member * 7 + row * 5 + column * 3 + layer * 11) % 13) - 6) / 4.0f;
   };
