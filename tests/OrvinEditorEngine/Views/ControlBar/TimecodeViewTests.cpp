@@ -158,7 +158,9 @@ TEST_F(TimecodeViewTest, ChangedMinuteAndSecondDigitsRollUpIntoPlaceWhileTheFrac
   EXPECT_LE(incoming->y(), height);
   EXPECT_TRUE(leaving->isVisible());
   EXPECT_EQ(leaving->property("text").toString(), QStringLiteral("9"));
-  EXPECT_DOUBLE_EQ(leaving->y(), incoming->y() - height);
+  // A cell apart: the two are placed as (remaining - 1) and remaining cells down, which rounds
+  // a few units in the last place apart from the difference taken here.
+  EXPECT_NEAR(leaving->y(), incoming->y() - height, 1e-9);
   QQuickItem* fraction = digits(view.get(), "fractionDigits").front();
   EXPECT_FALSE(fraction->clip());
   EXPECT_EQ(findQuickItem(fraction, QStringLiteral("digitText"))->y(), 0);
