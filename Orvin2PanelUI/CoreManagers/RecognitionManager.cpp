@@ -121,14 +121,31 @@ QCoro::Task<void> RecognitionManager::recognize(std::vector<std::filesystem::pat
     }
   }
   namesSettled.tell();
-  std::vector<QCoro::Task<void>> askers;
-  for (std::size_t n = 0; n < std::min(kConcurrentAsks, batch->files.size()); ++n) {
-    askers.push_back(askHelper(batch, progress.verdictArrived));
+  // Each file is asked once more, after the batch's others, when its request failed: a helper that
+  // crashed or was killed fails the requests it had under way, and the next request starts it again.
+  for (const bool lastTry : {false, true}) {
+    std::vector<QCoro::Task<void>> askers;
+    for (std::size_t n = 0; n < std::min(kConcurrentAsks, batch->files.size()); ++n) {
+      askers.push_back(askHelper(batch, progress.verdictArrived, lastTry));
+    }
+    for (auto& asker : askers) co_await std::move(asker);
+    if (!self || batch->superseded || batch->failed.empty()) co_return;
+    std::vector<std::size_t> failed = std::exchange(batch->failed, {});
+    std::sort(failed.begin(), failed.end());  // in the files' order again
+    std::vector<std::filesystem::path> files;
+    std::vector<AudioClassification> nameVerdicts;
+    for (const std::size_t i : failed) {
+      files.push_back(batch->files[i]);
+      nameVerdicts.push_back(batch->nameVerdicts[i]);
+    }
+    batch->files = std::move(files);
+    batch->nameVerdicts = std::move(nameVerdicts);
+    batch->next = 0;
   }
-  for (auto& asker : askers) co_await std::move(asker);
 }
 
-QCoro::Task<void> RecognitionManager::askHelper(std::shared_ptr<SoundBatch> batch, std::function<void()> verdictArrived) {
+QCoro::Task<void> RecognitionManager::askHelper(std::shared_ptr<SoundBatch> batch, std::function<void()> verdictArrived,
+                                                bool lastTry) {
   QPointer<RecognitionManager> self(this);
   while (!batch->superseded && batch->next < batch->files.size()) {
     const std::size_t i = batch->next++;
@@ -138,7 +155,8 @@ QCoro::Task<void> RecognitionManager::askHelper(std::shared_ptr<SoundBatch> batc
       QCoro::Task<AudioClassification> asking = audioAnalysis_(platform::FileUrl(file));
       answer = co_await std::move(asking);
     } catch (const std::exception& error) {
-      recognitionLog().error("Recognition failed for {}: {}", lastComponent(file), error.what());
+      recognitionLog().error("Recognition failed for {}: {}{}", lastComponent(file), error.what(),
+                             lastTry ? "" : " (it is asked again after the others)");
     }
     if (!self || batch->superseded) co_return;
     if (!book_.isCurrent(batch->generation)) {
@@ -146,6 +164,10 @@ QCoro::Task<void> RecognitionManager::askHelper(std::shared_ptr<SoundBatch> batc
       recognitionLog().info("Recognition: batch superseded by reset at {} — remaining verdicts dropped",
                             lastComponent(file));
       co_return;
+    }
+    if (!answer && !lastTry) {
+      batch->failed.push_back(i);
+      continue;
     }
     if (answer) {
       book_.store(file, RecognitionBook::soundVerdict(*answer, batch->nameVerdicts[i]));

@@ -3,7 +3,9 @@
 // Two judges are asked, cheapest first: the track-name classifier on the file's name (the naming
 // service's classifier, in one background pass per call), and, for the files whose names say
 // nothing, the helper's sound classifier, three files at a time in the files' order (the helper
-// decodes them side by side, so recognition uses several cores). Verdicts are published as they
+// decodes them side by side, so recognition uses several cores); a file whose request fails is asked
+// once more after the others (a helper that crashed fails what it had under way, and is started
+// again by the next request). Verdicts are published as they
 // arrive, in whatever order, with a batch progress count; reset() throws everything away, the
 // verdicts of calls still running included. The rules and state live in RecognitionBook; this object runs the calls and tells views
 // what changed.
@@ -13,8 +15,8 @@
 // recognize() and read classification(); the root view calls reset() when the user leaves the import
 // or organize screen.
 //
-// GUI thread only. recognize() never fails: a failed helper request is logged and leaves the file
-// without a verdict (a later call may try it again). A call superseded by reset() stores nothing
+// GUI thread only. recognize() never fails: a helper request that fails twice is logged and leaves
+// the file without a verdict (a later call may try it again). A call superseded by reset() stores nothing
 // more and ends at its next check; a manager destroyed while a call waits ends that call there.
 // Log lines go to the "audio" category.
 #pragma once
@@ -85,12 +87,14 @@ class RecognitionManager : public QObject {
     std::vector<AudioClassification> nameVerdicts;
     std::size_t next = 0;
     bool superseded = false;
+    std::vector<std::size_t> failed;  // of `files`, to be asked once more
   };
   static constexpr std::size_t kConcurrentAsks = 3;
 
   // Asks the helper for the batch's files, one after another, until none is left or a reset
-  // supersedes the batch.
-  QCoro::Task<void> askHelper(std::shared_ptr<SoundBatch> batch, std::function<void()> verdictArrived);
+  // supersedes the batch. A file whose request fails is left to the batch's last try (noted in
+  // `failed`), unless this is it: then it stays without a verdict.
+  QCoro::Task<void> askHelper(std::shared_ptr<SoundBatch> batch, std::function<void()> verdictArrived, bool lastTry);
   void finish(const std::filesystem::path& file);
 
   RecognitionBook book_;

@@ -152,24 +152,51 @@ TEST(RecognitionManagerTests, TellingNamesSettleAtOnceAndTheRestGoToTheHelperThr
   EXPECT_EQ(rig.manager.batchTotal(), 5);
 }
 
-TEST(RecognitionManagerTests, AFailedHelperLeavesTheFileUnknownAndTheBatchGoesOn) {
+TEST(RecognitionManagerTests, AFileWhoseRequestFailsIsAskedOnceMoreAfterTheOthers) {
+  // A helper killed mid-batch fails the requests it had under way; the next request starts it again.
+  Rig rig;
+  const auto done = rig.start({"/d/a.wav", "/d/b.wav", "/d/c.wav", "/d/d.wav"});
+  rig.waitForRequests(3);
+  rig.helper.fail(1);  // b
+  rig.waitForRequests(4);
+  EXPECT_EQ(rig.helper.requests[3].file, "/d/d.wav") << "the others first";
+  rig.helper.answer(0, "bass", 0.8);
+  rig.helper.answer(2, "keys", 0.7);
+  rig.helper.answer(3, "drums", 0.9);
+  rig.waitForRequests(5);
+  EXPECT_EQ(rig.helper.requests[4].file, "/d/b.wav");
+  EXPECT_FALSE(*done);
+  EXPECT_EQ(rig.manager.batchCompleted(), 3) << "b is not done until its last try";
+  rig.helper.answer(4, "synth", 0.6);
+  rig.drive([&] { return *done; });
+  EXPECT_EQ(rig.manager.classification(fs::path("/d/b.wav"))->label, "synth");
+  EXPECT_EQ(rig.manager.batchCompleted(), rig.manager.batchTotal());
+}
+
+TEST(RecognitionManagerTests, AFileWhoseRequestFailsTwiceIsLeftUnknownAndTheBatchGoesOn) {
   Rig rig;
   const auto done = rig.start({"/d/a.wav", "/d/b.wav"});
   rig.waitForRequests(1);
   rig.helper.fail(0);
   rig.waitForRequests(2);
   rig.helper.answer(1, "bass", 0.8);
+  rig.waitForRequests(3);
+  EXPECT_EQ(rig.helper.requests[2].file, "/d/a.wav");
+  rig.helper.fail(2);
   rig.drive([&] { return *done; });
   EXPECT_FALSE(rig.manager.classification(fs::path("/d/a.wav")));
+  EXPECT_EQ(rig.helper.requests.size(), 3u) << "asked twice, no more";
   EXPECT_EQ(rig.manager.batchCompleted(), rig.manager.batchTotal());
+  EXPECT_THAT(rig.log.messages(),
+              Contains("Recognition failed for a.wav: the helper is not running (it is asked again after the others)"));
   EXPECT_THAT(rig.log.messages(), Contains("Recognition failed for a.wav: the helper is not running"));
 
   // A later call that lists it tries it again, in a new batch.
   const auto retry = rig.start({"/d/a.wav", "/d/b.wav"});
-  rig.waitForRequests(3);
+  rig.waitForRequests(4);
   EXPECT_EQ(rig.helper.requests.back().file, "/d/a.wav");
   EXPECT_EQ(rig.manager.batchTotal(), 1);
-  rig.helper.answer(2, "keys", 0.7);
+  rig.helper.answer(3, "keys", 0.7);
   rig.drive([&] { return *retry; });
   EXPECT_EQ(rig.manager.classification(fs::path("/d/a.wav"))->label, "keys");
 }
