@@ -444,6 +444,8 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
         if (auto model = tried(std::move(plan), std::move(ownFront))) return model;
       } catch (const cv::Exception&) {
         // an ensemble the engine cannot run cut apart runs whole
+      } catch (const SoundModelError&) {
+        // nor one whose trunk cannot take the probe
       }
     }
     if (front) {
