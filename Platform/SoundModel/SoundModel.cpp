@@ -88,6 +88,7 @@ struct Plan {
   std::vector<uchar> trunk;
   std::vector<std::vector<uchar>> groups;   // the members' graphs (EnsembleGraph::groups())
   std::vector<std::vector<std::size_t>> groupMembers;
+  std::vector<std::vector<cv::String>> groupOutputs;  // the outputs of each graph's members
   std::optional<EnsembleGraph> ensemble;    // its graphs' protos dropped; the names and the sums kept
 };
 
@@ -186,8 +187,7 @@ class OnnxSoundModel final : public SoundModel {
       const std::size_t group = task % groups;
       cv::dnn::Net& net = network.groups[group];
       net.setInput(features[index].clone(), ensemble.features);
-      std::vector<cv::String> names;
-      for (const std::size_t member : plan_.groupMembers[group]) names.push_back(ensemble.memberOutputs[member]);
+      const std::vector<cv::String>& names = plan_.groupOutputs[group];
       std::vector<cv::Mat> answered;
       net.forward(answered, names);
       for (std::size_t i = 0; i < answered.size() && i < names.size(); ++i) {
@@ -342,27 +342,34 @@ std::optional<FeatureSet> probe(const ModelDescription& description) {
   return set;
 }
 
-// Whether `model` answers `probe` as the whole graph `whole` does. The kernels of a cut front end
-// were checked already; this holds the cuts themselves to account, so that a model a cut gets wrong
-// keeps its whole graph.
-bool answersAsWhole(SoundModel& model, const std::vector<uchar>& whole, const FeatureSet& probe) {
+// What the whole graph `whole` answers `probe` at each of `description`'s outputs, run as written.
+std::vector<cv::Mat> wholeAnswer(const std::vector<uchar>& whole, const ModelDescription& description,
+                                 const FeatureSet& probe) {
+  cv::dnn::Net net = readNet(whole);
+  std::vector<cv::String> outputNames;
+  for (const auto& output : description.outputs) outputNames.push_back(output.name);
+  const auto& input = probe.begin()->second;
+  std::vector<int> sizes(input.shape().begin(), input.shape().end());
+  std::vector<float> values = input.floats();
+  net.setInput(cv::Mat(static_cast<int>(sizes.size()), sizes.data(), CV_32F, values.data()).clone(),
+               probe.begin()->first);
+  std::vector<cv::Mat> answer;
+  net.forward(answer, outputNames);
+  for (auto& output : answer) output = continuousFloats(output);
+  return answer;
+}
+
+// Whether `model` answers `probe` as the whole graph did (`expected`, wholeAnswer()). The kernels of
+// a cut front end were checked already; this holds the cuts themselves to account, so that a model
+// a cut gets wrong keeps its whole graph.
+bool answersAsWhole(SoundModel& model, const std::vector<cv::Mat>& expected, const FeatureSet& probe) {
   try {
-    cv::dnn::Net wholeNet = readNet(whole);
-    const auto& description = model.description();
-    std::vector<cv::String> outputNames;
-    for (const auto& output : description.outputs) outputNames.push_back(output.name);
-    const auto& input = probe.begin()->second;
-    std::vector<int> sizes(input.shape().begin(), input.shape().end());
-    std::vector<float> values = input.floats();
-    wholeNet.setInput(cv::Mat(static_cast<int>(sizes.size()), sizes.data(), CV_32F, values.data()).clone(),
-                      probe.begin()->first);
-    std::vector<cv::Mat> expected;
-    wholeNet.forward(expected, outputNames);
+    const auto& outputs = model.description().outputs;
     const FeatureSet answered = model.predictions({probe}).at(0);
-    if (expected.size() != outputNames.size()) return false;
+    if (expected.size() != outputs.size()) return false;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      const cv::Mat a = continuousFloats(expected[i]);
-      const auto found = answered.find(outputNames[i]);
+      const cv::Mat& a = expected[i];
+      const auto found = answered.find(outputs[i].name);
       if (found == answered.end()) return false;
       const std::vector<float> b = found->second.floats();
       if (a.total() != b.size() || b.empty()) return false;
@@ -401,12 +408,16 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
   static std::once_flag sequential;
   std::call_once(sequential, [] { cv::setNumThreads(1); });
   const std::optional<FeatureSet> signal = probe(description);
+  // The whole graph's answer to the probe, worked out once for every candidate.
+  std::optional<std::vector<cv::Mat>> expected;
   // A candidate way of running the graph, kept when it answers the probe as the whole graph does.
   const auto tried = [&](Plan plan, std::unique_ptr<SpectralFrontEnd> front) -> std::shared_ptr<SoundModel> {
     try {
       Network first = readNetwork(plan);
       auto model = std::make_shared<OnnxSoundModel>(std::move(plan), std::move(first), description, std::move(front));
-      if (signal && answersAsWhole(*model, bytes, *signal)) return model;
+      if (!signal) return nullptr;
+      if (!expected) expected = wholeAnswer(bytes, description, *signal);
+      if (answersAsWhole(*model, *expected, *signal)) return model;
     } catch (const cv::Exception&) {
       // a graph the engine cannot read cut there runs whole
     } catch (const SoundModelError&) {
@@ -437,6 +448,8 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
         for (const auto& group : ensemble->groups(kMemberGraphs)) {
           plan.groups.push_back(serialised(group.graph));
           plan.groupMembers.push_back(group.members);
+          plan.groupOutputs.emplace_back();
+          for (const std::size_t member : group.members) plan.groupOutputs.back().push_back(ensemble->memberOutputs[member]);
         }
         ensemble->trunk.Clear();
         ensemble->members.clear();
