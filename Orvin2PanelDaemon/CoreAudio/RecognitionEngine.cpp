@@ -69,10 +69,11 @@ std::shared_ptr<platform::SoundModel> RecognitionEngine::loadedModelLocked() {
     throw;
   }
   const auto form = model->form();
-  Log::audio().info("Recognition model ready: front end {}, {}.", form.fftFrontEnd ? "by FFT" : "in its graph",
+  Log::audio().info("Recognition model ready: front end {}, {}{}.", form.fftFrontEnd ? "by FFT" : "in its graph",
                     form.membersApart > 0 ? std::to_string(form.membersApart) + " members run apart in " +
                                                 std::to_string(form.groups) + " graphs"
-                                          : std::string("one graph"));
+                                          : std::string("one graph"),
+                    form.firstBlocksApart ? ", their first blocks by vector code" : "");
   model_ = std::move(model);
   return model_;
 }

@@ -218,6 +218,7 @@ std::vector<EnsembleGraph::Group> EnsembleGraph::groups(std::size_t count) const
     std::set<std::string> tensors;
     for (const auto& node : graph.node()) tensors.insert(node.output().begin(), node.output().end());
     for (const auto& tensor : graph.initializer()) tensors.insert(tensor.name());
+    for (const auto& input : graph.input()) tensors.insert(input.name());
     into.members.push_back(members.size() * group / count);
     for (std::size_t member = into.members.front() + 1; member < members.size() * (group + 1) / count; ++member) {
       const onnx::GraphProto& more = members[member].graph();
@@ -232,6 +233,10 @@ std::vector<EnsembleGraph::Group> EnsembleGraph::groups(std::size_t count) const
       }
       for (const auto& tensor : more.initializer()) {
         if (tensors.insert(tensor.name()).second) *graph.add_initializer() = tensor;
+      }
+      // Members whose first block was cut (ConvStem) each read an input of their own.
+      for (const auto& input : more.input()) {
+        if (tensors.insert(input.name()).second) *graph.add_input() = input;
       }
       *graph.add_output() = more.output(0);
       into.members.push_back(member);

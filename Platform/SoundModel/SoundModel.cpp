@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/SoundModel/ConvStem.h"
 #include "Platform/SoundModel/EnsembleGraph.h"
 #include "Platform/SoundModel/OnnxModelDescription.h"
 #include "Platform/SoundModel/SoundModelError.h"
@@ -90,12 +91,33 @@ struct Plan {
   std::vector<std::vector<std::size_t>> groupMembers;
   std::vector<std::vector<cv::String>> groupOutputs;  // the outputs of each graph's members
   std::optional<EnsembleGraph> ensemble;    // its graphs' protos dropped; the names and the sums kept
+  std::vector<ConvStem> stems;              // each member's first block, computed apart; or none
+  std::vector<int> featuresShape;           // what the trunk answers, when the members run apart
 };
 
 // The graphs an ensemble's members run in: enough for one long file's three windows to keep nine
 // threads busy (the helper's twelve members run in four graphs of three), and few enough that the
 // engine's buffers, which a graph reuses from member to member, stay near those of the whole graph.
 constexpr std::size_t kMemberGraphs = 4;
+
+// The plan that runs `ensemble` cut apart, its members' first blocks computed apart when `stems`
+// holds them (their graphs then read each block's output).
+Plan ensemblePlan(EnsembleGraph ensemble, std::vector<ConvStem> stems, std::vector<int> featuresShape) {
+  Plan plan;
+  plan.trunk = serialised(ensemble.trunk);
+  for (const auto& group : ensemble.groups(kMemberGraphs)) {
+    plan.groups.push_back(serialised(group.graph));
+    plan.groupMembers.push_back(group.members);
+    plan.groupOutputs.emplace_back();
+    for (const std::size_t member : group.members) plan.groupOutputs.back().push_back(ensemble.memberOutputs[member]);
+  }
+  ensemble.trunk.Clear();
+  ensemble.members.clear();
+  plan.ensemble = std::move(ensemble);
+  plan.stems = std::move(stems);
+  plan.featuresShape = std::move(featuresShape);
+  return plan;
+}
 
 // One copy of the model's networks, for one run at a time.
 struct Network {
@@ -125,7 +147,9 @@ Network readNetwork(const Plan& plan) {
 // window); a run that finds them all in use waits for one. So memory does not grow with the files
 // classified or the requests at once, and a file that finds the model idle runs on all of them. A
 // model that begins with a spectral front end runs the graph after it, and computes the front end's
-// power itself with an FFT (SpectralFrontEnd).
+// power itself with an FFT (SpectralFrontEnd); an ensemble whose members each begin with a
+// convolution of one channel computes those blocks itself too (ConvStem), each member's graph
+// reading its block's output.
 class OnnxSoundModel final : public SoundModel {
  public:
   // At least three, so that one file's windows run side by side; on a machine with the cores for it,
@@ -147,7 +171,8 @@ class OnnxSoundModel final : public SoundModel {
   const ModelDescription& description() const override { return description_; }
 
   Form form() const override {
-    return {front_ != nullptr, plan_.ensemble ? plan_.ensemble->memberOutputs.size() : 0, plan_.groups.size()};
+    return {front_ != nullptr, plan_.ensemble ? plan_.ensemble->memberOutputs.size() : 0, plan_.groups.size(),
+            !plan_.stems.empty()};
   }
 
   std::vector<FeatureSet> predictions(const std::vector<FeatureSet>& inputs) override {
@@ -183,10 +208,14 @@ class OnnxSoundModel final : public SoundModel {
         setInputs(network.trunk, inputs[index]);
         features[index] = continuousFloats(network.trunk.forward(ensemble.features));
       });
-      // Each group reads a copy: a network may work in its input's buffer.
       const std::size_t group = task % groups;
       cv::dnn::Net& net = network.groups[group];
-      net.setInput(features[index].clone(), ensemble.features);
+      if (plan_.stems.empty()) {
+        // Each group reads a copy: a network may work in its input's buffer.
+        net.setInput(features[index].clone(), ensemble.features);
+      } else {
+        setStemOutputs(net, features[index], plan_.groupMembers[group]);
+      }
       const std::vector<cv::String>& names = plan_.groupOutputs[group];
       std::vector<cv::Mat> answered;
       net.forward(answered, names);
@@ -209,6 +238,21 @@ class OnnxSoundModel final : public SoundModel {
       answers[index] = std::move(answer);
     }
     return answers;
+  }
+
+  // Sets each of `members`' first block on `features` as its input on `net`.
+  void setStemOutputs(cv::dnn::Net& net, const cv::Mat& features, const std::vector<std::size_t>& members) const {
+    const std::vector<int> shape(features.size.p, features.size.p + features.dims);
+    if (shape != plan_.featuresShape) throw SoundModelError("The model's features changed their shape.");
+    const int height = shape[2];
+    const int width = shape[3];
+    for (const std::size_t member : members) {
+      const ConvStem& stem = plan_.stems[member];
+      const std::vector<int> blockShape = stem.outputShape(height, width);
+      cv::Mat block(static_cast<int>(blockShape.size()), blockShape.data(), CV_32F);
+      stem.run(features.ptr<float>(), height, width, block.ptr<float>());
+      net.setInput(block, stem.output);
+    }
   }
 
   // Runs task(network, 0) to task(network, count - 1) on up to networkLimit() threads, the caller's
@@ -435,26 +479,33 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
     };
     if (std::optional<EnsembleGraph> ensemble = EnsembleGraph::split(graph); ensemble && signal) {
       try {
-        std::unique_ptr<SpectralFrontEnd> ownFront = anotherFront();
-        Plan plan;
+        std::vector<int> shape;
         {
           // The members read the features in the shape the trunk gives them.
+          std::unique_ptr<SpectralFrontEnd> ownFront = anotherFront();
           cv::dnn::Net trunk = readNet(serialised(ensemble->trunk));
           setInputs(trunk, description, ownFront.get(), *signal);
           const cv::Mat features = trunk.forward(ensemble->features);
-          ensemble->declareFeatures(std::vector<int>(features.size.p, features.size.p + features.dims));
+          shape.assign(features.size.p, features.size.p + features.dims);
+          ensemble->declareFeatures(shape);
         }
-        plan.trunk = serialised(ensemble->trunk);
-        for (const auto& group : ensemble->groups(kMemberGraphs)) {
-          plan.groups.push_back(serialised(group.graph));
-          plan.groupMembers.push_back(group.members);
-          plan.groupOutputs.emplace_back();
-          for (const std::size_t member : group.members) plan.groupOutputs.back().push_back(ensemble->memberOutputs[member]);
+        // Every member's first block computed apart, when each begins with one; else none is.
+        EnsembleGraph stemmed = *ensemble;
+        std::vector<ConvStem> stems;
+        for (auto& member : stemmed.members) {
+          std::optional<ConvStem> stem = ConvStem::cut(member, shape);
+          if (!stem) {
+            stems.clear();
+            break;
+          }
+          stems.push_back(std::move(*stem));
         }
-        ensemble->trunk.Clear();
-        ensemble->members.clear();
-        plan.ensemble = std::move(ensemble);
-        if (auto model = tried(std::move(plan), std::move(ownFront))) return model;
+        if (!stems.empty()) {
+          if (auto model = tried(ensemblePlan(std::move(stemmed), std::move(stems), shape), anotherFront())) {
+            return model;
+          }
+        }
+        if (auto model = tried(ensemblePlan(std::move(*ensemble), {}, shape), anotherFront())) return model;
       } catch (const cv::Exception&) {
         // an ensemble the engine cannot run cut apart runs whole
       } catch (const SoundModelError&) {

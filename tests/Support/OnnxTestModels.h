@@ -13,6 +13,11 @@
 // Reshape between (its shape a Constant every member reads), their outputs summed two at a time and
 // the sum scaled by one over their count. Its faults make graphs that are not such an ensemble.
 //
+// addConvBlock() adds the block the helper's networks begin with: a 3x3 convolution of one
+// channel padded by one, its Relu and a max pool whose kernel is its stride; its faults make blocks
+// that differ from it in one way each. writeEnsembleTestModel() with `convolutional` set makes
+// members that begin with it.
+//
 // writeSpectralTestModel() makes a model that begins as the helper's own do: the power spectrum of
 // overlapping frames, as strided convolutions with windowed cosine and sine kernels, each squared,
 // then summed; then a 1x1 convolution mixing the bins into one band per class, Log and a mean over
@@ -234,10 +239,78 @@ inline std::filesystem::path writeSpectralTestModel(const std::filesystem::path&
   return saveModel(model, file);
 }
 
+struct ConvBlockSpec {
+  std::int64_t height = 10;
+  std::int64_t width = 27;
+  std::int64_t channels = 5;
+  std::int64_t poolHeight = 2;
+  std::int64_t poolWidth = 4;
+  enum class Fault {
+    none,
+    twoInputChannels,     // the weights read two channels
+    noPadding,            // pads 0
+    stridedConvolution,   // strides 2
+    largerKernel,         // 5x5, padded by two
+    noRelu,               // the convolution read by the pool itself
+    reluReadTwice,        // a second node reads the Relu
+    poolPadded,           // the pool pads its input
+    poolStrideNotKernel,  // the pool's stride 1
+    poolCeiling,          // ceil_mode 1
+  } fault = Fault::none;
+};
+
+// Adds the block on `input` ([1, 1, height, width]; two channels for `twoInputChannels`) to
+// `graph`, its tensors named after `prefix` and its weights made from `seed`; answers the pool's
+// output ([1, channels, height / poolHeight, width / poolWidth]).
+inline std::string addConvBlock(onnx::GraphProto& graph, const std::string& prefix, const std::string& input,
+                                const ConvBlockSpec& spec, int seed) {
+  using Fault = ConvBlockSpec::Fault;
+  const std::int64_t inputs = spec.fault == Fault::twoInputChannels ? 2 : 1;
+  const std::int64_t size = spec.fault == Fault::largerKernel ? 5 : 3;
+  std::vector<float> weights, bias;
+  for (std::int64_t i = 0; i < spec.channels * inputs * size * size; ++i) {
+    weights.push_back(static_cast<float>(((seed * 7 + i * 5) % 11) - 5) / 4.0f);
+  }
+  // One channel's bias is far below anything its taps make, so the Relu floors all of it.
+  for (std::int64_t c = 0; c < spec.channels; ++c) bias.push_back(c == 1 ? -50.0f : static_cast<float>((seed + c) % 5 - 2) / 8.0f);
+  addFloatInitializer(graph, prefix + "_conv_w", {spec.channels, inputs, size, size}, weights);
+  addFloatInitializer(graph, prefix + "_conv_b", {spec.channels}, bias);
+  auto& conv = addNode(graph, "Conv", {input, prefix + "_conv_w", prefix + "_conv_b"}, {prefix + "_conv"});
+  addIntsAttribute(conv, "kernel_shape", {size, size});
+  const std::int64_t pad = spec.fault == Fault::noPadding ? 0 : (size - 1) / 2;
+  addIntsAttribute(conv, "pads", {pad, pad, pad, pad});
+  const std::int64_t stride = spec.fault == Fault::stridedConvolution ? 2 : 1;
+  addIntsAttribute(conv, "strides", {stride, stride});
+  addIntsAttribute(conv, "dilations", {1, 1});
+  addIntAttribute(conv, "group", 1);
+  std::string rectified = prefix + "_conv";
+  if (spec.fault != Fault::noRelu) {
+    rectified = prefix + "_relu";
+    addNode(graph, "Relu", {prefix + "_conv"}, {rectified});
+  }
+  if (spec.fault == Fault::reluReadTwice) addNode(graph, "Relu", {rectified}, {prefix + "_again"});
+  auto& pool = addNode(graph, "MaxPool", {rectified}, {prefix + "_pool"});
+  addIntsAttribute(pool, "kernel_shape", {spec.poolHeight, spec.poolWidth});
+  if (spec.fault == Fault::poolStrideNotKernel) {
+    addIntsAttribute(pool, "strides", {1, 1});
+  } else {
+    addIntsAttribute(pool, "strides", {spec.poolHeight, spec.poolWidth});
+  }
+  const std::int64_t poolPad = spec.fault == Fault::poolPadded ? 1 : 0;
+  addIntsAttribute(pool, "pads", {poolPad, poolPad, poolPad, poolPad});
+  addIntAttribute(pool, "ceil_mode", spec.fault == Fault::poolCeiling ? 1 : 0);
+  return prefix + "_pool";
+}
+
 struct EnsembleTestModelSpec {
   std::int64_t inputLength = 256;
   int members = 3;
   std::int64_t classes = 4;
+  // Members that begin with `block` (on the waveform doubled, as [1, 1, height, width]: the input's
+  // length must be their product), then a global average pool and a Gemm, in place of the Gemms on
+  // the waveform's mean and peak.
+  bool convolutional = false;
+  ConvBlockSpec block;
   enum class Fault {
     none,
     memberReadsAnother,  // the second member's last Gemm reads the first member's hidden layer
@@ -245,11 +318,9 @@ struct EnsembleTestModelSpec {
   } fault = Fault::none;
 };
 
-inline std::filesystem::path writeEnsembleTestModel(const std::filesystem::path& file,
-                                                    const EnsembleTestModelSpec& spec) {
-  onnx::ModelProto model = newModel("test_ensemble_model");
-  auto& graph = *model.mutable_graph();
-  addWaveformInput(graph, spec.inputLength);
+// The members of writeEnsembleTestModel() that are not convolutional: two Gemms each on the
+// waveform's mean and peak magnitude.
+inline void addGemmMembers(onnx::GraphProto& graph, const EnsembleTestModelSpec& spec) {
   addNode(graph, "Abs", {"waveform"}, {"magnitude"});
   for (const char* reduce : {"ReduceMean", "ReduceMax"}) {
     auto& node = addNode(graph, reduce, {"magnitude"}, {std::string(reduce) + "_magnitude"});
@@ -285,6 +356,35 @@ inline std::filesystem::path writeEnsembleTestModel(const std::filesystem::path&
     addIntAttribute(addNode(graph, "Gemm", {borrows ? "member_0_flat" : name + "_flat", name + "_w2", name + "_b2"},
                             {name}),
                     "transB", 1);
+  }
+}
+
+inline std::filesystem::path writeEnsembleTestModel(const std::filesystem::path& file,
+                                                    const EnsembleTestModelSpec& spec) {
+  onnx::ModelProto model = newModel("test_ensemble_model");
+  auto& graph = *model.mutable_graph();
+  addWaveformInput(graph, spec.inputLength);
+  if (spec.convolutional) {
+    addFloatInitializer(graph, "gain", {1}, {2.0f});
+    addNode(graph, "Mul", {"waveform", "gain"}, {"doubled"});
+    addInt64Constant(graph, "plane_shape", {1, 1, spec.block.height, spec.block.width});
+    addNode(graph, "Reshape", {"doubled", "plane_shape"}, {"features"});
+    for (int m = 0; m < spec.members; ++m) {
+      const std::string name = "member_" + std::to_string(m);
+      const std::string pooled = addConvBlock(graph, name, "features", spec.block, m);
+      addNode(graph, "GlobalAveragePool", {pooled}, {name + "_mean"});
+      addIntAttribute(addNode(graph, "Flatten", {name + "_mean"}, {name + "_flat"}), "axis", 1);
+      std::vector<float> weights, bias;
+      for (std::int64_t i = 0; i < spec.classes * spec.block.channels; ++i) {
+        weights.push_back(static_cast<float>(((m * 3 + i * 7) % 9) - 4) / 3.0f);
+      }
+      for (std::int64_t c = 0; c < spec.classes; ++c) bias.push_back(static_cast<float>(c - m) / 4.0f);
+      addFloatInitializer(graph, name + "_fc_w", {spec.classes, spec.block.channels}, weights);
+      addFloatInitializer(graph, name + "_fc_b", {spec.classes}, bias);
+      addIntAttribute(addNode(graph, "Gemm", {name + "_flat", name + "_fc_w", name + "_fc_b"}, {name}), "transB", 1);
+    }
+  } else {
+    addGemmMembers(graph, spec);
   }
   std::string total = "member_0";
   for (int m = 1; m < spec.members; ++m) {

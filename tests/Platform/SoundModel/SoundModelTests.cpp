@@ -266,6 +266,44 @@ TEST_F(SoundModelTests, AnEnsembleRunsItsMembersApartAndAnswersAsItsWholeGraph) 
   }
 }
 
+TEST_F(SoundModelTests, MembersHaveTheirFirstConvolutionComputedApartWhereItIsTheHelpersKind) {
+  using Fault = testsupport::ConvBlockSpec::Fault;
+  const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  struct Case {
+    const char* what;
+    Fault fault;
+    bool apart;
+  };
+  for (const auto& [what, fault, apart] :
+       {Case{"a 3x3 convolution of one channel, its Relu and a pool", Fault::none, wide},
+        Case{"a convolution without padding", Fault::noPadding, false}}) {
+    SCOPED_TRACE(what);
+    testsupport::EnsembleTestModelSpec spec;
+    spec.inputLength = 270;
+    spec.convolutional = true;
+    spec.block.fault = fault;
+    const auto file = testsupport::writeEnsembleTestModel(folder_ / "convolutional.onnx", spec);
+    const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
+    EXPECT_EQ(model->form().membersApart, 3u);
+    EXPECT_EQ(model->form().firstBlocksApart, apart);
+    std::vector<FeatureSet> batch;
+    std::vector<std::vector<float>> expected;
+    for (const auto& samples : probeSignals(270)) {
+      MultiArray window({1, 270}, MultiArrayDataType::float32);
+      window.assign(samples.data(), samples.size());
+      FeatureSet input;
+      input.emplace("waveform", std::move(window));
+      batch.push_back(std::move(input));
+      expected.push_back(wholeGraphAnswer(file, samples));
+    }
+    const auto answers = model->predictions(batch);
+    ASSERT_EQ(answers.size(), expected.size());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      EXPECT_THAT(answers[i].at("logits").floats(), Pointwise(FloatNear(1e-4f), expected[i])) << "signal " << i;
+    }
+  }
+}
+
 TEST_F(SoundModelTests, GraphsThatAreNotSuchAnEnsembleRunWhole) {
   using Fault = testsupport::EnsembleTestModelSpec::Fault;
   struct Case {
