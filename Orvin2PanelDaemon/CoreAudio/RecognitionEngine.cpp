@@ -73,7 +73,9 @@ std::shared_ptr<platform::SoundModel> RecognitionEngine::loadedModelLocked() {
                     form.membersApart > 0 ? std::to_string(form.membersApart) + " members run apart in " +
                                                 std::to_string(form.groups) + " graphs"
                                           : std::string("one graph"),
-                    form.firstBlocksApart ? ", their first blocks by vector code" : "");
+                    form.blocksApart > 0
+                        ? ", their " + std::to_string(form.blocksApart) + " convolution blocks by vector code"
+                        : std::string());
   model_ = std::move(model);
   return model_;
 }

@@ -234,7 +234,7 @@ std::vector<EnsembleGraph::Group> EnsembleGraph::groups(std::size_t count) const
       for (const auto& tensor : more.initializer()) {
         if (tensors.insert(tensor.name()).second) *graph.add_initializer() = tensor;
       }
-      // Members whose first block was cut (ConvStem) each read an input of their own.
+      // Members whose convolution blocks were cut (ConvBlocks) each read an input of their own.
       for (const auto& input : more.input()) {
         if (tensors.insert(input.name()).second) *graph.add_input() = input;
       }

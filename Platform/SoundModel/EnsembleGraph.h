@@ -45,7 +45,7 @@ struct EnsembleGraph {
 
   // The members in `count` graphs (at most one per member) of consecutive members, as even as they
   // divide, each answering its members' outputs and reading their inputs (the features, or each
-  // member's own once its first block is cut, ConvStem). Within one graph the engine reuses its buffers from
+  // member's own once its convolution blocks are cut, ConvBlocks). Within one graph the engine reuses its buffers from
   // member to member, so fewer graphs hold less memory, and more let one input's members run on more
   // threads.
   struct Group {

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/SoundModel/ConvStem.h"
+#include "Platform/SoundModel/ConvBlocks.h"
 #include "Platform/SoundModel/EnsembleGraph.h"
 #include "Platform/SoundModel/OnnxModelDescription.h"
 #include "Platform/SoundModel/SoundModelError.h"
@@ -91,7 +91,7 @@ struct Plan {
   std::vector<std::vector<std::size_t>> groupMembers;
   std::vector<std::vector<cv::String>> groupOutputs;  // the outputs of each graph's members
   std::optional<EnsembleGraph> ensemble;    // its graphs' protos dropped; the names and the sums kept
-  std::vector<ConvStem> stems;              // each member's first block, computed apart; or none
+  std::vector<ConvBlocks> blocks;           // each member's convolution blocks, computed apart; or none
   std::vector<int> featuresShape;           // what the trunk answers, when the members run apart
 };
 
@@ -100,9 +100,9 @@ struct Plan {
 // engine's buffers, which a graph reuses from member to member, stay near those of the whole graph.
 constexpr std::size_t kMemberGraphs = 4;
 
-// The plan that runs `ensemble` cut apart, its members' first blocks computed apart when `stems`
-// holds them (their graphs then read each block's output).
-Plan ensemblePlan(EnsembleGraph ensemble, std::vector<ConvStem> stems, std::vector<int> featuresShape) {
+// The plan that runs `ensemble` cut apart, its members' convolution blocks computed apart when
+// `blocks` holds them (their graphs then read each last block's output).
+Plan ensemblePlan(EnsembleGraph ensemble, std::vector<ConvBlocks> blocks, std::vector<int> featuresShape) {
   Plan plan;
   plan.trunk = serialised(ensemble.trunk);
   for (const auto& group : ensemble.groups(kMemberGraphs)) {
@@ -114,7 +114,7 @@ Plan ensemblePlan(EnsembleGraph ensemble, std::vector<ConvStem> stems, std::vect
   ensemble.trunk.Clear();
   ensemble.members.clear();
   plan.ensemble = std::move(ensemble);
-  plan.stems = std::move(stems);
+  plan.blocks = std::move(blocks);
   plan.featuresShape = std::move(featuresShape);
   return plan;
 }
@@ -124,6 +124,7 @@ struct Network {
   cv::dnn::Net whole;
   cv::dnn::Net trunk;
   std::vector<cv::dnn::Net> groups;
+  std::vector<float> scratch;  // for the members' convolution blocks
 };
 
 Network readNetwork(const Plan& plan) {
@@ -147,9 +148,9 @@ Network readNetwork(const Plan& plan) {
 // window); a run that finds them all in use waits for one. So memory does not grow with the files
 // classified or the requests at once, and a file that finds the model idle runs on all of them. A
 // model that begins with a spectral front end runs the graph after it, and computes the front end's
-// power itself with an FFT (SpectralFrontEnd); an ensemble whose members each begin with a
-// convolution of one channel computes those blocks itself too (ConvStem), each member's graph
-// reading its block's output.
+// power itself with an FFT (SpectralFrontEnd); an ensemble whose members each begin with
+// convolution blocks computes those blocks itself too (ConvBlocks), each member's graph reading its
+// last block's output.
 class OnnxSoundModel final : public SoundModel {
  public:
   // At least three, so that one file's windows run side by side; on a machine with the cores for it,
@@ -172,7 +173,7 @@ class OnnxSoundModel final : public SoundModel {
 
   Form form() const override {
     return {front_ != nullptr, plan_.ensemble ? plan_.ensemble->memberOutputs.size() : 0, plan_.groups.size(),
-            !plan_.stems.empty()};
+            plan_.blocks.empty() ? 0 : plan_.blocks.front().blocks.size()};
   }
 
   std::vector<FeatureSet> predictions(const std::vector<FeatureSet>& inputs) override {
@@ -210,11 +211,11 @@ class OnnxSoundModel final : public SoundModel {
       });
       const std::size_t group = task % groups;
       cv::dnn::Net& net = network.groups[group];
-      if (plan_.stems.empty()) {
+      if (plan_.blocks.empty()) {
         // Each group reads a copy: a network may work in its input's buffer.
         net.setInput(features[index].clone(), ensemble.features);
       } else {
-        setStemOutputs(net, features[index], plan_.groupMembers[group]);
+        setBlockOutputs(net, features[index], plan_.groupMembers[group], network.scratch);
       }
       const std::vector<cv::String>& names = plan_.groupOutputs[group];
       std::vector<cv::Mat> answered;
@@ -240,18 +241,19 @@ class OnnxSoundModel final : public SoundModel {
     return answers;
   }
 
-  // Sets each of `members`' first block on `features` as its input on `net`.
-  void setStemOutputs(cv::dnn::Net& net, const cv::Mat& features, const std::vector<std::size_t>& members) const {
+  // Sets what each of `members`' convolution blocks make of `features` as its input on `net`.
+  void setBlockOutputs(cv::dnn::Net& net, const cv::Mat& features, const std::vector<std::size_t>& members,
+                       std::vector<float>& scratch) const {
     const std::vector<int> shape(features.size.p, features.size.p + features.dims);
     if (shape != plan_.featuresShape) throw SoundModelError("The model's features changed their shape.");
     const int height = shape[2];
     const int width = shape[3];
     for (const std::size_t member : members) {
-      const ConvStem& stem = plan_.stems[member];
-      const std::vector<int> blockShape = stem.outputShape(height, width);
-      cv::Mat block(static_cast<int>(blockShape.size()), blockShape.data(), CV_32F);
-      stem.run(features.ptr<float>(), height, width, block.ptr<float>());
-      net.setInput(block, stem.output);
+      const ConvBlocks& blocks = plan_.blocks[member];
+      const std::vector<int> made = blocks.outputShape(height, width);
+      cv::Mat output(static_cast<int>(made.size()), made.data(), CV_32F);
+      blocks.run(features.ptr<float>(), height, width, output.ptr<float>(), scratch);
+      net.setInput(output, blocks.output);
     }
   }
 
@@ -489,19 +491,19 @@ std::shared_ptr<SoundModel> SoundModel::load(const std::filesystem::path& file, 
           shape.assign(features.size.p, features.size.p + features.dims);
           ensemble->declareFeatures(shape);
         }
-        // Every member's first block computed apart, when each begins with one; else none is.
-        EnsembleGraph stemmed = *ensemble;
-        std::vector<ConvStem> stems;
-        for (auto& member : stemmed.members) {
-          std::optional<ConvStem> stem = ConvStem::cut(member, shape);
-          if (!stem) {
-            stems.clear();
+        // Every member's convolution blocks computed apart, when each begins with some; else none are.
+        EnsembleGraph cut = *ensemble;
+        std::vector<ConvBlocks> blocks;
+        for (auto& member : cut.members) {
+          std::optional<ConvBlocks> found = ConvBlocks::cut(member, shape);
+          if (!found) {
+            blocks.clear();
             break;
           }
-          stems.push_back(std::move(*stem));
+          blocks.push_back(std::move(*found));
         }
-        if (!stems.empty()) {
-          if (auto model = tried(ensemblePlan(std::move(stemmed), std::move(stems), shape), anotherFront())) {
+        if (!blocks.empty()) {
+          if (auto model = tried(ensemblePlan(std::move(cut), std::move(blocks), shape), anotherFront())) {
             return model;
           }
         }

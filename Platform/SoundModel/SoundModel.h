@@ -4,8 +4,8 @@
 // the life of the process; tests may implement the interface to stand in for a model. Models are
 // ONNX files run on the CPU. A model whose graph begins with a spectral front end (a windowed
 // DFT written as convolutions) has that power computed with an FFT, and a model whose graph ends in
-// the mean of an ensemble's members runs each member apart (EnsembleGraph), a member's first
-// convolution of one channel computed with vector code (ConvStem), each only once its cut graphs
+// the mean of an ensemble's members runs each member apart (EnsembleGraph), the convolution blocks
+// a member begins with computed with vector code (ConvBlocks), each only once its cut graphs
 // answer as the whole graph does; its answers are the same.
 //
 // Thread safety: description() may be read from any thread. predictions() may be called from any
@@ -41,12 +41,12 @@ class SoundModel {
 
   // How the engine runs the model's graph, for the helper's log: the spectral front end computed
   // with an FFT, the members of an ensemble run apart in a few graphs (none when it runs as one
-  // graph), and their first blocks computed apart.
+  // graph), and their convolution blocks computed apart.
   struct Form {
     bool fftFrontEnd = false;
     std::size_t membersApart = 0;
     std::size_t groups = 0;  // the graphs the members run in
-    bool firstBlocksApart = false;  // each member's first convolution and pool (ConvStem)
+    std::size_t blocksApart = 0;  // each member's convolution blocks computed apart (ConvBlocks)
   };
   virtual Form form() const { return {}; }
 

@@ -240,14 +240,15 @@ inline std::filesystem::path writeSpectralTestModel(const std::filesystem::path&
 }
 
 struct ConvBlockSpec {
-  std::int64_t height = 10;
+  std::int64_t height = 10;  // of the block's input
   std::int64_t width = 27;
+  std::int64_t inputs = 1;   // input channels
   std::int64_t channels = 5;
   std::int64_t poolHeight = 2;
   std::int64_t poolWidth = 4;
   enum class Fault {
     none,
-    twoInputChannels,     // the weights read two channels
+    wrongInputChannels,   // the weights read one channel more than the input holds
     noPadding,            // pads 0
     stridedConvolution,   // strides 2
     largerKernel,         // 5x5, padded by two
@@ -259,17 +260,17 @@ struct ConvBlockSpec {
   } fault = Fault::none;
 };
 
-// Adds the block on `input` ([1, 1, height, width]; two channels for `twoInputChannels`) to
-// `graph`, its tensors named after `prefix` and its weights made from `seed`; answers the pool's
-// output ([1, channels, height / poolHeight, width / poolWidth]).
+// Adds the block on `input` ([1, inputs, height, width]) to `graph`, its tensors named after
+// `prefix` and its weights made from `seed`; answers the pool's output ([1, channels, height /
+// poolHeight, width / poolWidth]).
 inline std::string addConvBlock(onnx::GraphProto& graph, const std::string& prefix, const std::string& input,
                                 const ConvBlockSpec& spec, int seed) {
   using Fault = ConvBlockSpec::Fault;
-  const std::int64_t inputs = spec.fault == Fault::twoInputChannels ? 2 : 1;
+  const std::int64_t inputs = spec.inputs + (spec.fault == Fault::wrongInputChannels ? 1 : 0);
   const std::int64_t size = spec.fault == Fault::largerKernel ? 5 : 3;
   std::vector<float> weights, bias;
   for (std::int64_t i = 0; i < spec.channels * inputs * size * size; ++i) {
-    weights.push_back(static_cast<float>(((seed * 7 + i * 5) % 11) - 5) / 4.0f);
+    weights.push_back(static_cast<float>(((seed * 7 + i * 5) % 11) - 5) / static_cast<float>(4 * inputs));
   }
   // One channel's bias is far below anything its taps make, so the Relu floors all of it.
   for (std::int64_t c = 0; c < spec.channels; ++c) bias.push_back(c == 1 ? -50.0f : static_cast<float>((seed + c) % 5 - 2) / 8.0f);

@@ -216,8 +216,8 @@ TEST_F(ClassifierRealMaterialTests, TheHelpersModelJudgesTheWindowsAsThePlainWay
 
 TEST_F(ClassifierRealMaterialTests, TheHelpersModelAnswersAsItsWholeGraph) {
   // The model's spectral front end is computed with an FFT, not by its graph's convolutions, and
-  // its twelve networks run apart, in four graphs, each on a thread of its own, each network's first
-  // convolution and pool computed with vector code where the processor has it.
+  // its twelve networks run apart, in four graphs, each on a thread of its own, each network's four
+  // convolution blocks computed with vector code where the processor has it.
   onnx::ModelProto graph;
   std::ifstream stream(ORVIN_SOUND_MODEL_FILE, std::ios::binary);
   ASSERT_TRUE(graph.ParseFromIstream(&stream));
@@ -227,7 +227,8 @@ TEST_F(ClassifierRealMaterialTests, TheHelpersModelAnswersAsItsWholeGraph) {
   EXPECT_TRUE(model->form().fftFrontEnd);
   EXPECT_EQ(model->form().membersApart, 12u);
   EXPECT_EQ(model->form().groups, 4u);
-  EXPECT_EQ(model->form().firstBlocksApart, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
+  const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  EXPECT_EQ(model->form().blocksApart, wide ? 4u : 0u);
   cv::dnn::Net whole = cv::dnn::readNetFromONNX(ORVIN_SOUND_MODEL_FILE);
   for (const auto& material : materials()) {
     SCOPED_TRACE(material.name);

@@ -266,17 +266,17 @@ TEST_F(SoundModelTests, AnEnsembleRunsItsMembersApartAndAnswersAsItsWholeGraph) 
   }
 }
 
-TEST_F(SoundModelTests, MembersHaveTheirFirstConvolutionComputedApartWhereItIsTheHelpersKind) {
+TEST_F(SoundModelTests, MembersHaveTheirConvolutionBlocksComputedApartWhereTheyAreTheHelpersKind) {
   using Fault = testsupport::ConvBlockSpec::Fault;
   const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   struct Case {
     const char* what;
     Fault fault;
-    bool apart;
+    std::size_t apart;
   };
   for (const auto& [what, fault, apart] :
-       {Case{"a 3x3 convolution of one channel, its Relu and a pool", Fault::none, wide},
-        Case{"a convolution without padding", Fault::noPadding, false}}) {
+       {Case{"a 3x3 convolution of one channel, its Relu and a pool", Fault::none, wide ? 1u : 0u},
+        Case{"a convolution without padding", Fault::noPadding, 0u}}) {
     SCOPED_TRACE(what);
     testsupport::EnsembleTestModelSpec spec;
     spec.inputLength = 270;
@@ -285,7 +285,7 @@ TEST_F(SoundModelTests, MembersHaveTheirFirstConvolutionComputedApartWhereItIsTh
     const auto file = testsupport::writeEnsembleTestModel(folder_ / "convolutional.onnx", spec);
     const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
     EXPECT_EQ(model->form().membersApart, 3u);
-    EXPECT_EQ(model->form().firstBlocksApart, apart);
+    EXPECT_EQ(model->form().blocksApart, apart);
     std::vector<FeatureSet> batch;
     std::vector<std::vector<float>> expected;
     for (const auto& samples : probeSignals(270)) {
