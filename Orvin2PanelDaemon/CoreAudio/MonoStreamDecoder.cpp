@@ -1,5 +1,7 @@
 #include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,6 +27,37 @@ constexpr std::int64_t kConverterReach = 8192;
 // A shortfall up to one read buffer is accepted as a complete decode.
 constexpr std::int64_t kAcceptedShortfall = 65536;
 
+// The mean of each stereo frame of 16-bit samples, eight frames a vector: the pair's sum, exact in
+// 32 bits, converted and scaled by 2^-16.
+__attribute__((target("avx2"))) void mixSixteenBitPairsWide(const std::int16_t* in, std::size_t frames, float* out) {
+  const __m256i ones = _mm256_set1_epi16(1);
+  const __m256 scale = _mm256_set1_ps(1.0f / 65536.0f);
+  std::size_t frame = 0;
+  for (; frame + 8 <= frames; frame += 8) {
+    const __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * frame));
+    _mm256_storeu_ps(out + frame, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, ones)), scale));
+  }
+  for (; frame < frames; ++frame) out[frame] = static_cast<float>(in[2 * frame] + in[2 * frame + 1]) * (1.0f / 65536.0f);
+}
+
+// 16-bit samples mixed down to the floats the float path gives: a sample read as a float is the
+// integer times 2^-15 exactly, and (0 + left + right) x 0.5 of two such floats is exact too (the
+// sum fits a float's 24 bits), so both are the integers' sum times 2^-16, to the bit.
+void mixSixteenBit(const std::int16_t* in, std::size_t frames, std::size_t channels, float* out) {
+  if (channels == 1) {
+    for (std::size_t frame = 0; frame < frames; ++frame) out[frame] = static_cast<float>(in[frame]) * (1.0f / 32768.0f);
+    return;
+  }
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) {
+    mixSixteenBitPairsWide(in, frames, out);
+    return;
+  }
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    out[frame] = static_cast<float>(in[2 * frame] + in[2 * frame + 1]) * (1.0f / 65536.0f);
+  }
+}
+
 platform::AudioFileReader openReader(const std::filesystem::path& file) {
   try {
     return platform::AudioFileReader(file);
@@ -42,7 +75,14 @@ MonoStreamDecoder::MonoStreamDecoder(const std::filesystem::path& file, bool mas
   sourceFrames_ = info.frames;
   sourceRate_ = info.sampleRate;
   channels_ = info.channels;
-  interleaved_.resize(kChunkFrames * static_cast<std::size_t>(channels_));
+  // Read as integers, a 16-bit file's samples come without the library's conversion to floats,
+  // most of a plain read's time; the mix-down then gives the same floats (mixSixteenBit()).
+  sixteenBit_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && (channels_ == 1 || channels_ == 2);
+  if (sixteenBit_) {
+    shorts_.resize(kChunkFrames * static_cast<std::size_t>(channels_));
+  } else {
+    interleaved_.resize(kChunkFrames * static_cast<std::size_t>(channels_));
+  }
   mono_.resize(kChunkFrames);
   startAt(0, 0);
 }
@@ -98,13 +138,18 @@ void MonoStreamDecoder::restartBefore(std::int64_t streamIndex) {
 std::size_t MonoStreamDecoder::readChunk(std::size_t maxFrames) {
   if (atEnd_ || readError_) return 0;
   std::size_t got = 0;
+  const std::size_t frames = std::clamp<std::size_t>(maxFrames, 1, kChunkFrames);
   try {
-    got = reader_.read(interleaved_.data(), std::clamp<std::size_t>(maxFrames, 1, kChunkFrames));
+    got = sixteenBit_ ? reader_.readShorts(shorts_.data(), frames) : reader_.read(interleaved_.data(), frames);
   } catch (const platform::AudioFileError& error) {
     readError_ = error.localizedDescription();
     return 0;
   }
   framesRead_ += static_cast<std::int64_t>(got);
+  if (sixteenBit_) {
+    mixSixteenBit(shorts_.data(), got, static_cast<std::size_t>(channels_), mono_.data());
+    return got;
+  }
 
   // Down-mix: the mean of the channels (each frame's channels added in order from the first).
   const auto channels = static_cast<std::size_t>(channels_);

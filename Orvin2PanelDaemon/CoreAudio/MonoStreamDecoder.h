@@ -7,7 +7,8 @@
 // restarts at (just before) the positions of the 32 kHz stream its windows need and converts only
 // those spans. A restart begins a little early, at a point where the file's rate and 32 kHz line
 // up, and lets the converter settle before the wanted position, so that the wanted samples come out
-// as a whole-file pass gives them (to within the converter's rounding).
+// as a whole-file pass gives them (to within the converter's rounding). A 16-bit file of one or two
+// channels is read as its integers, mixed down to the same floats the library's float read gives.
 //
 // Not copyable. One thread at a time.
 #pragma once
@@ -98,7 +99,10 @@ class MonoStreamDecoder {
   int channels_ = 0;
   // Made by the first next() after a start; none when the file is at 32 kHz.
   std::unique_ptr<platform::SampleRateConverter> converter_;
+  // A 16-bit PCM file of one or two channels is read as its integers (see readChunk()).
+  bool sixteenBit_ = false;
   std::vector<float> interleaved_;
+  std::vector<std::int16_t> shorts_;
   std::vector<float> mono_;
   std::vector<float> converted_;
   std::int64_t position_ = 0;

@@ -42,15 +42,33 @@ void AudioFileReader::close() noexcept {
   handle_ = nullptr;
 }
 
-std::size_t AudioFileReader::read(float* interleaved, std::size_t frames) {
-  if (handle_ == nullptr) throw AudioFileError("The file is not open.");
+namespace {
+
+// Reads up to `frames` frames with `readFrames` (libsndfile's reader of the sample type), throwing
+// AudioFileError when the library reports an error.
+template <typename Sample, typename Reader>
+std::size_t readInto(void* handle, Sample* interleaved, std::size_t frames, Reader readFrames) {
+  if (handle == nullptr) throw AudioFileError("The file is not open.");
   if (frames == 0) return 0;
-  const sf_count_t got = sf_readf_float(sound(handle_), interleaved, static_cast<sf_count_t>(frames));
-  if (got < 0 || (got == 0 && sf_error(sound(handle_)) != SF_ERR_NO_ERROR)) {
-    throw AudioFileError(sf_strerror(sound(handle_)), sf_error(sound(handle_)));
+  const sf_count_t got = readFrames(sound(handle), interleaved, static_cast<sf_count_t>(frames));
+  if (got < 0 || (got == 0 && sf_error(sound(handle)) != SF_ERR_NO_ERROR)) {
+    throw AudioFileError(sf_strerror(sound(handle)), sf_error(sound(handle)));
   }
-  position_ += got;
   return static_cast<std::size_t>(got);
+}
+
+}  // namespace
+
+std::size_t AudioFileReader::read(float* interleaved, std::size_t frames) {
+  const std::size_t got = readInto(handle_, interleaved, frames, sf_readf_float);
+  position_ += static_cast<std::int64_t>(got);
+  return got;
+}
+
+std::size_t AudioFileReader::readShorts(std::int16_t* interleaved, std::size_t frames) {
+  const std::size_t got = readInto(handle_, interleaved, frames, sf_readf_short);
+  position_ += static_cast<std::int64_t>(got);
+  return got;
 }
 
 void AudioFileReader::seek(std::int64_t frame) {

@@ -35,6 +35,8 @@ class AudioFileReader {
   // how many were read: fewer than asked only at the end of the file, 0 there. Throws
   // AudioFileError when the library reports an error.
   std::size_t read(float* interleaved, std::size_t frames);
+  // The same as 16-bit integers at full scale +-32768: a 16-bit PCM file's own samples.
+  std::size_t readShorts(std::int16_t* interleaved, std::size_t frames);
 
   // Moves the read position to `frame` (0 to the file's length). Throws AudioFileError when the
   // frame is out of range or the file cannot seek.

@@ -3,6 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionPreprocess.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
@@ -285,6 +291,51 @@ TEST_F(WindowSetTests, UnreadableFilesAndOtherElementTypesFailWithTheirMessages)
     FAIL();
   } catch (const CoreError& error) {
     EXPECT_THAT(error.detail(), HasSubstr("(raw 131104)"));
+  }
+}
+
+TEST_F(WindowSetTests, SixteenBitFilesMixDownToTheFloatsOfAFloatRead) {
+  // 16-bit files are read as their integers and mixed down from them: the samples must be those
+  // of the library's float read mixed down as every other file is, to the bit, extremes included.
+  const std::size_t frames = 65536 + 1003;  // more than a chunk, and not a multiple of eight
+  for (const int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
+    const std::vector<std::int16_t> extremes{-32768, -32768, 32767, 32767, -32768, 32767, 0, 0, -1, 1, -1, -1, 1, 0};
+    std::uint32_t state = 5;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      state = state * 1664525u + 1013904223u;
+      samples[i] = i < extremes.size() ? extremes[i] : static_cast<std::int16_t>(state >> 16);
+    }
+    const auto file = folder_ / ("sixteen-" + std::to_string(channels) + ".wav");
+    SF_INFO format{};
+    format.samplerate = 44100;
+    format.channels = channels;
+    format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* written = sf_open(file.c_str(), SFM_WRITE, &format);
+    ASSERT_NE(written, nullptr);
+    ASSERT_EQ(sf_writef_short(written, samples.data(), static_cast<sf_count_t>(frames)), static_cast<sf_count_t>(frames));
+    sf_close(written);
+
+    SF_INFO read{};
+    SNDFILE* reader = sf_open(file.c_str(), SFM_READ, &read);
+    ASSERT_NE(reader, nullptr);
+    std::vector<float> floats(samples.size());
+    ASSERT_EQ(sf_readf_float(reader, floats.data(), static_cast<sf_count_t>(frames)), static_cast<sf_count_t>(frames));
+    sf_close(reader);
+    std::vector<std::uint32_t> expected;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      const float mono = channels == 1 ? floats[frame] : (0.0f + floats[2 * frame] + floats[2 * frame + 1]) * 0.5f;
+      expected.push_back(std::bit_cast<std::uint32_t>(mono));
+    }
+
+    MonoStreamDecoder decoder(file, false);
+    std::vector<std::uint32_t> mixed;
+    const float* chunk = nullptr;
+    for (std::size_t got; (got = decoder.nextSource(&chunk)) > 0;) {
+      for (std::size_t i = 0; i < got; ++i) mixed.push_back(std::bit_cast<std::uint32_t>(chunk[i]));
+    }
+    EXPECT_EQ(mixed, expected);
   }
 }
 
