@@ -75,9 +75,9 @@ MonoStreamDecoder::MonoStreamDecoder(const std::filesystem::path& file, bool mas
   sourceFrames_ = info.frames;
   sourceRate_ = info.sampleRate;
   channels_ = info.channels;
-  // Read as integers, a 16-bit file's samples come without the library's conversion to floats,
-  // most of a plain read's time; the mix-down then gives the same floats (mixSixteenBit()).
-  sixteenBit_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && (channels_ == 1 || channels_ == 2);
+  // Read as integers, a 16-bit file's samples are mixed down in one step from them, to the same
+  // floats (mixSixteenBit()).
+  sixteenBit_ = reader_.holdsSixteenBitPcm() && (channels_ == 1 || channels_ == 2);
   if (sixteenBit_) {
     shorts_.resize(kChunkFrames * static_cast<std::size_t>(channels_));
   } else {

@@ -2,17 +2,20 @@
 // its ReLU and a max pool, cut from the network's graph and computed here.
 //
 // The helper's networks are four such blocks and a small head (global pools and one Gemm), and the
-// blocks are nearly all of their arithmetic. The engine computes them at about two thirds of what
-// the processor can do, and the first, a convolution of one channel whose matrix product is nine
-// taps deep, at a tenth: it spent about a quarter of the networks' time on a twentieth of their
-// arithmetic. Computed here with 256-bit fused multiply-adds, six output channels by sixteen
-// outputs of a row at a time for a block of several input channels and eight outputs a vector for
-// one of one, and pooled while they are made, the blocks take about half the time they took, and
-// the engine runs the network from the last pool's output on. cut() takes the leading blocks that
-// are exactly that: Conv (3x3, padding 1 on every side, stride and dilation 1, one group, constant
-// weights and bias) read by a Relu alone, read by a MaxPool alone whose kernel is its stride,
-// without padding or ceiling; each block reading the one before. A network that begins otherwise,
-// or a processor without AVX2 and FMA, keeps its graph.
+// blocks are nearly all of their arithmetic. The engine ran the first, a convolution of one channel
+// whose matrix product is nine taps deep, at about 5 billion multiply-adds a second (a quarter of
+// the networks' time for a twentieth of their arithmetic) and the others at 29-35 billion. Computed
+// here with 256-bit fused multiply-adds, eight outputs a vector for a block of one input channel and
+// six output channels by sixteen outputs of a row at a time for one of several, and pooled while
+// they are made, the first takes a fifth of its time and the others run at 44-46 billion, so a
+// network's blocks take about half the time they took; the engine runs the network from the last
+// pool's output on. cut() takes the leading blocks that are exactly that: Conv (3x3, padding 1 on
+// every side, stride and dilation 1, one group, constant weights and bias) read by a Relu alone,
+// read by a MaxPool alone whose kernel is its stride, without padding or ceiling; each block reading
+// the one before. A network that begins otherwise, or a processor without AVX2 and FMA, keeps its
+// graph. The sums run in another order than the engine's, so an output may differ from its by a
+// few units in the last place; the model keeps the cut only once it answers its probe as the whole
+// graph does.
 //
 // Thread safety: run() may be called from any number of threads at once, each with a scratch
 // buffer of its own.

@@ -6,6 +6,8 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 
@@ -68,6 +70,75 @@ TEST_F(AudioFileTests, WrittenFilesReadBackInChunksAndFromAnyPosition) {
     EXPECT_EQ(chunk[1], samples[7777 * 2 + 1]) << format;
     EXPECT_THROW(reader.seek(10001), AudioFileError);
     EXPECT_THROW(reader.seek(-1), AudioFileError);
+  }
+}
+
+TEST_F(AudioFileTests, IntegerFilesReadAsTheLibraryConvertsThem) {
+  // 16-bit files, and 24-bit ones in little-endian containers, are read as their integers and
+  // widened here: every float must be the library's own, to the bit, in chunks of any size and after
+  // a seek; other encodings go through the library.
+  struct Case {
+    int format;
+    int bits;
+    bool sixteenBit;
+  };
+  const std::size_t frames = 20011;
+  for (const auto& [format, bits, sixteenBit] :
+       {Case{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16, true}, Case{SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 16, true},
+        Case{SF_FORMAT_WAV | SF_FORMAT_PCM_24, 24, false}, Case{SF_FORMAT_W64 | SF_FORMAT_PCM_24, 24, false},
+        Case{SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 24, false}}) {
+    SCOPED_TRACE(format);
+    // Each sample a whole number of `bits` bits at the top of 32, the extremes first.
+    const std::int32_t top = (1 << (bits - 1)) - 1;
+    const std::vector<std::int32_t> extremes{-top - 1, top, 0, -1, 1, -top, top / 2 + 1, -top / 2 - 1};
+    std::vector<std::int32_t> samples(frames * 2);
+    std::uint32_t state = 11;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      state = state * 1664525u + 1013904223u;
+      const std::int32_t value = i < extremes.size() ? extremes[i] : static_cast<std::int32_t>(state) >> (32 - bits);
+      samples[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << (32 - bits));
+    }
+    const auto file = folder_ / ("integers-" + std::to_string(format));
+    SF_INFO written{};
+    written.samplerate = 44100;
+    written.channels = 2;
+    written.format = format;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &written);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(sf_writef_int(out, samples.data(), static_cast<sf_count_t>(frames)), static_cast<sf_count_t>(frames));
+    sf_close(out);
+    SF_INFO info{};
+    SNDFILE* library = sf_open(file.c_str(), SFM_READ, &info);
+    ASSERT_NE(library, nullptr);
+    std::vector<float> expected(samples.size());
+    ASSERT_EQ(sf_readf_float(library, expected.data(), static_cast<sf_count_t>(frames)), static_cast<sf_count_t>(frames));
+    sf_close(library);
+    EXPECT_EQ(expected[0], -1.0f);  // the extremes are there
+    const auto bitsOf = [](const float* values, std::size_t count) {
+      std::vector<std::uint32_t> patterns(count);
+      std::memcpy(patterns.data(), values, count * sizeof(float));
+      return patterns;
+    };
+
+    AudioFileReader reader(file);
+    EXPECT_EQ(reader.holdsSixteenBitPcm(), sixteenBit);
+    std::vector<float> all;
+    std::vector<float> chunk(70000 * 2);
+    const std::size_t sizes[] = {1, 7, 1000, 65536, 70000, 3};
+    for (std::size_t read = 0, got = 0; (got = reader.read(chunk.data(), sizes[read % 6])) > 0; ++read) {
+      all.insert(all.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * 2));
+    }
+    EXPECT_EQ(bitsOf(all.data(), all.size()), bitsOf(expected.data(), expected.size()));
+    EXPECT_EQ(reader.position(), static_cast<std::int64_t>(frames));
+    reader.seek(12345);
+    ASSERT_EQ(reader.read(chunk.data(), 9), 9u);
+    EXPECT_EQ(bitsOf(chunk.data(), 18), bitsOf(expected.data() + 12345 * 2, 18));
+    // A read of exactly what is left, into a buffer of exactly its size, and then the end.
+    reader.seek(static_cast<std::int64_t>(frames) - 5);
+    std::vector<float> tail(10);
+    ASSERT_EQ(reader.read(tail.data(), 5), 5u);
+    EXPECT_EQ(bitsOf(tail.data(), 10), bitsOf(expected.data() + (frames - 5) * 2, 10));
+    EXPECT_EQ(reader.read(tail.data(), 5), 0u);
   }
 }
 
