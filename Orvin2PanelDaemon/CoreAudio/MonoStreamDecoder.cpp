@@ -28,8 +28,9 @@ constexpr std::int64_t kConverterReach = 8192;
 constexpr std::int64_t kAcceptedShortfall = 65536;
 
 // The mean of each stereo frame of 16-bit samples, eight frames a vector: the pair's sum, exact in
-// 32 bits, converted and scaled by 2^-16.
-__attribute__((target("avx2"))) void mixSixteenBitPairsWide(const std::int16_t* in, std::size_t frames, float* out) {
+// 32 bits, converted and scaled by 2^-16. Answers how many frames it mixed.
+__attribute__((target("avx2"))) std::size_t mixSixteenBitPairsWide(const std::int16_t* in, std::size_t frames,
+                                                                   float* out) {
   const __m256i ones = _mm256_set1_epi16(1);
   const __m256 scale = _mm256_set1_ps(1.0f / 65536.0f);
   std::size_t frame = 0;
@@ -37,7 +38,7 @@ __attribute__((target("avx2"))) void mixSixteenBitPairsWide(const std::int16_t* 
     const __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * frame));
     _mm256_storeu_ps(out + frame, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, ones)), scale));
   }
-  for (; frame < frames; ++frame) out[frame] = static_cast<float>(in[2 * frame] + in[2 * frame + 1]) * (1.0f / 65536.0f);
+  return frame;
 }
 
 // 16-bit samples mixed down to the floats the float path gives: a sample read as a float is the
@@ -49,11 +50,7 @@ void mixSixteenBit(const std::int16_t* in, std::size_t frames, std::size_t chann
     return;
   }
   static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) {
-    mixSixteenBitPairsWide(in, frames, out);
-    return;
-  }
-  for (std::size_t frame = 0; frame < frames; ++frame) {
+  for (std::size_t frame = wide ? mixSixteenBitPairsWide(in, frames, out) : 0; frame < frames; ++frame) {
     out[frame] = static_cast<float>(in[2 * frame] + in[2 * frame + 1]) * (1.0f / 65536.0f);
   }
 }

@@ -75,28 +75,20 @@ std::size_t readInto(void* handle, Sample* interleaved, std::size_t frames, Read
 
 // Each 16-bit sample times 2^-15, as the library converts one (exact in a float either way), in
 // place: the integers lie in the second half of the floats' buffer, and the floats are written front
-// to back, each over integers already read.
-__attribute__((target("avx2"))) void widenSixteenBitWide(const std::int16_t* in, std::size_t count, float* out) {
+// to back, each over integers already read. The wide kernel answers how many it widened.
+__attribute__((target("avx2"))) std::size_t widenSixteenBitWide(const std::int16_t* in, std::size_t count, float* out) {
   const __m256 scale = _mm256_set1_ps(1.0f / 32768.0f);
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     _mm256_storeu_ps(out + i, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(eight)), scale));
   }
-  for (; i < count; ++i) {
-    std::int16_t sample = 0;
-    std::memcpy(&sample, in + i, sizeof(sample));
-    out[i] = static_cast<float>(sample) * (1.0f / 32768.0f);
-  }
+  return i;
 }
 
 void widenSixteenBit(const std::int16_t* in, std::size_t count, float* out) {
   static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) {
-    widenSixteenBitWide(in, count, out);
-    return;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = wide ? widenSixteenBitWide(in, count, out) : 0; i < count; ++i) {
     std::int16_t sample = 0;
     std::memcpy(&sample, in + i, sizeof(sample));
     out[i] = static_cast<float>(sample) * (1.0f / 32768.0f);
@@ -106,9 +98,10 @@ void widenSixteenBit(const std::int16_t* in, std::size_t count, float* out) {
 // Each 24-bit little-endian sample as the library converts one: its three bytes the top of a 32-bit
 // integer, times 2^-31 (exact in a float). In place as widenSixteenBit(): the bytes lie in the last
 // three quarters of the floats' buffer, `room` samples of it. Eight samples a vector, each half
-// taking four from sixteen bytes loaded, while those sixteen lie inside the buffer.
-__attribute__((target("avx2"))) void widenTwentyFourBitWide(const unsigned char* in, std::size_t count,
-                                                            std::size_t room, float* out) {
+// taking four from sixteen bytes loaded, while those sixteen lie inside the buffer; the wide kernel
+// answers how many it widened.
+__attribute__((target("avx2"))) std::size_t widenTwentyFourBitWide(const unsigned char* in, std::size_t count,
+                                                                   std::size_t room, float* out) {
   const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
   const __m128i order = _mm_setr_epi8(-1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11);
   std::size_t i = 0;
@@ -118,22 +111,12 @@ __attribute__((target("avx2"))) void widenTwentyFourBitWide(const unsigned char*
     const __m256i values = _mm256_set_m128i(_mm_shuffle_epi8(high, order), _mm_shuffle_epi8(low, order));
     _mm256_storeu_ps(out + i, _mm256_mul_ps(_mm256_cvtepi32_ps(values), scale));
   }
-  for (; i < count; ++i) {
-    const unsigned char* bytes = in + 3 * i;
-    const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) << 8 |
-                                                 static_cast<std::uint32_t>(bytes[1]) << 16 |
-                                                 static_cast<std::uint32_t>(bytes[2]) << 24);
-    out[i] = static_cast<float>(value) * (1.0f / 2147483648.0f);
-  }
+  return i;
 }
 
 void widenTwentyFourBit(const unsigned char* in, std::size_t count, std::size_t room, float* out) {
   static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) {
-    widenTwentyFourBitWide(in, count, room, out);
-    return;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = wide ? widenTwentyFourBitWide(in, count, room, out) : 0; i < count; ++i) {
     const unsigned char* bytes = in + 3 * i;
     const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) << 8 |
                                                  static_cast<std::uint32_t>(bytes[1]) << 16 |

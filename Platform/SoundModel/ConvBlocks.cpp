@@ -12,6 +12,7 @@ namespace platform {
 
 namespace {
 
+using onnxgraph::integer;
 using onnxgraph::ints;
 using onnxgraph::Uses;
 using Block = ConvBlocks::Block;
@@ -26,12 +27,6 @@ constexpr int kSpan = 16;  // the outputs of a row computed at once for a block 
 bool wide() {
   static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return supported;
-}
-
-// The integer attribute `name`, or `absent` when the node does not carry it.
-std::int64_t integer(const onnx::NodeProto& node, std::string_view name, std::int64_t absent) {
-  const auto* found = onnxgraph::attribute(node, name);
-  return found != nullptr ? found->i() : absent;
 }
 
 bool notSet(const onnx::NodeProto& node, std::string_view name) {

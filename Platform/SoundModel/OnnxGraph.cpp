@@ -51,6 +51,11 @@ std::vector<std::int64_t> ints(const onnx::NodeProto& node, std::string_view nam
   return {found->ints().begin(), found->ints().end()};
 }
 
+std::int64_t integer(const onnx::NodeProto& node, std::string_view name, std::int64_t absent) {
+  const auto* found = attribute(node, name);
+  return found != nullptr ? found->i() : absent;
+}
+
 Uses::Uses(const onnx::GraphProto& graph) {
   for (int index = 0; index < graph.node_size(); ++index) {
     for (const auto& input : graph.node(index).input()) readers[input].push_back(index);

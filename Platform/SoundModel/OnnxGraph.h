@@ -28,6 +28,8 @@ std::optional<std::vector<std::int64_t>> int64Values(const onnx::TensorProto& te
 const onnx::AttributeProto* attribute(const onnx::NodeProto& node, std::string_view name);
 // The integers of attribute `name`, or `absent` when the node does not carry it.
 std::vector<std::int64_t> ints(const onnx::NodeProto& node, std::string_view name, std::vector<std::int64_t> absent);
+// The integer attribute `name`, or `absent` when the node does not carry it.
+std::int64_t integer(const onnx::NodeProto& node, std::string_view name, std::int64_t absent);
 
 // The graph's nodes as a rewrite sees them: who produces and who reads each tensor.
 struct Uses {

@@ -24,6 +24,7 @@ using onnxgraph::constant;
 using onnxgraph::floatValues;
 using onnxgraph::initialiser;
 using onnxgraph::int64Values;
+using onnxgraph::integer;
 using onnxgraph::ints;
 using onnxgraph::Uses;
 
@@ -61,7 +62,7 @@ std::optional<FrameConvolution> frameConvolution(const onnx::GraphProto& graph, 
     return std::all_of(values.begin(), values.end(), [](std::int64_t v) { return v == 1; });
   };
   if (!zeros(ints(node, "pads", {})) || !ones(ints(node, "dilations", {}))) return std::nullopt;
-  if (const auto* group = attribute(node, "group"); group != nullptr && group->i() != 1) return std::nullopt;
+  if (integer(node, "group", 1) != 1) return std::nullopt;
   const auto kernelShape = ints(node, "kernel_shape", {1, convolution.frameLength});
   if (kernelShape != std::vector<std::int64_t>{1, convolution.frameLength}) return std::nullopt;
   if (const auto* pad = attribute(node, "auto_pad"); pad != nullptr && pad->s() != "NOTSET") return std::nullopt;

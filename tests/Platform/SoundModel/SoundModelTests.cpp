@@ -27,6 +27,15 @@ using ::testing::ElementsAre;
 using ::testing::FloatNear;
 using ::testing::Pointwise;
 
+// The model's input "waveform" holding `samples` as [1, count].
+FeatureSet waveformInput(const std::vector<float>& samples) {
+  MultiArray window({1, static_cast<std::int64_t>(samples.size())}, MultiArrayDataType::float32);
+  window.assign(samples.data(), samples.size());
+  FeatureSet input;
+  input.emplace("waveform", std::move(window));
+  return input;
+}
+
 class SoundModelTests : public ::testing::Test {
  protected:
   SoundModelTests() {
@@ -76,12 +85,8 @@ TEST_F(SoundModelTests, PredictionsRunEveryInputOfTheBatchInOrder) {
 
   std::vector<FeatureSet> batch;
   for (const float level : {0.5f, -1.0f}) {
-    MultiArray window({1, 4}, MultiArrayDataType::float32);
     const std::vector<float> samples(4, level);
-    window.assign(samples.data(), samples.size());
-    FeatureSet input;
-    input.emplace("waveform", std::move(window));
-    batch.push_back(std::move(input));
+    batch.push_back(waveformInput(samples));
   }
   const auto answers = model->predictions(batch);
   ASSERT_EQ(answers.size(), 2u);
@@ -152,11 +157,8 @@ TEST_F(SoundModelTests, PredictionsOnSeveralThreadsAtOnceEachGetTheirOwnAnswers)
       threads.emplace_back([&, thread] {
         start.arrive_and_wait();
         for (int round = 0; round < kRounds; ++round) {
-          MultiArray window({1, static_cast<std::int64_t>(length)}, MultiArrayDataType::float32);
           const std::vector<float> samples(length, -level(thread, round));
-          window.assign(samples.data(), samples.size());
-          FeatureSet input;
-          input.emplace("waveform", std::move(window));
+          const FeatureSet input = waveformInput(samples);
           for (const float value : model->predictions({input}).at(0).at("logits").floats()) {
             heard[static_cast<std::size_t>(thread)].push_back(value);
           }
@@ -252,11 +254,7 @@ TEST_F(SoundModelTests, AnEnsembleRunsItsMembersApartAndAnswersAsItsWholeGraph) 
     }
     expected.push_back(wholeGraphAnswer(file, samples));
     EXPECT_THAT(ensemble->combine(outputs), Pointwise(FloatNear(1e-6f), expected.back()));
-    MultiArray window({1, 256}, MultiArrayDataType::float32);
-    window.assign(samples.data(), samples.size());
-    FeatureSet input;
-    input.emplace("waveform", std::move(window));
-    batch.push_back(std::move(input));
+    batch.push_back(waveformInput(samples));
   }
   // The model loaded from the file runs it so, a batch's members shared out over threads.
   const auto answers = model->predictions(batch);
@@ -289,11 +287,7 @@ TEST_F(SoundModelTests, MembersHaveTheirConvolutionBlocksComputedApartWhereTheyA
     std::vector<FeatureSet> batch;
     std::vector<std::vector<float>> expected;
     for (const auto& samples : probeSignals(270)) {
-      MultiArray window({1, 270}, MultiArrayDataType::float32);
-      window.assign(samples.data(), samples.size());
-      FeatureSet input;
-      input.emplace("waveform", std::move(window));
-      batch.push_back(std::move(input));
+      batch.push_back(waveformInput(samples));
       expected.push_back(wholeGraphAnswer(file, samples));
     }
     const auto answers = model->predictions(batch);
@@ -326,10 +320,7 @@ TEST_F(SoundModelTests, GraphsThatAreNotSuchAnEnsembleRunWhole) {
     const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
     EXPECT_EQ(model->form().membersApart, 0u);
     for (const auto& samples : probeSignals(256)) {
-      MultiArray window({1, 256}, MultiArrayDataType::float32);
-      window.assign(samples.data(), samples.size());
-      FeatureSet input;
-      input.emplace("waveform", std::move(window));
+      const FeatureSet input = waveformInput(samples);
       EXPECT_THAT(model->predictions({input}).at(0).at("logits").floats(),
                   Pointwise(FloatNear(1e-5f), wholeGraphAnswer(file, samples)));
     }
@@ -380,10 +371,7 @@ TEST_F(SoundModelTests, ASpectralFrontEndIsComputedApartOnlyWhereItIsAWindowedDf
     const auto model = SoundModel::load(file, ComputeUnits::cpuOnly);
     EXPECT_EQ(model->form().fftFrontEnd, kernelError == 0);
     for (const auto& samples : probeSignals(4096)) {
-      MultiArray window({1, 4096}, MultiArrayDataType::float32);
-      window.assign(samples.data(), samples.size());
-      FeatureSet input;
-      input.emplace("waveform", std::move(window));
+      const FeatureSet input = waveformInput(samples);
       const auto heard = model->predictions({input}).at(0).at("logits").floats();
       EXPECT_THAT(heard, Pointwise(FloatNear(1e-3f), wholeGraphAnswer(file, samples)));
     }
