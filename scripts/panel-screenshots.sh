@@ -328,10 +328,11 @@ for width in 1300 900 600; do
   SHOT_SIZE=${width}x800 shot "home-$width" trusted wait-for:HomeView wait:3000
 done
 # The processing screen with its cards held in every state (running, done, done with issues,
-# failed, waiting), full and compact.
+# failed, waiting), full and compact; the running row explains its phase, as it does once the phase
+# has lasted: the panel's clock is run ahead to that, and the shot waits until the view says so.
 for width in 1300 600; do
   SHOT_SIZE=${width}x800 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=1 shot "processing-$width" trusted \
-    wait-for:ProcessingView wait:3000
+    "wait-for-text:ProcessingView=running row explained" wait:1500
 done
 # Docked, what a run stopped in its second job leaves (held as such): the job it finished, the one
 # it cancelled, both expanded to their steps, and the one still waiting; nothing runs.

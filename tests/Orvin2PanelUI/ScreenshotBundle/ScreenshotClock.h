@@ -1,5 +1,6 @@
-// ScreenshotClock: the panel graph's clock in the screenshot bundle when a shot of the walkthrough
-// needs a moment a person would wait for (the hub's intro twenty or thirty-nine seconds in). It is a
+// ScreenshotClock: the panel graph's clock in the screenshot bundle when a shot needs a moment a
+// person would wait for (the hub's intro twenty or thirty-nine seconds in, a running job's row once
+// its phase has lasted long enough to be explained). It is a
 // virtual clock that follows real time, so the panel behaves as on the steady clock, until the shot
 // asks it to run ahead: then it moves from one pending wake to the next, at most a quarter of a
 // second at a time, as fast as the panel takes its timers, until the shot's condition holds, and

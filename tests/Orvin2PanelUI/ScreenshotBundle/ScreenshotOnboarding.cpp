@@ -1,9 +1,8 @@
 #include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotOnboarding.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTimer>
 
 #include <charconv>
@@ -15,51 +14,19 @@
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/PanelShell/AppContainer.h"
 #include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotClock.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotItems.h"
 
 namespace orvin2 {
 
 namespace {
 
-constexpr int kLookIntervalMs = 50;
 constexpr int kSettleMs = 1000;
-
-QQuickItem* FindItem(QQuickItem* item, const QString& name) {
-  if (item == nullptr) return nullptr;
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = FindItem(child, name)) return found;
-  }
-  return nullptr;
-}
-
-QQuickItem* FindShownItem(const QString& name) {
-  for (QWindow* window : QGuiApplication::topLevelWindows()) {
-    auto* quick = qobject_cast<QQuickWindow*>(window);
-    if (quick == nullptr || !quick->isVisible()) continue;
-    if (QQuickItem* found = FindItem(quick->contentItem(), name)) return found;
-  }
-  return nullptr;
-}
-
-// Looks every kLookIntervalMs for the item named `name`, then calls `then` with it once.
-void WhenShown(const QString& name, std::function<void(QQuickItem&)> then) {
-  auto* timer = new QTimer(QCoreApplication::instance());
-  timer->setInterval(kLookIntervalMs);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, name, then = std::move(then)] {
-    QQuickItem* item = FindShownItem(name);
-    if (item == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    then(*item);
-  });
-  timer->start();
-}
 
 // The hub's model: its intro's state, read through its properties.
 QObject* HubModel(QQuickItem& hub) { return hub.property("model").value<QObject*>(); }
 
 void RunHubAhead(double seconds) {
-  WhenShown("OnboardingHubView", [seconds](QQuickItem& hub) {
+  ScreenshotItems::whenShown("OnboardingHubView", [seconds](QQuickItem& hub) {
     QPointer<QObject> model = HubModel(hub);
     if (!model) return;
     const QPointer<QQuickItem> view(&hub);
@@ -83,7 +50,7 @@ void FinishWhenShown(AppContainer& container, const ScreenshotOnboarding::Reques
   PanelOnboarding* onboarding = container.onboarding();
   const OnboardingBlock* block = OnboardingCatalog::block(request.blockID);
   if (onboarding == nullptr || block == nullptr) return;
-  WhenShown(QString::fromStdString(request.finishWhenShown), [onboarding, block, chain = request.chain](QQuickItem&) {
+  ScreenshotItems::whenShown(QString::fromStdString(request.finishWhenShown), [onboarding, block, chain = request.chain](QQuickItem&) {
     // Once the panel that shows Home has taken the walkthrough (it does as it comes on screen).
     QTimer::singleShot(kSettleMs, QCoreApplication::instance(), [onboarding, block, chain] {
       OnboardingState& state = onboarding->state();

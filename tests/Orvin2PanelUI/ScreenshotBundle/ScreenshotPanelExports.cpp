@@ -5,7 +5,9 @@
 // Three settings of the harness, read here only:
 //   ScreenshotQueueJobs::kVariable         the queue holds a job in every state (or, set to
 //                                          "after-cancel", what a stopped run leaves) and the panel
-//                                          starts on the processing screen;
+//                                          starts on the processing screen (a held run on the
+//                                          ScreenshotClock, run ahead until its row explains its
+//                                          phase);
 //   ScreenshotQueueJobs::kWaitingVariable  that many export jobs wait in the queue;
 //   kWorkspaceWidthVariable                the workspace window is narrowed to that width (600 to
 //                                          1280), so that its stacked layouts show;
@@ -47,6 +49,7 @@ void prepareForTheShot(AppContainer& container) {
     QTimer::singleShot(0, &container.navigation(), [navigator = &container.navigator()] {
       navigator->chooseFromWorkflow(AppState::processing);
     });
+    if (ScreenshotQueueJobs::holdsARun()) ScreenshotQueueJobs::explainRunningRow();
   }
   if (const char* width = std::getenv(kWorkspaceWidthVariable)) {
     container.workflowSheet().setWidth(std::atoi(width));
@@ -56,10 +59,11 @@ void prepareForTheShot(AppContainer& container) {
   }
 }
 
-// The product's graph, on the ScreenshotClock when the shot runs the hub's time ahead.
+// The product's graph, on the ScreenshotClock when the shot runs the hub's or a held run's time ahead.
 std::shared_ptr<Orvin2PanelGraph> buildGraph() {
   const std::optional<ScreenshotOnboarding::Request> onboarding = ScreenshotOnboarding::requested();
-  if (!onboarding || onboarding->kind != ScreenshotOnboarding::Request::Kind::hubTime) return Orvin2Panel::makeGraph();
+  const bool hubAhead = onboarding && onboarding->kind == ScreenshotOnboarding::Request::Kind::hubTime;
+  if (!hubAhead && !ScreenshotQueueJobs::holdsARun()) return Orvin2Panel::makeGraph();
   return Orvin2PanelGraph::build(Orvin2PanelGraph::processDependencies(ScreenshotClock::shared().sleeper()));
 }
 

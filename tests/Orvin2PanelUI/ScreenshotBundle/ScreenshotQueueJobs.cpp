@@ -5,7 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+
 #include "Orvin2PanelUI/Models/Queue/PanelQueue.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotClock.h"
+#include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotItems.h"
 
 namespace orvin2 {
 
@@ -71,6 +77,24 @@ void holdAfterCancel(PanelQueue& queue) {
 }
 
 }  // namespace
+
+bool ScreenshotQueueJobs::holdsARun() {
+  const char* variable = std::getenv(kVariable);
+  return variable != nullptr && variable != kAfterCancel;
+}
+
+void ScreenshotQueueJobs::explainRunningRow() {
+  // The running row's progress header, whose wait for the explanation starts as it is made.
+  ScreenshotItems::whenShown("runningBand", [](QQuickItem& band) {
+    const QPointer<QQuickItem> header(&band);
+    ScreenshotClock::shared().runAheadUntil([header] { return !header || header->property("showsElaboration").toBool(); },
+                                            [] {
+                                              if (QQuickItem* view = ScreenshotItems::findShown("ProcessingView")) {
+                                                view->setProperty("text", QString::fromLatin1(kExplained));
+                                              }
+                                            });
+  });
+}
 
 bool ScreenshotQueueJobs::hold(PanelQueue& queue) {
   const char* variable = std::getenv(kVariable);
