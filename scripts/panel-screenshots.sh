@@ -28,7 +28,7 @@ case $target in
   *) build=$PWD/build/$target ;;
 esac
 if [ "$build_first" = 1 ]; then
-  cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle protools-standin \
+  cmake --build "$build" --target plugin-host orvin2-plugin-bundle orvin2-screenshot-bundle orvin2-short-clip-bundle protools-standin \
     webapp-standin account-backend-standin >/dev/null
 fi
 
@@ -88,6 +88,8 @@ helperless="$work/helperless/Orvin Panel.aaxplugin"
 # sets up what a shot's ORVIN2_PANEL_SCREENSHOT_* settings ask for (held or waiting jobs, a narrower
 # workspace window) from outside the product.
 staged="$build/tests/Orvin2PanelUI/ScreenshotBundle/Orvin Panel.aaxplugin"
+# The same bundle with its step clips cut short, as the walkthrough's tests open it.
+short_clips="$build/tests/e2e/short-clips/Orvin Panel.aaxplugin"
 mkdir -p "$work/helperless"
 cp -r "$bundle" "$helperless"
 rm -rf "$helperless/Contents/Resources/Orvin Extension.app"
@@ -683,7 +685,9 @@ SHOT_ENV="$(account_backend account-leave) PTSL_PORT=$(session_standin account-l
 shot settings-account trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_account wait:1500
 # A new user walks the tour's import flow over the four stems with no account: the import's
 # confirmation raises the sign-up card in the workspace, and the tour waits behind it (no card, no
-# veil over the form) on its step.
+# veil over the form) on its step. The walk opens the walkthrough tests' bundle, whose step clips
+# last 0.3 s (tests/e2e/CMakeLists.txt): each Continue waits for its clip's end, not for the
+# narration's length, and every clip has ended by the time the shot is taken.
 tour_gate_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-for:OnboardingHubView
                  wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard)
 # A step's card, settled where it springs to, then what the user does on it.
@@ -701,7 +705,7 @@ tour_step "Match tracks and outputs" click:routeButton wait:1000 "pick:Bus 1-2" 
   wait-for-true:tourPrimary.ready click:tourPrimary
 tour_step "Import to Pro Tools" click:barPrimary wait-for:PanelImportConfirmation click:confirmButton \
   wait-for:PanelWorkspaceAccountGate wait-for:PanelSignInView wait:1500 absent:tourCard absent:tourVeil
-SHOT_ENV="$(account_backend tour-sign-up) PTSL_PORT=$(session_standin tour-sign-up) $stems_home" \
+SHOT_BUNDLE=$short_clips SHOT_ENV="$(account_backend tour-sign-up) PTSL_PORT=$(session_standin tour-sign-up) $stems_home" \
   shot tour-sign-up first-run "${tour_gate_steps[@]}"
 # The same walk on its "Track controls" card over the editor: the spotlight on the track headers,
 # its zones on the first header's mute-and-solo cells and fader.

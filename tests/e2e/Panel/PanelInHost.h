@@ -2,7 +2,9 @@
 // panel from the assembled plug-in bundle, whose client installs and starts the real helper beside
 // the real stand-in program; the panel's screens are driven by the host's steps.
 //
-// Test programs that include it define ORVIN_PRODUCT_BUNDLE and ORVIN_PLUGIN_HOST_PROGRAM.
+// Test programs that include it define ORVIN_PRODUCT_BUNDLE and ORVIN_PLUGIN_HOST_PROGRAM, and may
+// define ORVIN_PANEL_BUNDLE: a copy of the product bundle that open() opens instead (the
+// walkthrough's tests, whose copy has short presenter clips).
 #pragma once
 
 #include <functional>
@@ -18,6 +20,12 @@
 
 namespace orvin2::e2e {
 
+#ifdef ORVIN_PANEL_BUNDLE
+inline constexpr const char* kPanelBundle = ORVIN_PANEL_BUNDLE;
+#else
+inline constexpr const char* kPanelBundle = ORVIN_PRODUCT_BUNDLE;
+#endif
+
 class PanelInHostTest : public HelperBesideStandInTest {
  protected:
   // The panel starts as one used before: its first-run welcome was seen (the product suite's key),
@@ -29,11 +37,11 @@ class PanelInHostTest : public HelperBesideStandInTest {
   // The helpers the panel installed and started under the test's data folder go with the case.
   void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
 
-  // plugin-host open on the product bundle with these steps, at `size` ("900x800") or the host's own;
+  // plugin-host open on the product bundle (kPanelBundle) with these steps, at `size` ("900x800") or the host's own;
   // `onLine` sees each line the host prints as it prints it ("step <step>: done").
   static testsupport::PluginHostRun open(const std::vector<std::string>& steps, const std::string& size = {},
                                          const std::function<void(const std::string&)>& onLine = {}) {
-    std::vector<std::string> arguments{"open", "--bundle", ORVIN_PRODUCT_BUNDLE};
+    std::vector<std::string> arguments{"open", "--bundle", kPanelBundle};
     if (!size.empty()) {
       arguments.push_back("--size");
       arguments.push_back(size);

@@ -46,8 +46,8 @@ constexpr const char* kSourceModeKey = "Orvin2.settings.exportCategorySourceMode
 // A screen slides in over 350 ms and the tour's card springs to its place; a click lands where
 // both show.
 constexpr const char* kSettled = "wait:800";
-// Continue is ready once the step's presenter clip has played to its end (it lasts the step's
-// narration) and the user has clicked in the panel.
+// Continue is ready once the step's presenter clip has played to its end and the user has clicked
+// in the panel. The walks' bundle has each step's clip cut to 0.3 s (tests/e2e/CMakeLists.txt).
 constexpr const char* kContinueReady = "wait-for-true:tourPrimary.ready";
 
 class PanelOnboardingProcessTest : public PanelInHostTest {
