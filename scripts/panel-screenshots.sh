@@ -632,7 +632,8 @@ webapp_standin() {
   echo "http://127.0.0.1:$port"
 }
 # The bell's list (a row with its call to action, a page with "Open", a plain one; all unread on a
-# first launch) and a notification popping up over the panel once it settled.
+# first launch), opened once the feed has been read (the bell is enabled from then on), and a
+# notification popping up over the panel once it settled.
 cat >"$work/feed-list.json" <<'JSON'
 {"notifications": [
   {"id": 12, "delivery": "bell", "type": "standard", "title": "Faster imports", "body": "Stems now land in their folders twice as fast.", "ctaText": "Read more", "ctaUrl": "https://orvin.app/news/2.1"},
@@ -644,7 +645,7 @@ cat >"$work/feed-popup.json" <<'JSON'
   {"id": 20, "delivery": "popup", "type": "standard", "title": "Orvin 2.1 is here", "body": "Print presets, faster imports and a new bell for what's new.", "ctaText": "See what's new", "ctaUrl": "https://orvin.app/news/2.1"}]}
 JSON
 SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin notifications-list "$work/feed-list.json")" shot notifications-list trusted \
-  wait:3000 click:notificationBell wait-for:NotificationListView wait:1000
+  wait:3000 wait-for-true:notificationBell.enabled click:notificationBell wait-for:NotificationListView wait:1000
 SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin notification-popup "$work/feed-popup.json")" shot notification-popup trusted \
   wait-for:NotificationPopupOverlay wait:1500
 # The published versions: the update item with its card for a 2.1.0, and a mandatory 2.4.0 that
@@ -655,7 +656,7 @@ printf '%s\n' '{"products": [{"product": "orvin", "version": "2.1.0", "notes": "
 printf '%s\n' '{"products": [{"product": "orvin", "version": "2.4.0", "mandatory": true, "notes": "This version is needed to keep working with Pro Tools.", "platforms": {"linux_x86_64": "https://downloads.orvin.app/orvin-2.4.0.tar.gz"}}]}' \
   >"$work/downloads-2.4.json"
 SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin update-card "$work/feed-none.json" --downloads "$work/downloads-2.1.json")" \
-  shot update-card trusted wait:3000 click:updateItem wait-for:PanelUpdateCard wait:1000
+  shot update-card trusted wait:3000 wait-for:updateItem click:updateItem wait-for:PanelUpdateCard wait:1000
 SHOT_ENV="ORVIN2_WEBAPP_ADDRESS=$(webapp_standin update-required "$work/feed-none.json" --downloads "$work/downloads-2.4.json")" \
   shot update-required trusted wait-for:PanelUpdateRequiredView wait:1000
 # account_backend <shot name>: starts the account back-end stand-in for that shot (the codes it
