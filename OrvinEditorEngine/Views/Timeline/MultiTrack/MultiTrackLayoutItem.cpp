@@ -151,6 +151,7 @@ void MultiTrackLayoutItem::wirePanes() {
   body_->onWheel = [this](QWheelEvent& event) { wheel(event); };
   body_->onMagnify = [this](double m, QPointF scene) {
     if (!(pointsPerSecond_ > 0)) return;
+    fitHolds_ = false;
     stopZoom();
     const double docX = body_->mapFromScene(scene).x() + contentX_;
     applyZoom((m + 1) * pointsPerSecond_, docX / pointsPerSecond_, docX - contentX_);
@@ -238,6 +239,7 @@ void MultiTrackLayoutItem::scheduleRefresh() {
 void MultiTrackLayoutItem::setPointsPerSecond(double pointsPerSecond) {
   if (!(pointsPerSecond > 0) || !std::isfinite(pointsPerSecond)) return;  // refused at the view's boundary
   if (pointsPerSecond == pointsPerSecond_) return;
+  fitHolds_ = false;  // the owner's own zoom (its slider) replaces a fit
   pointsPerSecond_ = pointsPerSecond;
   refresh();
   emit zoomChanged();
@@ -929,6 +931,7 @@ void MultiTrackLayoutItem::layoutPanes() {
   scrollTo(contentX_, contentY_);
   positionSelection();
   placePlayhead();
+  followFit();
 }
 
 void MultiTrackLayoutItem::scrollTo(double x, double y) {
@@ -976,6 +979,7 @@ void MultiTrackLayoutItem::wheel(QWheelEvent& event) {
     if (event.modifiers() & Qt::ShiftModifier) {
       applyVerticalZoom(verticalZoom_ * std::pow(1.25, notches), at.y() + contentY_, at.y());
     } else if (pointsPerSecond_ > 0) {
+      fitHolds_ = false;
       stopZoom();
       applyZoom(pointsPerSecond_ * std::pow(1.5, notches), (at.x() + contentX_) / pointsPerSecond_, at.x());
     }
@@ -1054,6 +1058,7 @@ void MultiTrackLayoutItem::zoomStepped() {
 void MultiTrackLayoutItem::animatedZoom(double factor) {
   const double w = body_ ? body_->width() : 0;
   if (!(pointsPerSecond_ > 0) || !(w > 1) || !(engine_ && engine_->timelineDuration() > 0)) return;
+  fitHolds_ = false;
   const double v = w * 0.5;
   animateZoom(factor * pointsPerSecond_, (contentX_ + v) / pointsPerSecond_, v);
 }
@@ -1062,14 +1067,38 @@ void MultiTrackLayoutItem::zoomToSelection() {
   const auto selection = engine_ ? engine_->selection() : std::nullopt;
   const double w = body_ ? body_->width() : 0;
   if (!selection || !(selection->end - selection->start > 0) || !(w > 1) || !(engine_->timelineDuration() > 0)) return;
+  fitHolds_ = false;
   animateZoom(w / (selection->end - selection->start), selection->start, 0);
 }
 
 void MultiTrackLayoutItem::zoomToFit() {
+  fitHolds_ = true;
+  fittedWidth_ = 0;
+  fittedDuration_ = 0;
+  followFit();
+}
+
+// A fit asked for while the window is still being sized, or before the last of an addition's
+// decodes has set the length, would otherwise stay at that moment's scale; what the user sees on
+// opening would depend on the timing. A running fit is steered to the new target; a settled one
+// follows a width at once (as the body is resized) and eases to a new length.
+void MultiTrackLayoutItem::followFit() {
+  if (!fitHolds_) return;
   const double duration = engine_ ? engine_->timelineDuration() : 0;
   const double w = body_ ? body_->width() : 0;
-  if (!(duration > 0) || !(w > 1)) return;
-  animateZoom(w / (duration * 1.02), 0, 0);
+  if (!(duration > 0) || !(w > 1) || (w == fittedWidth_ && duration == fittedDuration_)) return;
+  const bool lengthChanged = duration != fittedDuration_;
+  fittedWidth_ = w;
+  fittedDuration_ = duration;
+  const double target = std::clamp(w / (duration * 1.02), minimumZoom_, maximumZoom_);
+  if (isZooming()) {
+    zoomTargetPPS_ = target;
+  } else if (lengthChanged) {
+    animateZoom(target, 0, 0);
+  } else {
+    stopZoom();
+    applyZoom(target, 0, 0);
+  }
 }
 
 void MultiTrackLayoutItem::applyVerticalZoom(double factor, double focalDocY, double viewportY) {

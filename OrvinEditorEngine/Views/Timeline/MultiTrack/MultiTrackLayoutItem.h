@@ -216,7 +216,11 @@ class MultiTrackLayoutItem : public QQuickItem {
   void animateZoom(double pointsPerSecond, double focalTime, double viewportX);
   void animatedZoom(double factor);
   void zoomToSelection();
+  // Fits the whole timeline, plus a 2 % margin, into the visible body, scrolled to the start. The
+  // fit then holds: as the body's width settles and decodes landing late set the length, the scale
+  // follows them, until the user zooms.
   void zoomToFit();
+  bool holdsFit() const { return fitHolds_; }
   void applyVerticalZoom(double factor, double focalDocY, double viewportY);
   double verticalZoom() const { return verticalZoom_; }
   bool isZooming() const { return static_cast<bool>(zoomTick_); }
@@ -358,6 +362,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   void syncPlayback();
   void placeAt(double time);
   void zoomStepped();
+  void followFit();
   void seekByKey(TimelineShortcut action);
 
   MultiTrackEngine* engine_ = nullptr;
@@ -388,6 +393,11 @@ class MultiTrackLayoutItem : public QQuickItem {
   std::int64_t lastFitTick_ = 0;
   bool zoomToSelectionPending_ = false;
   bool zoomToFitPending_ = false;
+  // The fit asked for last, while no zoom of the user's has replaced it, and the body width and
+  // timeline length it was last computed for.
+  bool fitHolds_ = false;
+  double fittedWidth_ = 0;
+  double fittedDuration_ = 0;
   bool playing_ = false;
   bool scrubbing_ = false;
   bool autoScrolling_ = false;

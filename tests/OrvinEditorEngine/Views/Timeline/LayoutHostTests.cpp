@@ -12,12 +12,14 @@
 #include <chrono>
 #include <functional>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Core/PlayheadDriving.h"
+#include "OrvinEditorEngine/Core/TrackPlacement.h"
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "OrvinEditorEngine/Views/Timeline/FocalPaneItem.h"
@@ -319,6 +321,62 @@ TEST_F(LayoutHost, ZoomToFitShowsTheWholeTimelineWithATwoPercentMargin) {
     EXPECT_EQ(std::floor(host->pointsPerSecond() * 100), hundredths) << seconds << " s";
     EXPECT_EQ(host->contentX(), 0);
   }
+}
+
+// The editor asks for a fit when the first tracks land, while its window is still being sized and
+// before the last decode has set the length: the fit it shows is the one of the final layout, until
+// the user zooms.
+TEST_F(LayoutHost, AFitFollowsTheWidthAndTheLengthThatSettleAfterItUntilTheUserZooms) {
+  h.engine.clearTracks();
+  h.loader->add("/stems/kick.wav", makeModel(10));
+  h.loader->add("/stems/pad.wav", makeModel(30));
+  h.loader->hold("/stems/pad.wav");
+  host->setWidth(600);  // a body of 400 pt
+  settle();
+  std::vector<TrackPlacement> placements;
+  for (const char* file : {"/stems/kick.wav", "/stems/pad.wav"}) {
+    placements.push_back({std::filesystem::path(file).stem().string(), TrackCategory{"Drums", 0},
+                          {{platform::Uuid::random(), file, 0, 0, std::nullopt, std::nullopt}}});
+  }
+  h.engine.addTracks(std::move(placements));
+  h.land([&] { return h.engine.tracks().size() == 1; });
+  settle();
+  host->requestZoomToFit(1);
+  settle();
+  h.loop.advance(std::chrono::milliseconds(50));
+  ASSERT_TRUE(host->isZooming());
+  host->setWidth(900);  // resized while the fit eases in
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->pointsPerSecond(), 700 / (10 * 1.02), 1e-9);
+  host->setWidth(1280);  // and after it settled
+  settle();
+  EXPECT_NEAR(host->pointsPerSecond(), 1080 / (10 * 1.02), 1e-9);
+
+  h.loader->finish("/stems/pad.wav");
+  h.land([&] { return h.engine.tracks().size() == 2; });
+  settle();
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->pointsPerSecond(), 1080 / (30 * 1.02), 1e-9);
+  EXPECT_EQ(host->contentX(), 0);
+  EXPECT_TRUE(host->holdsFit());
+
+  // The user's zoom ends it: a later width leaves the scale where the user put it.
+  QTest::keyClick(&window_, Qt::Key_Equal, Qt::ControlModifier);
+  h.loop.advance(std::chrono::milliseconds(300));
+  const double zoomed = host->pointsPerSecond();
+  EXPECT_NEAR(zoomed, 1.5 * 1080 / (30 * 1.02), 1e-9);
+  EXPECT_FALSE(host->holdsFit());
+  host->setWidth(1000);
+  settle();
+  EXPECT_EQ(host->pointsPerSecond(), zoomed);
+  // So does the owner's: a new fit holds until the owner sets a scale of its own.
+  host->zoomToFit();
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(host->pointsPerSecond(), 800 / (30 * 1.02), 1e-9);
+  host->setPointsPerSecond(40);
+  host->setWidth(1280);
+  settle();
+  EXPECT_EQ(host->pointsPerSecond(), 40);
 }
 
 // Zero and NaN times, clips of no and of endless length, audio without levels, 500 tracks: drawn
