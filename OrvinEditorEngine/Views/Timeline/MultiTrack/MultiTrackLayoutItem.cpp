@@ -172,11 +172,14 @@ void MultiTrackLayoutItem::wirePanes() {
     endSelectionPreview();
   };
   rangeSelection_.onClear = [this] { endSelectionPreview(); };
-  edgeScroller_.onBegin = [this] { scheduleDragAutoScroll(); };
-  edgeScroller_.onEnd = [this] {
-    dragScrollTick_.cancel();
-    dragScrollTick_ = {};
+  // The drag's own scrolling is the host's, not the user's: follow page turns stay out of it
+  // while it runs (a header dragged during playback).
+  edgeScroller_.onBegin = [this] {
+    if (dragScrollTick_) return;
+    autoScrolling_ = true;
+    scheduleDragAutoScroll();
   };
+  edgeScroller_.onEnd = [this] { endDragAutoScroll(); };
 
   auto& ruler = ruler_->controller();
   ruler.onSelectRangePreview = [this](double a, double b) { previewSelection(a, b); };
@@ -491,6 +494,7 @@ void MultiTrackLayoutItem::feedOverlay() {
   overlay_->setPointsPerSecond(pointsPerSecond_);
   overlay_->setRowHeight(cardHeight_);
   overlay_->setDisplayScale(engine_->waveformDisplayScale());
+  overlay_->setRenderMode(drawsMinMax_ ? WaveformRenderMode::minMax : WaveformRenderMode::full);  // as the lanes draw
   overlay_->setDarkAppearance(dark_);
   const std::vector<Track>& tracks = engine_->tracks();
   const auto signature = static_cast<std::size_t>(ClipRenderSnapshotBuilder::signature(tracks));
@@ -1125,8 +1129,7 @@ void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& v
     chooseBackendForWindow();
   } else {
     stopZoom();
-    dragScrollTick_.cancel();
-    dragScrollTick_ = {};
+    endDragAutoScroll();
   }
 }
 
@@ -1351,6 +1354,12 @@ void MultiTrackLayoutItem::scheduleDragAutoScroll() {
     self->dragAutoScrollTick();
     self->scheduleDragAutoScroll();
   });
+}
+
+void MultiTrackLayoutItem::endDragAutoScroll() {
+  dragScrollTick_.cancel();
+  dragScrollTick_ = {};
+  autoScrolling_ = false;
 }
 
 void MultiTrackLayoutItem::dragAutoScrollTick() {

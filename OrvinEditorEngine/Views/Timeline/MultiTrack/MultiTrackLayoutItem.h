@@ -345,6 +345,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   void scheduleRefresh();
   void dragAutoScrollTick();
   void scheduleDragAutoScroll();
+  void endDragAutoScroll();
   void scheduleQuietRowUpdate();
   void placeSelection(const std::optional<TimeRange>& range);
   struct Glide;

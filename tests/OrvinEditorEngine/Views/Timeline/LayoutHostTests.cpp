@@ -207,6 +207,11 @@ TEST_F(LayoutHost, TheGpuOverlayDrawsTheEnginesClipsAtTheHostsScrollAndZoom) {
   EXPECT_EQ(overlay->contentOffsetY(), 192);
   wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier);
   EXPECT_EQ(overlay->pointsPerSecond(), 120);
+  EXPECT_EQ(overlay->renderMode(), WaveformRenderMode::full);
+  host->setDrawsMinMax(true);  // the Visualizer's "Simplified" detail reaches the overlay's waveforms
+  EXPECT_EQ(overlay->renderMode(), WaveformRenderMode::minMax);
+  host->setDrawsMinMax(false);
+  EXPECT_EQ(overlay->renderMode(), WaveformRenderMode::full);
   EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->lastFrame().cards > 0; }, 2000));
   h.engine.removeTrack(h.engine.tracks()[0].id);
   h.settle();
@@ -247,11 +252,28 @@ TEST_F(LayoutHost, NewCardsAndHeadersFadeInWithPaintedWaveformsAndReorderedRowsS
 TEST_F(LayoutHost, TheDragAutoScrollTicksOnTheLoopsClock) {
   QCursor::setPos(window_.mapToGlobal(QPoint(500, 590)));  // in the body's bottom zone
   host->edgeScroller().begin();
+  EXPECT_TRUE(host->isAutoScrolling());  // the drag's scrolling is the host's: no follow page turns
   h.loop.advance(std::chrono::microseconds(16667 * 3));
   EXPECT_EQ(host->contentY(), 48);  // three ticks of 16 pt
   host->edgeScroller().end();
+  EXPECT_FALSE(host->isAutoScrolling());
   h.loop.advance(std::chrono::milliseconds(100));
   EXPECT_EQ(host->contentY(), 48);
+}
+
+// A header dragged to the bottom edge during playback scrolls the rows, and the playhead's page
+// turns wait until the drag ends.
+TEST_F(LayoutHost, AGutterReorderDragHoldsOffFollowPageTurnsUntilItEnds) {
+  QCursor::setPos(window_.mapToGlobal(QPoint(100, 590)));  // over the headers, in the bottom zone
+  host->edgeScroller().begin();
+  host->followPlayhead(10);  // 800 pt: past 82 % of the 800-point body
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_EQ(host->contentX(), 0);
+  EXPECT_GT(host->contentY(), 0);
+  host->edgeScroller().end();
+  host->followPlayhead(10);
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_GT(host->contentX(), 0);
 }
 
 TEST_F(LayoutHost, AnEmptyLaneClickSelectsThenSeeksAndPlaybackRebuildsNothing) {
