@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -80,6 +81,8 @@ T* adopt(T* item, QQuickItem& host) {
 
 MultiTrackLayoutItem::MultiTrackLayoutItem(QQuickItem* parent) : QQuickItem(parent) {
   setClip(true);
+  setFiltersChildMouseEvents(true);
+  setAcceptedMouseButtons(Qt::AllButtons);
   reverseBindings_ = keyBindings_.reverseMap();
 }
 
@@ -1131,6 +1134,24 @@ void MultiTrackLayoutItem::itemChange(ItemChange change, const ItemChangeData& v
     stopZoom();
     endDragAutoScroll();
   }
+}
+
+bool MultiTrackLayoutItem::childMouseEventFilter(QQuickItem* item, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) takeKeyFocusFor(item);
+  return QQuickItem::childMouseEventFilter(item, event);
+}
+
+// A press on no pane of the host: it takes the focus and lets the press go on to what lies below.
+void MultiTrackLayoutItem::mousePressEvent(QMouseEvent* event) {
+  takeKeyFocusFor(this);
+  event->ignore();
+}
+
+void MultiTrackLayoutItem::takeKeyFocusFor(QQuickItem* pressed) {
+  for (QQuickItem* item = pressed; item != nullptr && item != this; item = item->parentItem()) {
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) return;  // a rename or dB field
+  }
+  if (!hasActiveFocus()) forceActiveFocus(Qt::MouseFocusReason);
 }
 
 bool MultiTrackLayoutItem::eventFilter(QObject* watched, QEvent* event) {

@@ -328,12 +328,17 @@ class MultiTrackLayoutItem : public QQuickItem {
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A press anywhere in the timeline gives the host the keyboard focus (unless it goes into a text
+  // field of the timeline's own), so the timeline's keys work again after typing elsewhere.
+  bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
  private:
   void makePanes();
   void wirePanes();
+  void takeKeyFocusFor(QQuickItem* pressed);
   void layoutPanes();
   void applyScroll();
   void wheel(QWheelEvent& event);

@@ -456,6 +456,45 @@ TEST_F(LayoutHost, SpacePlaysButTypesIntoAFocusedRenameField) {
   EXPECT_TRUE(h.engine.isPlaying());
 }
 
+// After typing in a field outside the timeline (the control bar's tempo, say), which keeps the
+// focus after Return, a click anywhere in the timeline brings its keys back; a click into a text
+// field of its own leaves the typing there.
+TEST_F(LayoutHost, AClickAnywhereInTheTimelineGivesItTheKeysBack) {
+  auto* field = make<QQuickItem>("import QtQuick.Controls\nTextField { x: 0; y: 0; width: 10; height: 10; z: -1 }");
+  ASSERT_NE(field, nullptr);
+  struct Place {
+    const char* name;
+    QPoint at;
+  };
+  bool playing = false;
+  for (const Place& place : {Place{"lanes", {200 + 700, 24 + 40}}, Place{"header", {100, 24 + 96 + 30}},
+                             Place{"ruler", {200 + 300, 12}}, Place{"empty lanes", {200 + 790, 590}}}) {
+    field->forceActiveFocus();
+    QTest::keyClick(&window_, Qt::Key_Space);
+    EXPECT_EQ(h.engine.isPlaying(), playing) << place.name << ": the field takes the key";
+    QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, place.at);
+    settle();
+    EXPECT_TRUE(host->hasActiveFocus()) << place.name;
+    QTest::keyClick(&window_, Qt::Key_Space);
+    playing = !playing;
+    EXPECT_EQ(h.engine.isPlaying(), playing) << place.name;
+  }
+  EXPECT_EQ(field->property("text").toString(), "    ");
+
+  TrackHeaderItem* header = host->gutter()->header(h.engine.tracks()[0].id);
+  ASSERT_NE(header, nullptr);
+  header->beginRename();
+  settle();
+  auto* nameField = header->findChild<QQuickItem*>("nameField");
+  ASSERT_NE(nameField, nullptr);
+  QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier, nameField->mapToScene({4, 4}).toPoint());
+  settle();
+  EXPECT_TRUE(nameField->hasActiveFocus());
+  QTest::keyClick(&window_, Qt::Key_Space);
+  EXPECT_EQ(h.engine.isPlaying(), playing);
+  EXPECT_TRUE(header->editingName());
+}
+
 TEST_F(LayoutHost, CtrlWheelZoomsAboutThePointerAndCtrlShiftWheelTheRowHeight) {
   wheelAt(QPoint(200 + 160, 300), QPoint(0, 120), Qt::ControlModifier);  // at 2 s
   EXPECT_EQ(host->pointsPerSecond(), 120);
