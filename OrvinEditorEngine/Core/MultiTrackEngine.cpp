@@ -1,5 +1,5 @@
 // The engine's construction, its published assignments with the tracks observer (lane re-indexing
-// and lane peaks), the transport and clearing.
+// and lane peaks), the flat list of clips with their mix state, the transport and clearing.
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "OrvinEditorEngine/Core/AudioFileLoading.h"
+#include "OrvinEditorEngine/Core/FaderLevel.h"
 #include "OrvinEditorEngine/Core/MultiTrackPlaying.h"
 #include "OrvinEditorEngine/Core/TrackDecodeGate.h"
 #include "OrvinEditorEngine/Models/PeakPyramid.h"
@@ -152,6 +153,18 @@ double MultiTrackEngine::timelineDuration() const {
     for (const TrackClip& clip : track.clips) latest = std::max(latest, clip.startTime + clip.duration);
   }
   return latest;
+}
+
+std::vector<ResolvedClip> MultiTrackEngine::resolvedClips() const {
+  std::vector<ResolvedClip> resolved;
+  for (const Track& track : tracks_) {
+    const auto fader = faderDB_.find(track.id);
+    const float volume = fader == faderDB_.end() ? 1.0F : FaderLevel::linearGain(fader->second);
+    const bool muted = mutedTrackIDs_.contains(track.id);
+    const bool soloed = soloedTrackIDs_.contains(track.id);
+    for (const TrackClip& clip : track.clips) resolved.push_back({clip, track.id, track.name, volume, muted, soloed});
+  }
+  return resolved;
 }
 
 // ---- Transport ----------------------------------------------------------------------------------

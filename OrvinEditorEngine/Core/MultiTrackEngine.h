@@ -47,6 +47,7 @@
 #include "OrvinEditorEngine/Core/TrackPlacement.h"
 #include "OrvinEditorEngine/Models/GridDivision.h"
 #include "OrvinEditorEngine/Models/Marker.h"
+#include "OrvinEditorEngine/Models/ResolvedClip.h"
 #include "OrvinEditorEngine/Models/Tempo.h"
 #include "OrvinEditorEngine/Models/TimeRange.h"
 #include "OrvinEditorEngine/Models/TimeSignature.h"
@@ -135,6 +136,9 @@ class MultiTrackEngine {
   std::int64_t decodeBatchWidth() const { return decodeBatchWidth_; }
   // The latest clip end over all tracks, in seconds; 0 without clips.
   double timelineDuration() const;
+  // Every clip with its track's mix state, in track order and then clip order: the fader as a
+  // linear gain (1 without a fader entry), mute and solo as they stand (not folded into the gain).
+  std::vector<ResolvedClip> resolvedClips() const;
 
   // ---- Timeline and transport -----------------------------------------------------------------
   // Replaces the whole track list as one edit (the lanes are renumbered, the change is undoable);

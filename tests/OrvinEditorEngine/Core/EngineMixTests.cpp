@@ -1,7 +1,11 @@
 // The editor engine's mix: mute and solo exclude each other, selection toggles act on the group,
-// faders clamp, normalisation and the waveform display scale, and the gains pushed to the player.
+// faders clamp, normalisation and the waveform display scale, the gains pushed to the player, and
+// the flat list of clips with their mix state.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "tests/OrvinEditorEngine/Support/EngineHarness.h"
@@ -91,6 +95,46 @@ TEST_F(EditorEngineMix, FadersClampToTheirRange) {
   EXPECT_EQ(h.engine.faderDB().size(), 2U);
   EXPECT_EQ(gain(a), 0.0F);
   EXPECT_NEAR(gain(b), 3.981F, 1e-3);
+}
+
+// The flat list of clips: track order, then clip order, each with its track's fader as a gain and
+// its mute and solo flags as they stand (a muted track still reports its fader's gain).
+TEST_F(EditorEngineMix, ResolvedClipsCarryTheirTracksGainMuteAndSoloInTrackOrder) {
+  Track d = makeTrack("D", {makeClip(4, 1), makeClip(0, 2)}, 3);
+  Track e = makeTrack("E", {makeClip(1, 1)}, 4);
+  h.engine.replaceTracks({a, b, c, d, e});
+  h.engine.reorderTracks({e.id, d.id, c.id, b.id, a.id});
+  h.engine.setFaderDB(-60, a.id);
+  h.engine.setFaderDB(20, b.id);  // taken as +12 dB
+  h.engine.setFaderDB(0, c.id);
+  h.engine.setFaderDB(-6, d.id);  // and e has no fader entry
+  h.engine.toggleMute(d.id);
+  h.engine.toggleSolo(b.id);
+  struct Row {
+    std::string track;
+    const TrackClip* clip;
+    float volume;
+    bool muted, soloed;
+  };
+  const std::vector<Row> expected{{"E", &e.clips[0], 1, false, false},        {"D", &d.clips[0], 0.501187F, true, false},
+                                  {"D", &d.clips[1], 0.501187F, true, false}, {"C", &c.clips[0], 1, false, false},
+                                  {"B", &b.clips[0], 3.981072F, false, true}, {"A", &a.clips[0], 0, false, false}};
+  const std::vector<ResolvedClip> resolved = h.engine.resolvedClips();
+  ASSERT_EQ(resolved.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Row& row = expected[i];
+    EXPECT_EQ(resolved[i].trackName, row.track) << i;
+    EXPECT_EQ(resolved[i].id(), row.clip->id) << i;
+    EXPECT_EQ(resolved[i].startTime(), row.clip->startTime) << i;
+    EXPECT_NEAR(resolved[i].volume, row.volume, 1e-5) << i;
+    EXPECT_EQ(resolved[i].isMuted, row.muted) << i;
+    EXPECT_EQ(resolved[i].isSoloed, row.soloed) << i;
+  }
+  EXPECT_EQ(resolved[3].volume, 1.0F);  // 0 dB is exactly 1
+  EXPECT_EQ(resolved[5].volume, 0.0F);  // -60 dB is silence
+  EXPECT_EQ(resolved[0].trackID, e.id);
+  h.engine.clearTracks();
+  EXPECT_TRUE(h.engine.resolvedClips().empty());
 }
 
 TEST_F(EditorEngineMix, NormalisationBringsEachLanesPeakToTheTargetWithinTheBoostLimit) {
