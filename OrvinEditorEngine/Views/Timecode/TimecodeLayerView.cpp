@@ -128,6 +128,11 @@ double TimecodeLayerView::springSettlingSeconds() {
   return std::log((1 + springDecay() / springDampedFrequency()) / kSettledWithin) / springDecay();
 }
 
+TimecodeLayerView::RollOffsets TimecodeLayerView::rollOffsets(double seconds, double cellHeight) {
+  const double remaining = seconds < springSettlingSeconds() ? springRemaining(seconds) : 0;
+  return {cellHeight * remaining, -cellHeight * (1 - remaining)};
+}
+
 QObject* TimecodeLayerView::model() const { return model_; }
 
 void TimecodeLayerView::setModel(QObject* model) {
@@ -175,6 +180,15 @@ void TimecodeLayerView::setCountsBars(bool counts) {
   countsBars_ = counts;
   emit appearanceChanged();
   syncFromModel();
+}
+
+void TimecodeLayerView::setFormat(Format format) {
+  if (format == format_) return;
+  format_ = format;
+  readDigits();
+  rebuild();
+  render(false);
+  emit appearanceChanged();
 }
 
 void TimecodeLayerView::setPlaying(bool playing) {
@@ -265,7 +279,8 @@ void TimecodeLayerView::readDigits() {
   if (tempo_) {
     MusicalDigits::fill(seconds, *tempo_, digits_.musical);
   } else {
-    TimecodeDigits::fill(seconds, TimecodeFormat::centiseconds, minMinutesDigits_, digits_.clock);
+    TimecodeDigits::fill(seconds, format_ == Milliseconds ? TimecodeFormat::milliseconds : TimecodeFormat::centiseconds,
+                         minMinutesDigits_, digits_.clock);
   }
 }
 
@@ -349,6 +364,28 @@ bool TimecodeLayerView::isRolling(platform::Clock::TimePoint now) const {
   return false;
 }
 
+TimecodeLayerView::CellPlacement TimecodeLayerView::placementOf(const Column& column, double cellHeight,
+                                                                platform::Clock::TimePoint now) const {
+  const double settle = springSettlingSeconds();
+  const double elapsed = column.rollStart ? secondsBetween(*column.rollStart, now) : settle;
+  const RollOffsets offsets = rollOffsets(elapsed, cellHeight);
+  CellPlacement placement{offsets.incoming, std::nullopt};
+  if (elapsed < settle && column.outgoing >= 0) placement.outgoing = offsets.outgoing;
+  return placement;
+}
+
+std::optional<TimecodeLayerView::CellPlacement> TimecodeLayerView::cellPlacement(int index) const {
+  const auto now = clock_ != nullptr ? clock_->now() : platform::Clock::TimePoint{};
+  for (const auto* group : {&left_, &middle_, &right_}) {
+    if (index < 0) break;
+    if (index < static_cast<int>(group->size())) {
+      return placementOf((*group)[static_cast<std::size_t>(index)], glyph_.height(), now);
+    }
+    index -= static_cast<int>(group->size());
+  }
+  return std::nullopt;
+}
+
 QSGNode* TimecodeLayerView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   auto* root = static_cast<ReadoutNode*>(old);
   QQuickWindow* shown = window();
@@ -399,15 +436,12 @@ QSGNode* TimecodeLayerView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
     }
   }
   const auto now = clock_ != nullptr ? clock_->now() : platform::Clock::TimePoint{};
-  const double settle = springSettlingSeconds();
   std::size_t at = 0;
   for (const auto* group : {&left_, &middle_, &right_}) {
     for (const Column& column : *group) {
       if (at >= root->cells.size()) break;
       ReadoutNode::Cell& cell = root->cells[at++];
-      const double h = cell.frame.height();
-      const double elapsed = column.rollStart ? secondsBetween(*column.rollStart, now) : settle;
-      const double remaining = elapsed < settle ? springRemaining(elapsed) : 0;
+      const CellPlacement placement = placementOf(column, cell.frame.height(), now);
       const auto place = [&](QSGImageNode* node, int digit, double offset) {
         if (digit < 0) {
           node->setRect(QRectF());
@@ -417,8 +451,8 @@ QSGNode* TimecodeLayerView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
         if (node->texture() != texture) node->setTexture(texture);
         node->setRect(cell.frame.translated(0, offset));
       };
-      place(cell.current, column.value, -h * remaining);
-      place(cell.outgoing, remaining > 0 ? column.outgoing : -1, h * (1 - remaining));
+      place(cell.current, column.value, placement.current);
+      place(cell.outgoing, placement.outgoing ? column.outgoing : -1, placement.outgoing.value_or(0));
     }
   }
   if (isRolling(now)) update();  // the next frame moves the rolls on

@@ -1,8 +1,10 @@
 // TimecodeLayerView: the editor's running time readout as one scene-graph item: minutes, ":",
 // seconds, "." and the fraction, or with a musical tempo bar, "|", beat, "|" and tick. Every digit
 // has a cell of its own clipped to the glyph, so a changed minute, second, bar or beat digit rolls
-// into place on a spring (mass 1, stiffness 438, damping 36) while the others stand still; the
-// fraction and tick digits change in place. Glyphs are painted once per font, colour and pixel
+// into place on a spring (mass 1, stiffness 438, damping 36) while the others stand still: the new
+// digit rises into its cell from below while the old one rises out through the top, the way every
+// rolling digit of the editor moves. The fraction (two digits, or three in `format` Milliseconds)
+// and tick digits change in place. Glyphs are painted once per font, colour and pixel
 // ratio and shown through image nodes; a render touches only the digits that changed, and the
 // cells are rebuilt only when the number of digits changes.
 //
@@ -51,6 +53,7 @@ class TimecodeLayerView : public QQuickItem {
   // Whether the model's musical tempo makes it count bars and beats (the LCD's); off, it always
   // counts minutes and seconds.
   Q_PROPERTY(bool countsBars READ countsBars WRITE setCountsBars NOTIFY appearanceChanged)
+  Q_PROPERTY(Format format READ format WRITE setFormat NOTIFY appearanceChanged)
 
  public:
   static constexpr double kDefaultMaxRefreshHz = 120;
@@ -59,6 +62,10 @@ class TimecodeLayerView : public QQuickItem {
   static constexpr double kSpringStiffness = 438;
   static constexpr double kSpringDamping = 36;
 
+  // The fraction of a second: hundredths or thousandths.
+  enum Format { Centiseconds, Milliseconds };
+  Q_ENUM(Format)
+
   explicit TimecodeLayerView(QQuickItem* parent = nullptr);
   ~TimecodeLayerView() override;
 
@@ -66,6 +73,21 @@ class TimecodeLayerView : public QQuickItem {
   // time it takes to settle within a thousandth.
   static double springRemaining(double seconds);
   static double springSettlingSeconds();
+  // Where a cell's digits stand, as vertical offsets from the cell (y grows downward) `seconds`
+  // into a roll: the incoming digit from one cell height below up to 0, the outgoing one from 0 up
+  // to one cell height above.
+  struct RollOffsets {
+    double incoming = 0;
+    double outgoing = 0;
+  };
+  static RollOffsets rollOffsets(double seconds, double cellHeight);
+  // Digit cell `index` (all groups in order) now, by the view's clock: the incoming digit's offset
+  // and, while a roll runs, the outgoing one's; nothing for a cell that does not exist.
+  struct CellPlacement {
+    double current = 0;
+    std::optional<double> outgoing;
+  };
+  std::optional<CellPlacement> cellPlacement(int index) const;
 
   QObject* model() const;
   void setModel(QObject* model);
@@ -92,6 +114,9 @@ class TimecodeLayerView : public QQuickItem {
   bool isPlaying() const { return playing_; }
   bool countsBars() const { return countsBars_; }
   void setCountsBars(bool counts);
+  Format format() const { return format_; }
+  // Rebuilds the cells for the other number of fraction digits and renders without a roll.
+  void setFormat(Format format);
 
   // Renders the current time now, rolling the digits that changed.
   Q_INVOKABLE void refresh();
@@ -134,6 +159,7 @@ class TimecodeLayerView : public QQuickItem {
   void tick();
   void syncFromModel();
   bool isRolling(platform::Clock::TimePoint now) const;
+  CellPlacement placementOf(const Column& column, double cellHeight, platform::Clock::TimePoint now) const;
   QString separator(bool left) const;
 
   QPointer<QObject> model_;
@@ -148,6 +174,7 @@ class TimecodeLayerView : public QQuickItem {
   double maxRefreshHz_ = kDefaultMaxRefreshHz;
   int minMinutesDigits_ = 2;
   bool countsBars_ = true;
+  Format format_ = Centiseconds;
   QColor color_ = Qt::white;
   QFont font_;
   QSizeF glyph_;

@@ -55,6 +55,8 @@ Item {
                 font: readout.font
                 minMinutesDigits: 1
                 countsBars: false
+                // Both readouts carry the style's fraction digits.
+                format: readout.milliseconds ? TimecodeLayerView.Milliseconds : TimecodeLayerView.Centiseconds
             }
         }
 

@@ -395,6 +395,13 @@ TEST_F(EditorStepViewTest, ARangeDraggedOutOnTheRulerShowsItsLengthInTheSelectio
   engine().clearSelection();
   DRIVE_UNTIL(!capsule->isVisible());
   EXPECT_EQ(readout->property("selectionText").toString(), "");
+
+  // The style's thousandths reach both readouts, the playhead's capsule too.
+  readout->setProperty("milliseconds", true);
+  EXPECT_EQ(findItem(readout, "readoutPlayhead")->property("text").toString(), "0:00.000");
+  engine().selectRange(0.5, 1.75);
+  DRIVE_UNTIL(capsule->isVisible());
+  EXPECT_EQ(length->property("text").toString(), "0:01.250");
 }
 
 TEST_F(EditorStepViewTest, SpaceFollowsTheStoredBindingsAtOnceCtrlZUndoesAndPlainEscapeIsLeftToTheWorkspace) {

@@ -1,5 +1,5 @@
 // The LCD's rolling-digit readout without a window: the text it shows for seconds and for bars and
-// beats, a minute digit more widening it by one glyph, the render cap under a fast driver on the
+// beats, a minute digit more widening it by one glyph, thousandths, the way a changed digit rolls, the render cap under a fast driver on the
 // virtual clock, and the roll's spring; over the bar's model, bars on the musical grid unless told
 // otherwise; and the bar's grid segments over a real engine.
 #include <gtest/gtest.h>
@@ -54,6 +54,54 @@ TEST_F(TimecodeLayerViewTest, ShowsMinutesSecondsAndFractionOrBarsBeatsAndTicksA
   seconds = 2.25;  // a bar of 4/4 at 120 is 2 s, a beat 0.5 s: half a beat into bar 2
   view.refresh();
   EXPECT_EQ(view.text().toStdString(), "2|1|240");
+}
+
+TEST_F(TimecodeLayerViewTest, MillisecondsGiveTheFractionAThirdDigitAndBackWithoutARoll) {
+  seconds = 61.2344;
+  view.refresh();
+  const int digits = view.digitCount();
+  const double width = view.implicitWidth();
+  const int renders = view.renderCount();
+  view.setFormat(TimecodeLayerView::Milliseconds);
+  EXPECT_EQ(view.text().toStdString(), "01:01.234");
+  EXPECT_EQ(view.renderCount(), renders + 1);
+  EXPECT_EQ(view.digitCount(), digits + 1);
+  EXPECT_DOUBLE_EQ(view.implicitWidth() - width, view.glyphSize().width());
+  for (int cell = 0; cell < view.digitCount(); ++cell) EXPECT_FALSE(view.cellPlacement(cell)->outgoing) << cell;
+  view.setFormat(TimecodeLayerView::Milliseconds);  // the same format rebuilds nothing
+  EXPECT_EQ(view.renderCount(), renders + 1);
+  view.setFormat(TimecodeLayerView::Centiseconds);
+  EXPECT_EQ(view.text().toStdString(), "01:01.23");
+  EXPECT_EQ(view.digitCount(), digits);
+}
+
+// y grows downward in the scene: the new second digits start a cell below and rise into place, the
+// old ones rise out through the top; the fraction changes in place.
+TEST_F(TimecodeLayerViewTest, AChangedDigitRisesIntoItsCellFromBelowAndTheOldOneOutThroughTheTop) {
+  seconds = 9.5;
+  view.refresh();
+  seconds = 10.25;  // 00:09.50 to 00:10.25: both second digits roll
+  view.refresh();
+  const double h = view.glyphSize().height();
+  ASSERT_GT(h, 0);
+  for (const int cell : {2, 3}) {
+    EXPECT_DOUBLE_EQ(view.cellPlacement(cell)->current, h) << cell;
+    EXPECT_DOUBLE_EQ(view.cellPlacement(cell)->outgoing.value_or(1), 0) << cell;
+  }
+  EXPECT_DOUBLE_EQ(view.cellPlacement(0)->current, 0) << "an unchanged minute digit stands still";
+  EXPECT_FALSE(view.cellPlacement(0)->outgoing);
+  EXPECT_FALSE(view.cellPlacement(4)->outgoing) << "the fraction changes in place";
+  editor.clock.advance(std::chrono::milliseconds(40));
+  const auto rolling = *view.cellPlacement(3);
+  EXPECT_GT(rolling.current, 0);
+  EXPECT_LT(rolling.current, h);
+  ASSERT_TRUE(rolling.outgoing);
+  EXPECT_LT(*rolling.outgoing, 0);
+  EXPECT_GT(*rolling.outgoing, -h);
+  editor.clock.advance(std::chrono::seconds(1));
+  EXPECT_DOUBLE_EQ(view.cellPlacement(3)->current, 0);
+  EXPECT_FALSE(view.cellPlacement(3)->outgoing);
+  EXPECT_FALSE(view.cellPlacement(99));
 }
 
 TEST_F(TimecodeLayerViewTest, ADriverAt240HzRendersAtMost120TimesASecondAndStoppingRendersOnce) {
