@@ -68,6 +68,7 @@ TrackHeaderItem {
                     font.weight: Font.DemiBold
                     color: header.dark ? "white" : "black"
                     MouseArea {
+                        id: nameHover
                         anchors.fill: parent
                         acceptedButtons: Qt.NoButton
                         hoverEnabled: true
@@ -172,6 +173,7 @@ TrackHeaderItem {
                 color: Qt.rgba(0.5, 0.5, 0.5, 0.7)
                 anchors.verticalCenter: parent.verticalCenter
                 MouseArea {
+                    id: unitHover
                     anchors.fill: parent
                     hoverEnabled: true
                     onDoubleClicked: header.resetFader()
@@ -208,6 +210,17 @@ TrackHeaderItem {
         onTapped: header.openMenu()
     }
 
+    // The whole header tells how to reorder (and how many tracks a drag moves); the name and the
+    // dB label show their own tips over it.
+    HoverHandler { id: headerHover }
+    ToolTip {
+        id: reorderTip
+        objectName: "reorderTip"
+        text: header.reorderHelp
+        delay: 800
+        visible: headerHover.hovered && !nameHover.containsMouse && !unitHover.containsMouse && header.dragOffset === 0
+    }
+
     // The context menu is rebuilt from TrackHeaderItem.menuEntries() each time it opens.
     function openMenu() {
         while (trackMenu.count > 0) {
@@ -219,6 +232,8 @@ TrackHeaderItem {
             const entry = entries[i]
             if (entry.kind === "separator") {
                 trackMenu.addItem(separatorItem.createObject(trackMenu))
+            } else if (entry.kind === "title") {
+                trackMenu.addItem(titleItem.createObject(trackMenu, { text: entry.title }))
             } else if (entry.kind === "submenu") {
                 const submenu = submenuItem.createObject(trackMenu, { title: entry.title })
                 for (let j = 0; j < entry.items.length; ++j) {
@@ -236,6 +251,15 @@ TrackHeaderItem {
 
     EditorMenu { id: trackMenu; objectName: "trackMenu" }
     Component { id: separatorItem; MenuSeparator {} }
+    // The title of the menu's first section: the track's name, shown and never chosen.
+    Component {
+        id: titleItem
+        MenuItem {
+            objectName: "menuSectionTitle"
+            enabled: false
+            font.weight: Font.DemiBold
+        }
+    }
     Component { id: submenuItem; EditorMenu {} }
     Component {
         id: menuItem

@@ -132,6 +132,9 @@ std::vector<TrackMenuItem> TrackHeaderController::contextMenu() {
   };
   const TrackMenuItem separator{TrackMenuItem::Kind::separator, {}, true, false, false, {}, {}};
   std::vector<TrackMenuItem> menu;
+  TrackMenuItem title = item(inputs_.track.name, nullptr, false);
+  title.kind = TrackMenuItem::Kind::title;
+  menu.push_back(std::move(title));
   menu.push_back(item("Rename Track\u2026", [this] { beginRename(); }));
   menu.push_back(separator);
   menu.push_back(item("Reset Fader to 0.0 dB", [engine, id] { engine->setFaderDB(FaderLevel::unity, id); },

@@ -23,9 +23,10 @@ namespace orvin::editor {
 
 class MultiTrackEngine;
 
-// One entry of a header's context menu: an item, a submenu of items, or a section break.
+// One entry of a header's context menu: an item, a submenu of items, a section break, or the title
+// of the section it opens (shown, never chosen).
 struct TrackMenuItem {
-  enum class Kind { item, submenu, separator };
+  enum class Kind { item, submenu, separator, title };
   Kind kind = Kind::item;
   std::string title;
   bool enabled = true;

@@ -1,8 +1,15 @@
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QVariantMap>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+#include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 
 #include "OrvinEditorEngine/Views/EditorControlFrameName.h"
 #include "OrvinEditorEngine/Views/EditorInk.h"
@@ -21,7 +28,7 @@ MuteSoloPickerState::Selection selectionOf(const TrackHeaderController::Inputs& 
 }
 
 QVariantMap entryMap(const TrackMenuItem& entry) {
-  static const char* const kinds[] = {"item", "submenu", "separator"};
+  static const char* const kinds[] = {"item", "submenu", "separator", "title"};
   QVariantMap map{{"kind", kinds[static_cast<int>(entry.kind)]},
                   {"title", QString::fromStdString(entry.title)},
                   {"enabled", entry.enabled},
@@ -39,12 +46,32 @@ TrackHeaderItem::TrackHeaderItem(QQuickItem* parent) : QQuickItem(parent) {
   setAcceptedMouseButtons(Qt::LeftButton);
 }
 
-TrackHeaderItem::~TrackHeaderItem() = default;
+TrackHeaderItem::~TrackHeaderItem() { returnTick_.cancel(); }
+
+namespace {
+
+// The return spring's rate of decay and its damped angular frequency, per second.
+constexpr double kReturnNatural = 2 * std::numbers::pi / TrackHeaderItem::returnSpringResponse;
+constexpr double kReturnDecay = TrackHeaderItem::returnSpringDampingFraction * kReturnNatural;
+const double kReturnDamped =
+    kReturnNatural * std::sqrt(1 - TrackHeaderItem::returnSpringDampingFraction * TrackHeaderItem::returnSpringDampingFraction);
+
+// The most of the starting offset the spring can still swing through after `seconds`.
+double returnSpringEnvelope(double seconds) { return (1 + kReturnDecay / kReturnDamped) * std::exp(-kReturnDecay * seconds); }
+
+}  // namespace
+
+double TrackHeaderItem::returnSpringRemaining(double seconds) {
+  if (!(seconds > 0)) return 1;
+  return std::exp(-kReturnDecay * seconds) *
+         (std::cos(kReturnDamped * seconds) + kReturnDecay / kReturnDamped * std::sin(kReturnDamped * seconds));
+}
 
 void TrackHeaderItem::setTrack(MultiTrackEngine& engine, TrackHeaderController::Inputs inputs) {
   const auto selection = selectionOf(inputs);
   const platform::Uuid id = inputs.track.id;
   const float level = inputs.faderDB;
+  mainLoop_ = &engine.mainLoop();
   if (!header_) {
     picker_ = MuteSoloPickerState(selection);
     header_ = std::make_unique<TrackHeaderController>(engine, std::move(inputs));
@@ -139,7 +166,6 @@ bool TrackHeaderItem::showsCategoryLine() const { return header_ && header_->sho
 bool TrackHeaderItem::showsFaderRow() const { return header_ && header_->showsFaderRow(); }
 double TrackHeaderItem::columnSpacing() const { return header_ ? header_->columnSpacing() : 4; }
 double TrackHeaderItem::stripInset() const { return header_ ? header_->stripInset() : 3; }
-double TrackHeaderItem::dragOffset() const { return header_ ? header_->dragOffset() : 0; }
 QString TrackHeaderItem::reorderHelp() const { return header_ ? QString::fromStdString(header_->reorderHelp()) : QString(); }
 bool TrackHeaderItem::editingName() const { return header_ && header_->isEditingName(); }
 QString TrackHeaderItem::draftName() const { return header_ ? QString::fromStdString(header_->draftName()) : QString(); }
@@ -243,6 +269,9 @@ void TrackHeaderItem::mousePressEvent(QMouseEvent* event) {
   }
   pressed_ = true;
   pressPosition_ = event->scenePosition();
+  returnTick_.cancel();  // a header caught on its way back is dragged from its row
+  returnTick_ = {};
+  showOffset(0);
   event->accept();
 }
 
@@ -250,7 +279,7 @@ void TrackHeaderItem::mouseMoveEvent(QMouseEvent* event) {
   if (!pressed_ || !header_) return;
   const QPointF travel = event->scenePosition() - pressPosition_;
   header_->dragMoved(travel.x(), travel.y());
-  setZ(header_->dragOffset() != 0 ? 1 : 0);
+  showOffset(header_->dragOffset());
   emit headerChanged();
 }
 
@@ -260,7 +289,7 @@ void TrackHeaderItem::mouseReleaseEvent(QMouseEvent* event) {
   // Still pressed while the release runs, so that an engine change it causes keeps this header.
   header_->dragReleased(travel.x(), travel.y(), timelineModifierFlags(event->modifiers()));
   pressed_ = false;
-  setZ(0);
+  springBack();
   emit headerChanged();
 }
 
@@ -268,8 +297,45 @@ void TrackHeaderItem::mouseUngrabEvent() {
   if (!pressed_ || !header_) return;
   pressed_ = false;
   header_->dragCancelled();
-  setZ(0);
+  springBack();
   emit headerChanged();
+}
+
+// Drawn over the neighbouring rows while it stands off its own.
+void TrackHeaderItem::showOffset(double offset) {
+  setZ(offset != 0 ? 1 : 0);
+  if (offset == shownOffset_) return;
+  shownOffset_ = offset;
+  emit dragOffsetChanged();
+}
+
+void TrackHeaderItem::springBack() {
+  returnTick_.cancel();
+  returnTick_ = {};
+  returnFrom_ = shownOffset_;
+  returnTicks_ = 0;
+  if (returnFrom_ == 0 || mainLoop_ == nullptr) {
+    showOffset(0);
+    return;
+  }
+  returnStep();
+}
+
+// One step of 1/60 s; the spring ends once what is left of it is under a tenth of a point.
+void TrackHeaderItem::returnStep() {
+  QPointer<TrackHeaderItem> self(this);
+  returnTick_ = mainLoop_->postDelayed(std::chrono::microseconds(16667), [self] {
+    if (!self) return;
+    const double seconds = ++self->returnTicks_ / 60.0;
+    const double left = self->returnFrom_ * returnSpringRemaining(seconds);
+    if (std::fabs(self->returnFrom_) * returnSpringEnvelope(seconds) < 0.1) {
+      self->returnTick_ = {};
+      self->showOffset(0);
+      return;
+    }
+    self->showOffset(left);
+    self->returnStep();
+  });
 }
 
 }  // namespace orvin::editor

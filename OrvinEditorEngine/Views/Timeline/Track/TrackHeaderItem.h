@@ -2,7 +2,10 @@
 // colour strip, the name (or its rename field), the category line with the channel badge, the mute
 // and solo picker and, in tall rows, the fader row, all bound to this item's properties; the item
 // takes the drag over the whole header itself (click selection, reorder) and hands every edit to
-// TrackHeaderController and FaderFieldController with the modifier flags of the event.
+// TrackHeaderController and FaderFieldController with the modifier flags of the event. Let go, a
+// dragged header springs back to its row on the engine's main loop (so tests own its time); the
+// whole header's tooltip is `reorderHelp`, and its context menu opens with a section titled with
+// the track's name.
 //
 // The header the gutter chooses to report (the first track's) publishes the frames of its mute and
 // solo cells and of its fader in window coordinates under their EditorControlFrameName names
@@ -26,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+#include "OrvinEditorEngine/Core/MainLoop.h"
 #include "OrvinEditorEngine/Views/Timeline/Components/MuteSoloPickerState.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/FaderFieldController.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderController.h"
@@ -47,7 +51,7 @@ class TrackHeaderItem : public QQuickItem {
   Q_PROPERTY(bool showsFaderRow READ showsFaderRow NOTIFY headerChanged)
   Q_PROPERTY(double columnSpacing READ columnSpacing NOTIFY headerChanged)
   Q_PROPERTY(double stripInset READ stripInset NOTIFY headerChanged)
-  Q_PROPERTY(double dragOffset READ dragOffset NOTIFY headerChanged)
+  Q_PROPERTY(double dragOffset READ dragOffset NOTIFY dragOffsetChanged)
   Q_PROPERTY(QString reorderHelp READ reorderHelp NOTIFY headerChanged)
   Q_PROPERTY(bool editingName READ editingName NOTIFY headerChanged)
   Q_PROPERTY(QString draftName READ draftName NOTIFY headerChanged)
@@ -66,6 +70,12 @@ class TrackHeaderItem : public QQuickItem {
   Q_PROPERTY(QVariantMap controlFrames READ controlFrames NOTIFY controlFramesChanged)
 
  public:
+  // A released header returns to its row on this spring (no initial velocity).
+  static constexpr double returnSpringResponse = 0.4;
+  static constexpr double returnSpringDampingFraction = 0.82;
+  // The part of the offset at release still left `seconds` later.
+  static double returnSpringRemaining(double seconds);
+
   explicit TrackHeaderItem(QQuickItem* parent = nullptr);
   ~TrackHeaderItem() override;
 
@@ -89,7 +99,10 @@ class TrackHeaderItem : public QQuickItem {
   bool showsFaderRow() const;
   double columnSpacing() const;
   double stripInset() const;
-  double dragOffset() const;
+  // The drag's vertical travel while armed; after the release, the spring's way back to 0 on the
+  // engine's main loop and clock.
+  double dragOffset() const { return shownOffset_; }
+  bool isReturning() const { return static_cast<bool>(returnTick_); }
   QString reorderHelp() const;
   bool editingName() const;
   QString draftName() const;
@@ -141,6 +154,7 @@ class TrackHeaderItem : public QQuickItem {
 
  signals:
   void headerChanged();
+  void dragOffsetChanged();
   void reorderingChanged();
   void materialized();
   // The view should take keyboard focus from the dB field.
@@ -162,6 +176,9 @@ class TrackHeaderItem : public QQuickItem {
   // As its window prepares a frame: when the header reports and lies elsewhere in the window than
   // at the last look, its frames are stale.
   void lookWhereItLies();
+  void showOffset(double offset);
+  void springBack();
+  void returnStep();
 
   std::unique_ptr<TrackHeaderController> header_;
   QMetaObject::Connection frameLook_;
@@ -176,6 +193,11 @@ class TrackHeaderItem : public QQuickItem {
   std::optional<double> rowTarget_;  // the last row position asked for; a spring may still run to it
   bool pressed_ = false;
   QPointF pressPosition_;
+  MainLoop* mainLoop_ = nullptr;
+  double shownOffset_ = 0;
+  double returnFrom_ = 0;
+  int returnTicks_ = 0;
+  DelayedPost returnTick_;
 };
 
 }  // namespace orvin::editor

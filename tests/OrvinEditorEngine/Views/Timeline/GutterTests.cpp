@@ -1,10 +1,11 @@
 // The header pane: a reorder drag marks the row it would land on and the header commits the move;
 // headers are built only inside the row window and kept through engine changes, so a typed level or
-// a fader drag survives them.
+// a fader drag survives them; a header's menu, tooltip and its spring back to its row.
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <QQuickItem>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,9 +172,76 @@ TEST_F(GutterView, TheContextMenuOpensOnARightClickAndRemovesTheTrack) {
   auto* menu = inHeader<QObject>(header, "trackMenu");
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->property("visible").toBool());
-  EXPECT_EQ(menu->property("count").toInt(), 8);  // rename, reset, move up and down, remove, three breaks
-  header->triggerMenu(7);                         // "Remove Track"
+  // The track's name over rename; reset; move up and down; remove; three breaks.
+  EXPECT_EQ(menu->property("count").toInt(), 9);
+  QQuickItem* first = nullptr;
+  QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), "menuSectionTitle");
+  EXPECT_EQ(first->property("text").toString(), "t2");
+  EXPECT_FALSE(first->isEnabled());
+  QQuickItem* second = nullptr;
+  QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, second), Q_ARG(int, 1));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->property("text").toString(), "Rename Track\u2026");
+  header->triggerMenu(8);  // "Remove Track"
   EXPECT_EQ(order(), (std::vector<std::string>{"t0", "t1", "t3", "t4"}));
+}
+
+// Over the header, away from its name, its tooltip tells how to reorder; with three tracks
+// selected a selected header says it moves the three.
+TEST_F(GutterView, TheHeadersTooltipTellsHowToReorderAndHowManyTracksMove) {
+  for (int row : {0, 1, 2}) h.engine.toggleTrackSelection(h.engine.tracks()[static_cast<std::size_t>(row)].id);
+  refresh();
+  const struct {
+    int row;
+    const char* text;
+  } cases[] = {{1, "Drag to move the 3 selected tracks together"},
+               {3, "Drag up or down to reorder. Select several tracks (Ctrl-click / Shift-click) to move them together."}};
+  for (const auto& c : cases) {
+    TrackHeaderItem* header = headerAt(c.row);
+    auto* tip = inHeader<QObject>(header, "reorderTip");
+    ASSERT_NE(tip, nullptr);
+    QTest::mouseMove(&window_, header->mapToScene({12, 48}).toPoint());  // beside the colour strip
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 3000)) << c.row;
+    EXPECT_EQ(tip->property("text").toString(), c.text) << c.row;
+  }
+  TrackHeaderItem* header = headerAt(3);
+  auto* tip = inHeader<QObject>(header, "reorderTip");
+  auto* name = inHeader<QQuickItem>(header, "nameText");
+  ASSERT_NE(name, nullptr);
+  QTest::mouseMove(&window_, name->mapToScene({4, name->height() / 2}).toPoint());  // over the name: its own tip
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("visible").toBool(); }, 3000));
+}
+
+// Let go, a dragged header goes back to its row on a spring, over its neighbours until it is
+// there; the spring runs on the engine's loop.
+TEST_F(GutterView, AReleasedHeaderSpringsBackToItsRow) {
+  TrackHeaderItem* header = headerAt(1);
+  const QPoint start(40, 96 + 10);
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(&window_, start + QPoint(0, 20));
+  QTest::mouseMove(&window_, start + QPoint(0, 40));  // less than half a row: nothing moves
+  EXPECT_EQ(header->dragOffset(), 40);
+  EXPECT_EQ(header->z(), 1);
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, start + QPoint(0, 40));
+  EXPECT_EQ(order(), (std::vector<std::string>{"t0", "t1", "t2", "t3", "t4"}));
+  EXPECT_EQ(header->dragOffset(), 40) << "not back at once";
+  EXPECT_TRUE(header->isReturning());
+  h.loop.advance(std::chrono::microseconds(16667 * 6));  // six frames
+  EXPECT_NEAR(header->dragOffset(), 40 * TrackHeaderItem::returnSpringRemaining(6 / 60.0), 1e-9);
+  EXPECT_LT(header->dragOffset(), 40);
+  EXPECT_GT(header->dragOffset(), 0);
+  EXPECT_EQ(header->z(), 1);
+  h.loop.advance(std::chrono::milliseconds(1000));
+  EXPECT_EQ(header->dragOffset(), 0);
+  EXPECT_FALSE(header->isReturning());
+  EXPECT_EQ(header->z(), 0);
+  // The spring of response 0.4 s and damping fraction 0.82 overshoots a little, then settles.
+  EXPECT_DOUBLE_EQ(TrackHeaderItem::returnSpringRemaining(0), 1);
+  EXPECT_LT(TrackHeaderItem::returnSpringRemaining(0.4), 0);
+  EXPECT_GT(TrackHeaderItem::returnSpringRemaining(0.4), -0.05);
+  EXPECT_LT(std::fabs(TrackHeaderItem::returnSpringRemaining(1.0)), 0.01);
 }
 
 TEST_F(GutterView, TheTrackListHeaderCountsNamesItsRemoveItemAndAddsThroughItsButton) {

@@ -119,8 +119,25 @@ TEST_F(TrackHeader, LayoutTiersTextsAndTheContextMenuFollowTheHeader) {
   }
 
   for (int row : {1, 2, 3}) h.engine.toggleTrackSelection(h.engine.tracks()[static_cast<std::size_t>(row)].id);
-  TrackHeaderController selected(h.engine, inputs(1));
-  EXPECT_EQ(selected.reorderHelp(), "Drag to move the 3 selected tracks together");
+  // Three tracks selected: a selected header names them in its tooltip and its Move items; one not
+  // selected moves (and says) only itself.
+  const struct {
+    int row;
+    const char* help;
+    const char* up;
+    const char* down;
+  } texts[] = {{1, "Drag to move the 3 selected tracks together", "Move 3 Tracks Up", "Move 3 Tracks Down"},
+               {4, "Drag up or down to reorder. Select several tracks (Ctrl-click / Shift-click) to move them together.",
+                "Move Track Up", "Move Track Down"}};
+  for (const auto& t : texts) {
+    TrackHeaderController header(h.engine, inputs(t.row));
+    EXPECT_EQ(header.reorderHelp(), t.help) << t.row;
+    std::vector<std::string> moves;
+    for (const auto& entry : header.contextMenu()) {
+      if (entry.title.starts_with("Move ")) moves.push_back(entry.title);
+    }
+    EXPECT_EQ(moves, (std::vector<std::string>{t.up, t.down})) << t.row;
+  }
   TrackHeaderController first(h.engine, inputs(0));
   std::vector<platform::Uuid> chosen;
   auto in = inputs(0);
@@ -133,19 +150,22 @@ TEST_F(TrackHeader, LayoutTiersTextsAndTheContextMenuFollowTheHeader) {
   for (const auto& entry : menu) {
     if (entry.kind != TrackMenuItem::Kind::separator) titles.push_back(entry.title + (entry.enabled ? "" : " (off)"));
   }
-  EXPECT_EQ(titles, (std::vector<std::string>{"Rename Track\u2026", "Reset Fader to 0.0 dB", "Category",
+  EXPECT_EQ(titles, (std::vector<std::string>{"t0 (off)", "Rename Track\u2026", "Reset Fader to 0.0 dB", "Category",
                                               "Move Track Up (off)", "Move Track Down", "Export Stem",
                                               "Remove Track"}));
-  EXPECT_TRUE(menu[4].items[0].checked);
-  EXPECT_FALSE(menu[4].items[1].checked);
-  menu[4].items[1].action();
+  EXPECT_EQ(menu[0].kind, TrackMenuItem::Kind::title);  // the first section is titled with the track's name
+  EXPECT_EQ(menu[1].kind, TrackMenuItem::Kind::item);
+  EXPECT_EQ(menu[2].kind, TrackMenuItem::Kind::separator);
+  EXPECT_TRUE(menu[5].items[0].checked);
+  EXPECT_FALSE(menu[5].items[1].checked);
+  menu[5].items[1].action();
   EXPECT_EQ(h.engine.tracks()[0].category.name, "Drums");
   const auto id = in.track.id;
   for (auto& entry : menu) {
     if (entry.title == "Export Stem") entry.action();
   }
   EXPECT_EQ(chosen, std::vector<platform::Uuid>{id});
-  EXPECT_EQ(TrackHeaderController(h.engine, inputs(2)).contextMenu()[4].title, "Move 3 Tracks Up");
+  EXPECT_EQ(TrackHeaderController(h.engine, inputs(2)).contextMenu()[5].title, "Move 3 Tracks Up");
 }
 
 TEST_F(TrackHeader, ARenameCommitsOnReturnOrDeselectionAndNotAfterEscape) {
