@@ -274,6 +274,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/RangeEndCells.h
     Controls/SurfaceShapeItem.cpp
     Controls/SurfaceShapeItem.h
+    Controls/TintedSymbolItem.cpp
+    Controls/TintedSymbolItem.h
     Controls/Routing/RoutingPickersQmlTypes.h
     Onboarding/OnboardingAnchor.cpp
     Onboarding/OnboardingAnchor.h
