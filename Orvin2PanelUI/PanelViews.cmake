@@ -131,6 +131,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/PanelMenu.qml
     Controls/LayoutGlyph.qml
     Controls/PanelMenuItem.qml
+    Controls/PanelShadow.qml
     Controls/PanelToolTipLook.qml
     Controls/PanelPickerPopup.qml
     Controls/PanelPopUp.qml
@@ -274,6 +275,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/RangeEndCells.h
     Controls/SurfaceShapeItem.cpp
     Controls/SurfaceShapeItem.h
+    Controls/SurfaceShadowItem.cpp
+    Controls/SurfaceShadowItem.h
     Controls/TintedSymbolItem.cpp
     Controls/TintedSymbolItem.h
     Controls/Routing/RoutingPickersQmlTypes.h

@@ -142,6 +142,15 @@ Item {
                 Accessible.description: modelData.hint
                 Accessible.onPressAction: hub.choose(modelData.blockID)
 
+                // The column's fill is all but clear: its border casts the shadow, as strong as it is.
+                PanelShadow {
+                    objectName: "hubColumnShadow"
+                    cornerRadius: column.modelData.radius
+                    lineWidth: column.hovered ? 1.5 : 1
+                    color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b,
+                                   column.hovered ? 0.16 * 0.52 : 0.05 * 0.28)
+                    radius: column.hovered ? 10 : 6
+                }
                 Rectangle {
                     anchors.fill: parent
                     radius: column.modelData.radius
@@ -180,6 +189,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             size: 10
                             symbol: column.modelData.completed ? "checkmark.circle.fill" : "play.fill"
+                            color: column.modelData.completed ? Qt.rgba(0.204, 0.78, 0.349, 0.85) : "white"
                         }
                         PanelLabel {
                             objectName: "hubChipText"

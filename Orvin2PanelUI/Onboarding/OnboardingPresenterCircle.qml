@@ -20,6 +20,13 @@ Item {
     width: size
     height: size
 
+    PanelShadow {
+        objectName: "presenterCircleShadow"
+        kind: SurfaceShadowItem.Circle
+        color: Qt.rgba(0, 0, 0, 0.35)
+        radius: 10
+        offsetY: 4
+    }
     function replay() {
         ended = false;
         replayToken += 1;

@@ -38,6 +38,13 @@ Item {
         border.width: 1
         border.color: Qt.rgba(prompt.primaryText.r, prompt.primaryText.g, prompt.primaryText.b, 0.12)
         MouseArea { anchors.fill: parent }
+        PanelShadow {
+            objectName: "promptCardShadow"
+            cornerRadius: 12
+            color: Qt.rgba(0, 0, 0, 0.32)
+            radius: 16
+            offsetY: 7
+        }
         Column {
             id: column
             x: 22; y: 22

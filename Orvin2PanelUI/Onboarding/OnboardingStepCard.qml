@@ -23,6 +23,14 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: tour ? tour.accessibleName : ""
 
+    PanelShadow {
+        objectName: "tourCardShadow"
+        cornerRadius: card.radius
+        color: Qt.rgba(0, 0, 0, 0.28)
+        radius: 14
+        offsetY: 6
+    }
+
     // The card takes its own clicks: none falls through to the veil or the panel.
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
 

@@ -74,6 +74,14 @@ Item {
         width: content.full ? parent.width : Math.min(parent.width, parent.height)
         height: content.full ? parent.height : width
 
+        PanelShadow {
+            objectName: "presenterCardShadow"
+            kind: content.full ? SurfaceShadowItem.RoundedRect : SurfaceShadowItem.Circle
+            cornerRadius: content.radius
+            color: Qt.rgba(0, 0, 0, 0.5)
+            radius: content.full ? 16 : 9
+            offsetY: 5
+        }
         Item {
             id: inner
             anchors.fill: parent

@@ -44,7 +44,17 @@ Item {
                 onWheel: (wheel) => wheel.accepted = true
             }
         }
+        // Beside the card, which clips its form to its corners.
+        PanelShadow {
+            objectName: "accountGateCardShadow"
+            surface: gateCard
+            cornerRadius: 16
+            color: Qt.rgba(0, 0, 0, 0.35)
+            radius: 24
+            offsetY: 8
+        }
         Rectangle {
+            id: gateCard
             objectName: "accountGateCard"
             anchors.centerIn: parent
             width: Math.min(400, parent.width - 48)

@@ -206,5 +206,37 @@ Item {
   EXPECT_FALSE(anyShown) << "a card on both sides keeps the help closed";
 }
 
+// A card's shadow: blurred around the card, pushed down by its offset, symmetric left and right,
+// gone far from the card and never over it; a colour with no alpha draws nothing.
+TEST_F(SurfaceViewTest, AShadowFallsSoftlyAroundItsSurfaceMovedByItsOffset) {
+  place(R"qml(
+import QtQuick
+import Orvin2.Panel
+Rectangle {
+    width: 400; height: 300; color: "white"
+    Rectangle {
+        objectName: "card"
+        x: 100; y: 100; width: 200; height: 60; radius: 12; color: "red"
+        PanelShadow { cornerRadius: 12; color: Qt.rgba(0, 0, 0, 0.5); radius: 14; offsetY: 6 }
+    }
+    Rectangle {
+        x: 100; y: 200; width: 200; height: 60; color: "red"
+        PanelShadow { color: "transparent"; radius: 14; offsetY: 6 }
+    }
+}
+)qml");
+  const QImage image = grab();
+  const auto grey = [&](int x, int y) { return qGreen(image.pixel(x, y)); };
+  EXPECT_TRUE(isRed(image.pixel(200, 130))) << "nothing over the card";
+  EXPECT_TRUE(isRed(image.pixel(102, 130)));
+  EXPECT_LT(grey(200, 163), 200) << "dark just below the card";
+  EXPECT_LT(grey(200, 163), grey(200, 97)) << "the offset pushes the shadow down";
+  EXPECT_LT(grey(200, 97), 255) << "the blur reaches above the card too";
+  EXPECT_LT(grey(200, 163), grey(200, 175)) << "fading with distance";
+  EXPECT_NEAR(grey(96, 130), grey(303, 130), 2) << "as wide on either side";
+  EXPECT_EQ(grey(200, 190), 255) << "nothing beyond the blur's reach";
+  EXPECT_EQ(grey(200, 263), 255) << "a clear colour casts nothing";
+}
+
 }  // namespace
 }  // namespace orvin2
