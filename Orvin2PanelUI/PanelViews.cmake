@@ -11,6 +11,12 @@ set_target_properties(Orvin2PanelUIQml PROPERTIES AUTOMOC ON)
 add_library(Orvin2PanelUI::Qml ALIAS Orvin2PanelUIQml)
 set(panel_qml_icons
   Controls/icons/accessibility.svg
+  Controls/icons/arrow.down.to.line.svg
+  Controls/icons/doc.badge.gearshape.svg
+  Controls/icons/wand.and.stars.svg
+  Controls/icons/arrow.triangle.2.circlepath.svg
+  Controls/icons/speaker.wave.2.svg
+  Controls/icons/speaker.slash.svg
   Controls/icons/arrow.left.and.right.svg
   Controls/icons/arrow.up.and.down.svg
   Controls/icons/arrow.counterclockwise.svg
@@ -269,6 +275,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/ControlRules.h
     Controls/GlowSweepItem.cpp
     Controls/GlowSweepItem.h
+    Controls/HoverProbe.cpp
+    Controls/HoverProbe.h
     Controls/LoadingShimmerItem.cpp
     Controls/LoadingShimmerItem.h
     Controls/RangeEndCells.cpp

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Orvin2.Panel
 
 // The bottom bar's small symbol button (its back button; the editor's home button too): the symbol
@@ -21,6 +22,17 @@ Rectangle {
     Accessible.name: name
     Accessible.description: help.length > 0 ? help : name
     Accessible.onPressAction: if (enabled) button.clicked()
+    ToolTip.text: help.length > 0 ? help : name
+    // A press puts the help away until the pointer leaves, as the platform's help does.
+    property bool helpPutAway: false
+    ToolTip.visible: helpProbe.hovered && !helpPutAway && ToolTip.text.length > 0
+    ToolTip.delay: 600
+
+    HoverProbe {
+        id: helpProbe
+        target: button
+        onHoveredChanged: if (!hovered) button.helpPutAway = false
+    }
 
     PanelIcon {
         anchors.centerIn: parent
@@ -29,6 +41,9 @@ Rectangle {
     }
     TapHandler {
         id: tap
-        onTapped: button.clicked()
+        onTapped: {
+            button.helpPutAway = true
+            button.clicked()
+        }
     }
 }

@@ -17,6 +17,17 @@ Item {
     property string emptyLabel
     property var isUnset: function(item) { return false }
     property var isDisabled: function(item) { return false }
+    // A value's help: the tooltip of its entry and, for the current value, of the cell's name;
+    // nothing (undefined) attaches none.
+    property var itemHelp: function(item) { return undefined }
+    // The name of a panel icon per value (null: no icons): shown before the current value's name and
+    // on each entry, whose check then only ever moves to the entry picked.
+    property var itemIcon: null
+    readonly property string currentHelp: {
+        const help = cell.itemHelp(cell.selection)
+        return help === undefined || help === null ? "" : String(help)
+    }
+    readonly property string currentSymbol: cell.itemIcon ? String(cell.itemIcon(cell.selection) ?? "") : ""
     readonly property color primaryText: theme ? theme.primaryText : "white"
     readonly property var entries: isLoading ? [] : items
     // The width at which the longest choice (or the placeholder) reads in full beside the chevron.
@@ -46,11 +57,29 @@ Item {
         id: metrics
         font: name.font
     }
+    PanelIcon {
+        id: currentIcon
+        objectName: "menuCellIcon"
+        visible: cell.currentSymbol.length > 0
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        size: 12
+        symbol: cell.currentSymbol
+        color: cell.theme ? cell.theme.secondaryText : "#9a9a9a"
+    }
     PanelLabel {
         id: name
         objectName: "menuCellName"
-        x: 8
-        width: parent.width - 30
+        x: currentIcon.visible ? 8 + currentIcon.width + 6 : 8
+        width: parent.width - 22 - x
+        ToolTip.text: cell.currentHelp
+        ToolTip.visible: nameProbe.hovered && cell.currentHelp.length > 0
+        ToolTip.delay: 600
+        // The menu's chrome over the cell takes the pointer.
+        HoverProbe {
+            id: nameProbe
+            target: name
+        }
         anchors.verticalCenter: parent.verticalCenter
         theme: cell.theme
         secondary: cell.isUnset(cell.selection)
@@ -90,12 +119,26 @@ Item {
         Instantiator {
             model: cell.entries
             delegate: PanelMenuItem {
+                id: entry
                 required property var modelData
+                readonly property var help: cell.itemHelp(modelData)
+                readonly property string symbol: cell.itemIcon ? String(cell.itemIcon(modelData) ?? "") : ""
                 objectName: "menuCellItem:" + text
                 text: cell.itemTitle(modelData)
                 checkable: true
                 checked: modelData === cell.selection
                 enabled: !cell.isDisabled(modelData)
+                icon.source: symbol.length > 0 ? Qt.resolvedUrl("icons/" + symbol + ".svg") : ""
+                icon.width: 14
+                icon.height: 14
+                // A disabled entry still shows its help.
+                ToolTip.text: help === undefined || help === null ? "" : String(help)
+                ToolTip.visible: entryProbe.hovered && help !== undefined && help !== null
+                ToolTip.delay: 600
+                HoverProbe {
+                    id: entryProbe
+                    target: entry
+                }
                 // Closed first, as the pop-up's menu is: the pick can change the entries.
                 onTriggered: { menu.close(); cell.selection = modelData }
             }

@@ -8,6 +8,8 @@ Rectangle {
     property QtObject theme
     property string text
     property string symbol
+    // The symbol's colour; transparent keeps the icon's own.
+    property color symbolColor: "transparent"
     readonly property bool pressed: tap.pressed
     default property alias content: row.data
     signal clicked()
@@ -28,6 +30,7 @@ Rectangle {
         PanelIcon {
             visible: button.symbol.length > 0
             symbol: button.symbol
+            color: button.symbolColor
             anchors.verticalCenter: parent.verticalCenter
         }
         PanelLabel {

@@ -20,6 +20,8 @@ OrvinChromeButton {
     // file, 1: individual files).
     property var itemEnabled: function(item) { return true }
     property var itemGlyph: function(item) { return -1 }
+    // The name of the panel icon an entry shows before its name; empty: none.
+    property var itemSymbol: function(item) { return "" }
     property bool loading: false
 
     opacity: enabled || loading ? 1 : 0.5
@@ -75,6 +77,10 @@ OrvinChromeButton {
                 checked: modelData === popUp.selection
                 enabled: popUp.itemEnabled(modelData)
                 glyph: popUp.itemGlyph(modelData)
+                readonly property string symbol: popUp.itemSymbol(modelData)
+                icon.source: symbol.length > 0 ? Qt.resolvedUrl("icons/" + symbol + ".svg") : ""
+                icon.width: 14
+                icon.height: 14
                 onTriggered: {
                     // Closed first: the pick can change the choices, and an entry dropped from the
                     // list while its trigger runs never closes its menu.

@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Controls
 import Orvin2.Panel
 
-// An icon-only toolbar button: its text stays its accessible name and its tooltip-free help.
+// An icon-only toolbar button: its text is its accessible name, its help (else its text) the
+// tooltip shown while the pointer rests on it and its accessible description.
 Item {
     id: button
     property QtObject theme
@@ -16,6 +18,12 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: help
+    ToolTip.text: help.length > 0 ? help : text
+    // Shown while disabled too (the help then says why); a press puts it away until the pointer
+    // leaves, as the platform's help does.
+    property bool helpPutAway: false
+    ToolTip.visible: helpProbe.hovered && !helpPutAway && ToolTip.text.length > 0
+    ToolTip.delay: 600
 
     Rectangle {
         anchors.fill: parent
@@ -28,12 +36,20 @@ Item {
         symbol: button.symbol
         size: 17
     }
+    HoverProbe {
+        id: helpProbe
+        target: button
+        onHoveredChanged: if (!hovered) button.helpPutAway = false
+    }
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
         enabled: button.enabled
-        onTapped: button.clicked()
+        onTapped: {
+            button.helpPutAway = true
+            button.clicked()
+        }
     }
 }

@@ -89,6 +89,10 @@ Item {
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Palette colour " + modelData.name
                                 Accessible.selected: marked
+                                ToolTip.text: modelData.name
+                                ToolTip.visible: swatchHover.hovered
+                                ToolTip.delay: 600
+                                HoverHandler { id: swatchHover }
                                 SurfaceShapeItem {
                                     anchors.fill: parent
                                     kind: SurfaceShapeItem.RoundedRect
@@ -123,12 +127,20 @@ Item {
                     objectName: "swatchNone"
                     theme: picker.theme
                     text: "None"
+                    ToolTip.text: "Pro Tools' None colour"
+                    ToolTip.visible: noneHover.hovered
+                    ToolTip.delay: 600
+                    HoverHandler { id: noneHover }
                     onClicked: picker.pick(ControlRules.noneArgb())
                 }
                 OrvinChromeButton {
                     objectName: "swatchDefault"
                     theme: picker.theme
                     text: "Default"
+                    ToolTip.text: "Pro Tools' default track colour"
+                    ToolTip.visible: defaultHover.hovered
+                    ToolTip.delay: 600
+                    HoverHandler { id: defaultHover }
                     onClicked: picker.pick(ControlRules.defaultArgb())
                 }
             }

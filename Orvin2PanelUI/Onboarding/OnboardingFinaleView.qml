@@ -85,7 +85,12 @@ Rectangle {
             id: chipRow
             anchors.centerIn: parent
             spacing: 7
-            PanelIcon { anchors.verticalCenter: parent.verticalCenter; size: 11; symbol: chip.modelData.symbol }
+            PanelIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 11
+                symbol: chip.modelData.symbol
+                color: finale.accent
+            }
             PanelLabel {
                 anchors.verticalCenter: parent.verticalCenter
                 theme: finale.theme

@@ -24,13 +24,30 @@ Item {
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: "Assign Bus"
     Accessible.description: help
+    ToolTip.text: help
+    // Shown while disabled too (the help then says why); opening the menu puts it away until the
+    // pointer leaves.
+    property bool helpPutAway: false
+    ToolTip.visible: helpProbe.hovered && !helpPutAway && help.length > 0
+    ToolTip.delay: 600
+
+    HoverProbe {
+        id: helpProbe
+        target: button
+        onHoveredChanged: if (!hovered) button.helpPutAway = false
+    }
 
     PanelIcon {
         anchors.centerIn: parent
         symbol: "cable.connector"
         size: 17
     }
-    TapHandler { onTapped: menu.popup(button, 0, button.height) }
+    TapHandler {
+        onTapped: {
+            button.helpPutAway = true
+            menu.popup(button, 0, button.height)
+        }
+    }
     PanelMenu {
         theme: button.theme
         id: menu
@@ -38,6 +55,7 @@ Item {
         MenuItem {
             objectName: "clearRouting"
             text: "Clear Routing"
+            icon.source: Qt.resolvedUrl("../icons/xmark.circle.svg")
             onTriggered: actions.clearRouting()
         }
         MenuSeparator {}

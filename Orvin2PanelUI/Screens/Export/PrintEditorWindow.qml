@@ -91,6 +91,11 @@ Window {
                 enabled: opacity > 0
                 Accessible.role: Accessible.Button
                 Accessible.name: "Favorite"
+                // On or off as a toggle's checked state, and selected while set.
+                Accessible.checkable: true
+                Accessible.checked: !!(sheet.editor && sheet.editor.addToFavorites)
+                Accessible.selected: Accessible.checked
+                Accessible.onPressAction: if (enabled) sheet.editor.toggleFavorite()
                 Accessible.ignored: !enabled
                 PanelLabel {
                     anchors.centerIn: parent

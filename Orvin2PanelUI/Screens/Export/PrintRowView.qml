@@ -425,6 +425,8 @@ Item {
                                      : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
                                 Accessible.role: Accessible.Button
                                 Accessible.name: row.isMini ? row.miniLayoutLabel : row.individualTracks ? "Individual files" : "Single file"
+                                Accessible.description: row.mute ? "Unavailable for mute prints"
+                                                                 : "Switches between individual files and a single file"
                                 Row {
                                     id: formatRow
                                     anchors.centerIn: parent
@@ -462,15 +464,27 @@ Item {
                             }
                         }
                         Row {
+                            objectName: "audioFormatColumn"
                             visible: !row.isMini && row.screen && row.screen.showsAudioFormat
                             width: 112
                             spacing: 5
                             anchors.verticalCenter: parent.verticalCenter
+                            ToolTip.text: row.audioFormatHelp
+                            ToolTip.visible: audioFormatHover.hovered && row.audioFormatHelp.length > 0
+                            ToolTip.delay: 600
+                            HoverHandler { id: audioFormatHover }
+                            PanelIcon {
+                                id: audioFormatSymbol
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: 11
+                                symbol: "doc.badge.gearshape"
+                                color: row.secondaryColor
+                            }
                             PanelLabel {
                                 objectName: "audioFormatText"
                                 theme: row.theme
                                 secondary: true
-                                width: 112
+                                width: 112 - audioFormatSymbol.width - 5
                                 wrapMode: Text.NoWrap
                                 elide: Text.ElideMiddle
                                 font.pixelSize: 12
@@ -480,6 +494,10 @@ Item {
                         PanelLabel {
                             objectName: "rangeText"
                             visible: !row.isMini && row.screen && row.screen.showsRangeAlways
+                            ToolTip.text: row.rangeHelp
+                            ToolTip.visible: rangeHover.hovered && row.rangeHelp.length > 0
+                            ToolTip.delay: 600
+                            HoverHandler { id: rangeHover }
                             width: 190
                             anchors.verticalCenter: parent.verticalCenter
                             theme: row.theme
@@ -533,10 +551,13 @@ Item {
                                     opacity: 0.6
                                 }
                                 PanelLabel {
+                                    objectName: "sourceWarningGlyph"
                                     visible: row.mixSourceWarning.length > 0
                                     anchors.centerIn: parent
                                     theme: row.theme
                                     font.pixelSize: 11
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: "Warning. " + row.mixSourceWarning
                                     text: "\u26A0"
                                     color: "#ffd60a"
                                 }
@@ -582,6 +603,9 @@ Item {
                                             required property var modelData
                                             required property int index
                                             text: (modelData.checked ? "\u2713 " : "    ") + modelData.title
+                                            ToolTip.text: modelData.help || ""
+                                            ToolTip.visible: hovered && ToolTip.text.length > 0
+                                            ToolTip.delay: 600
                                             onTriggered: row.screen.chooseSource(row.printId, index)
                                         }
                                     }

@@ -394,6 +394,10 @@ Item {
                         elide: Text.ElideMiddle
                         font.pixelSize: 11
                         text: settings.page ? settings.page.folderDisplayPath : ""
+                        ToolTip.text: text
+                        ToolTip.visible: folderPathHover.hovered && text.length > 0
+                        ToolTip.delay: 600
+                        HoverHandler { id: folderPathHover }
                     }
                 }
             }

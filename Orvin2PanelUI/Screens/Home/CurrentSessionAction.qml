@@ -64,6 +64,7 @@ Item {
                     anchors.centerIn: parent
                     symbol: card.icon
                     size: 22
+                    color: card.isHover ? card.accent : card.primaryText
                 }
             }
             Column {

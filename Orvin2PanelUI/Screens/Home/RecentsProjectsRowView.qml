@@ -131,13 +131,14 @@ Item {
         width: 18
         height: 18
         radius: 9
-        visible: opacity > 0
+        // Shown on hover, yet always there for assistive tools, which reach it without a pointer.
         opacity: card.isHover ? 1 : 0
         color: Qt.rgba(0.22, 0.22, 0.23, 0.95)
         border.width: 1
         border.color: Qt.rgba(card.secondaryText.r, card.secondaryText.g, card.secondaryText.b, 0.25)
         Accessible.role: Accessible.Button
         Accessible.name: card.row.removeLabel || ""
+        Accessible.onPressAction: card.remove()
         ToolTip.visible: removeHover.hovered
         ToolTip.delay: 800
         ToolTip.text: "Remove from Recents"
@@ -153,7 +154,7 @@ Item {
         // A mouse area takes the press for itself, so that the card beneath does not open too.
         MouseArea {
             anchors.fill: parent
-            enabled: parent.visible
+            enabled: card.isHover
             onClicked: card.remove()
         }
     }

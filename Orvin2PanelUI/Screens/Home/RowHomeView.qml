@@ -58,6 +58,7 @@ Item {
                     anchors.centerIn: parent
                     symbol: row.icon
                     size: 22
+                    color: row.isHover && row.enabled ? row.accent : row.primaryText
                     scale: row.isHover && row.enabled && !row.reduceMotion ? 1.15 : 1
                     Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
                 }

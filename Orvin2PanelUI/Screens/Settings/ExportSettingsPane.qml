@@ -269,13 +269,32 @@ Flickable {
             objectName: "rebuildExportButton"
             visible: exportPane.panes !== null && exportPane.panes.offersExportRebuild
             theme: exportPane.theme
+            symbol: "arrow.counterclockwise"
             text: "Rebuild categories from current session"
+            ToolTip.text: "Read categories, routes and colours from the session already open in Pro Tools. Anything set only here (sources, elements, folders) is replaced."
+            ToolTip.visible: rebuildExportHover.hovered
+            ToolTip.delay: 800
+            HoverHandler { id: rebuildExportHover }
             onClicked: exportPane.panes.useCurrentSession()
         }
         SettingsFootnote { objectName: "exportCategoriesFootnote"; theme: exportPane.theme
                            note: exportPane.panes ? exportPane.panes.exportCategoriesFootnote : "" }
-        PanelLabel { objectName: "exportRouteCaption"; theme: exportPane.theme; secondary: true; font.pixelSize: 11
-                     width: parent.width; text: exportPane.panes ? exportPane.panes.exportCaption : "" }
+        Row {
+            width: parent.width
+            spacing: 5
+            PanelIcon {
+                id: exportCaptionSymbol
+                objectName: "exportRouteCaptionSymbol"
+                visible: symbol.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                size: 12
+                symbol: exportPane.panes ? exportPane.panes.exportCaptionSymbol : ""
+                color: exportPane.theme ? exportPane.theme.secondaryText : "#9a9a9a"
+            }
+            PanelLabel { objectName: "exportRouteCaption"; theme: exportPane.theme; secondary: true; font.pixelSize: 11
+                         width: parent.width - (exportCaptionSymbol.visible ? exportCaptionSymbol.width + 5 : 0)
+                         text: exportPane.panes ? exportPane.panes.exportCaption : "" }
+        }
     }
 
 }

@@ -15,11 +15,12 @@ struct Field {
   std::string_view title;
   std::vector<E> offered;
   std::function<E&(ImportDefaults&)> at;
+  std::string_view help = {};
 };
 
 template <typename E>
 ImportPaneOption describe(const Field<E>& field, ImportDefaults defaults) {
-  ImportPaneOption option{std::string(field.key), std::string(field.title), {}, -1, {}};
+  ImportPaneOption option{std::string(field.key), std::string(field.title), {}, -1, {}, std::string(field.help)};
   const E current = field.at(defaults);
   for (std::size_t i = 0; i < field.offered.size(); ++i) {
     option.labels.emplace_back(platform::label(field.offered[i]));
@@ -67,7 +68,8 @@ void forEachField(Visit&& visit) {
                    [](ImportDefaults& d) -> SCA& { return d.stereoContent.hardRight; }});
   visit(Field<SCA>{"splitStereoContent", StereoContentRules::kSplitStereoContentTitle,
                    {SCA::interleavedStereo, SCA::noConversion},
-                   [](ImportDefaults& d) -> SCA& { return d.stereoContent.splitStereoContent; }});
+                   [](ImportDefaults& d) -> SCA& { return d.stereoContent.splitStereoContent; },
+                   kSplitStereoContentHelp});
 }
 
 }  // namespace

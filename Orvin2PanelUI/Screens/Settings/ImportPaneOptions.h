@@ -23,7 +23,14 @@ struct ImportPaneOption {
   // label still shows as the pop-up's text).
   int chosen = -1;
   std::string currentLabel;
+  // The row's help, shown over its title; empty for most.
+  std::string help;
 };
+
+inline constexpr std::string_view kSplitStereoContentHelp =
+    "A pair named “Name.L” / “Name.R” — two mono files on import, two mono session tracks on organize — folded "
+    "into one stereo track. “Convert (Split Stereo)” above does the opposite: it turns ONE stereo file into such a "
+    "pair.";
 
 class ImportPaneOptions final {
  public:

@@ -374,7 +374,10 @@ Flickable {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: importRow.stripSilence
                             theme: importPane.theme
-                            text: "≡"
+                            // A plain button: the symbol alone, in the secondary colour.
+                            color: "transparent"
+                            symbol: "slider.horizontal.3"
+                            symbolColor: importPane.theme ? importPane.theme.secondaryText : "#9a9a9a"
                             Accessible.name: "Strip-silence settings"
                             ToolTip.text: "Strip-silence settings"
                             ToolTip.visible: stripHover.hovered
@@ -472,6 +475,7 @@ Flickable {
             objectName: "categoriesActionButton"
             visible: importPane.panes !== null && importPane.panes.categoriesAction.length > 0
             theme: importPane.theme
+            symbol: "arrow.counterclockwise"
             text: importPane.panes && importPane.panes.categoriesAction === "rebuild" ? "Rebuild categories from current session"
                                                                                      : "Restore default categories"
             ToolTip.text: importPane.panes && importPane.panes.categoriesAction === "rebuild"
@@ -483,8 +487,22 @@ Flickable {
             onClicked: importPane.panes.runCategoriesAction()
         }
         SettingsFootnote { theme: importPane.theme; note: "Categories are matched from top to bottom." }
-        PanelLabel { objectName: "importRouteCaption"; theme: importPane.theme; secondary: true; font.pixelSize: 11
-                     width: parent.width; text: importPane.panes ? importPane.panes.importCaption : "" }
+        Row {
+            width: parent.width
+            spacing: 5
+            PanelIcon {
+                id: importCaptionSymbol
+                objectName: "importRouteCaptionSymbol"
+                visible: symbol.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                size: 12
+                symbol: importPane.panes ? importPane.panes.importCaptionSymbol : ""
+                color: importPane.theme ? importPane.theme.secondaryText : "#9a9a9a"
+            }
+            PanelLabel { objectName: "importRouteCaption"; theme: importPane.theme; secondary: true; font.pixelSize: 11
+                         width: parent.width - (importCaptionSymbol.visible ? importCaptionSymbol.width + 5 : 0)
+                         text: importPane.panes ? importPane.panes.importCaption : "" }
+        }
 
         // ---- Options ----
         SettingsSectionHeader { theme: importPane.theme; text: "Pro Tools" }
@@ -558,6 +576,7 @@ Flickable {
         objectName: "option:" + modelData
         theme: importPane.theme
         title: option.title
+        help: option.help || ""
         PanelPopUp {
             theme: importPane.theme
             title: optionRow.option.title

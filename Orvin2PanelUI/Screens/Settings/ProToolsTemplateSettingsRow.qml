@@ -21,7 +21,13 @@ SettingsRow {
             visible: templateRow.panes !== null && templateRow.panes.templateItem === "download"
             theme: templateRow.theme
             text: "Orvin_template"
-            symbol: "arrow.down.circle"
+            // The symbol after the name, 8 points from it.
+            Item {
+                width: downloadSymbol.width + 4
+                height: downloadSymbol.height
+                anchors.verticalCenter: parent.verticalCenter
+                PanelIcon { id: downloadSymbol; x: 4; symbol: "arrow.down.to.line" }
+            }
             ToolTip.text: "Copy the supplied Orvin template to Downloads so you can edit it."
             ToolTip.visible: downloadHover.hovered
             HoverHandler { id: downloadHover }

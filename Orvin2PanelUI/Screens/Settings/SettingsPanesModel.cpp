@@ -230,12 +230,15 @@ void SettingsPanesModel::setAllStripSilence(bool on) {
   store().setStripSilence(on, ids);
 }
 
-QString SettingsPanesModel::importCaption() const {
+RouteSourceCaptionText SettingsPanesModel::importCaptionText() const {
   const ImportDefaults& defaults = store().importDefaults();
-  return QString::fromStdString(routeSourceCaption(catalogue_->state(), ImportPaneRules::presetRouteCount(defaults),
-                                                   defaults.templateRoutes.size())
-                                    .text);
+  return routeSourceCaption(catalogue_->state(), ImportPaneRules::presetRouteCount(defaults),
+                            defaults.templateRoutes.size());
 }
+
+QString SettingsPanesModel::importCaption() const { return QString::fromStdString(importCaptionText().text); }
+
+QString SettingsPanesModel::importCaptionSymbol() const { return QString::fromStdString(importCaptionText().symbol); }
 
 QVariantList SettingsPanesModel::options() const {
   QVariantList list;
@@ -246,7 +249,8 @@ QVariantList SettingsPanesModel::options() const {
                         {"title", QString::fromStdString(option.title)},
                         {"labels", labels},
                         {"chosen", option.chosen},
-                        {"current", QString::fromStdString(option.currentLabel)}};
+                        {"current", QString::fromStdString(option.currentLabel)},
+                        {"help", QString::fromStdString(option.help)}};
   }
   return list;
 }
@@ -580,12 +584,14 @@ bool SettingsPanesModel::offersExportRebuild() const {
   return ExportPaneRules::offersRebuild(store().importDefaults(), isDefaultTemplate(), isReading());
 }
 
-QString SettingsPanesModel::exportCaption() const {
-  return QString::fromStdString(routeSourceCaption(catalogue_->state(),
-                                                   ExportPaneRules::presetRouteCount(store().exportCategories()),
-                                                   store().importDefaults().templateRoutes.size())
-                                    .text);
+RouteSourceCaptionText SettingsPanesModel::exportCaptionText() const {
+  return routeSourceCaption(catalogue_->state(), ExportPaneRules::presetRouteCount(store().exportCategories()),
+                            store().importDefaults().templateRoutes.size());
 }
+
+QString SettingsPanesModel::exportCaption() const { return QString::fromStdString(exportCaptionText().text); }
+
+QString SettingsPanesModel::exportCaptionSymbol() const { return QString::fromStdString(exportCaptionText().symbol); }
 
 QObject* SettingsPanesModel::exportRows() const { return exportRows_.get(); }
 

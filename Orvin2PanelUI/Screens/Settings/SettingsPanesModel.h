@@ -36,6 +36,7 @@ class SettingsPanesHost;
 class SettingsStore;
 class SettingsStoreObject;
 class TrackPresetScanner;
+struct RouteSourceCaptionText;
 
 class SettingsPanesModel final : public QObject {
   Q_OBJECT
@@ -55,6 +56,8 @@ class SettingsPanesModel final : public QObject {
   Q_PROPERTY(QString categoriesAction READ categoriesAction NOTIFY changed)
   Q_PROPERTY(bool allStripSilence READ allStripSilence WRITE setAllStripSilence NOTIFY changed)
   Q_PROPERTY(QString importCaption READ importCaption NOTIFY changed)
+  // The symbol beside the caption; empty when there is no caption.
+  Q_PROPERTY(QString importCaptionSymbol READ importCaptionSymbol NOTIFY changed)
   Q_PROPERTY(QVariantList options READ options NOTIFY changed)
   Q_PROPERTY(bool normalizeEnabled READ normalizeEnabled WRITE setNormalizeEnabled NOTIFY changed)
   Q_PROPERTY(bool scalesWaveform READ scalesWaveform WRITE setScalesWaveform NOTIFY changed)
@@ -78,6 +81,7 @@ class SettingsPanesModel final : public QObject {
   Q_PROPERTY(QString exportTableHelp READ exportTableHelp NOTIFY changed)
   Q_PROPERTY(bool offersExportRebuild READ offersExportRebuild NOTIFY changed)
   Q_PROPERTY(QString exportCaption READ exportCaption NOTIFY changed)
+  Q_PROPERTY(QString exportCaptionSymbol READ exportCaptionSymbol NOTIFY changed)
   Q_PROPERTY(QObject* exportRows READ exportRows CONSTANT)
   Q_PROPERTY(QVariantList exportRouteOptions READ exportRouteOptions NOTIFY changed)
   Q_PROPERTY(QStringList exportFolderOptions READ exportFolderOptions NOTIFY changed)
@@ -115,6 +119,7 @@ class SettingsPanesModel final : public QObject {
   bool allStripSilence() const;
   void setAllStripSilence(bool on);
   QString importCaption() const;
+  QString importCaptionSymbol() const;
   // Each: {"key", "title", "labels", "chosen", "current"}.
   QVariantList options() const;
   Q_INVOKABLE void chooseOption(const QString& key, int index);
@@ -192,6 +197,7 @@ class SettingsPanesModel final : public QObject {
   QString exportTableHelp() const;
   bool offersExportRebuild() const;
   QString exportCaption() const;
+  QString exportCaptionSymbol() const;
   // One row per export category, keyed by its id: "categoryName", "colorArgb", "route" (a route
   // map, null for none), "folders".
   QObject* exportRows() const;
@@ -215,6 +221,9 @@ class SettingsPanesModel final : public QObject {
 
  private:
   void bump();
+  // The captions under the two category tables, with their symbols.
+  RouteSourceCaptionText importCaptionText() const;
+  RouteSourceCaptionText exportCaptionText() const;
   // Brings both tables' rows to the store's categories.
   void updateRows();
   SettingsStore& store() const;

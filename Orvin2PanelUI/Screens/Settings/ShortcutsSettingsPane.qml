@@ -43,7 +43,10 @@ Flickable {
         signal clicked()
         implicitWidth: 18; implicitHeight: 18
         ToolTip.text: "Reset to default"
+        ToolTip.visible: resetHover.hovered
+        ToolTip.delay: 600
         PanelIcon { anchors.centerIn: parent; symbol: "arrow.uturn.backward"; size: 14; opacity: 0.7 }
+        HoverHandler { id: resetHover }
         TapHandler { onTapped: parent.clicked() }
     }
 

@@ -35,6 +35,7 @@ Flickable {
         readonly property string shownText: storedIndex >= 0 ? choices[storedIndex][0] : ""
         items: [...Array(choices.length).keys()]
         itemTitle: (i) => (i >= 0 && i < choices.length) ? choices[i][0] : ""
+        itemSymbol: (i) => (i >= 0 && i < choices.length && choices[i].length > 2) ? choices[i][2] : ""
         Binding on selection { value: choice.storedIndex }
         onSelectionChanged: if (selection !== undefined && selection >= 0 && selection < choices.length && selection !== storedIndex) choose(selection)
         // What a pick in the menu does: stores the choice's value.
@@ -45,9 +46,16 @@ Flickable {
     readonly property QtObject outputDevices: settingsWindow ? (settingsWindow.paneServicesRevision, settingsWindow.paneService("outputDevices")) : null
     readonly property var outputChoices: {
         const uid = String(previewOutput.value)
-        if (!outputDevices) return uid.length > 0 ? [["System Default", ""], ["Unavailable device", uid]] : [["System Default", ""]]
+        if (!outputDevices) {
+            return uid.length > 0 ? [["System Default", "", "speaker.wave.2"], ["Unavailable device", uid, "speaker.slash"]]
+                                  : [["System Default", "", "speaker.wave.2"]]
+        }
         void outputDevices.revision
-        return outputDevices.choices(uid).map(c => [c.label, c.value])
+        return outputDevices.choices(uid).map(c => [c.label, c.value, drawnSymbol(c.symbol)])
+    }
+    // The panel's icon set draws no picture of each kind of device: those show the plain speaker.
+    function drawnSymbol(symbol) {
+        return ["speaker.wave.2", "speaker.slash", "speaker.wave.2.fill"].indexOf(symbol) >= 0 ? symbol : "speaker.wave.2.fill"
     }
 
     Column {

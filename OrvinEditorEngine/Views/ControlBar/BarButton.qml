@@ -14,6 +14,8 @@ AbstractButton {
     property color secondaryForeground: "#8cf2f2f5"
     property color accent: "#ff6b3d"
     property bool reduceMotion: false
+    // What assistive tools call it; its help when empty.
+    property string accessibleLabel
     readonly property bool hovering: hover.hovered && enabled
 
     text: help
@@ -21,7 +23,7 @@ AbstractButton {
     implicitHeight: 24
     opacity: enabled ? 1 : 0.35
     focusPolicy: Qt.NoFocus
-    Accessible.name: help
+    Accessible.name: accessibleLabel.length > 0 ? accessibleLabel : help
     ToolTip.visible: hover.hovered && help.length > 0
     ToolTip.delay: 800
     ToolTip.text: help

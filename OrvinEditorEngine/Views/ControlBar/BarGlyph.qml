@@ -15,6 +15,7 @@ Canvas {
         "repeat": { stroke: "M2.5 7.5V6.5Q2.5 4.5 4.5 4.5H13M11 2.5L13 4.5L11 6.5M13.5 8.5V9.5Q13.5 11.5 11.5 11.5H3M5 13.5L3 11.5L5 9.5" },
         "rectangle.split.3x3": { stroke: "M2 2.5H14V13.5H2ZM6 2.5V13.5M10 2.5V13.5M2 6.2H14M2 9.8H14" },
         "waveform": { stroke: "M1.5 8H2.5M4.25 5.5V10.5M7 3V13M9.75 5V11M12.5 6.5V9.5M14.5 8H15" },
+        "wand.and.stars": { stroke: "M2.5 13.5L10 6M8.8 4.8L11.2 7.2M11.5 1.5V3.5M10.5 2.5H12.5M14 5.5V7.5M13 6.5H15M5.5 2V3.5M4.75 2.75H6.25" },
         "mappin": { stroke: "M8 8.5V14.5M11 5.5A3 3 0 1 1 5 5.5A3 3 0 1 1 11 5.5" },
         "mappin.slash": { stroke: "M8 8.5V14.5M11 5.5A3 3 0 1 1 5 5.5A3 3 0 1 1 11 5.5M2.5 2.5L13.5 13.5" },
         "chevron.backward.2": { stroke: "M8 3.5L3.5 8L8 12.5M12.5 3.5L8 8L12.5 12.5" },

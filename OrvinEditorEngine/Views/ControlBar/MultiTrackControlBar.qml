@@ -241,6 +241,7 @@ Rectangle {
                         model: bar.model
                         foreground: bar.foreground
                         accent: bar.accent
+                        secondaryForeground: bar.secondaryForeground
                     }
                 }
                 BarSegment {

@@ -8,6 +8,7 @@ Item {
     property QtObject model
     property color foreground: "#f2f2f5"
     property color accent: "#ff6b3d"
+    property color secondaryForeground: "#8cf2f2f5"
     readonly property bool detecting: model ? model.detectingTempo : false
     implicitWidth: 26
     implicitHeight: 24
@@ -17,8 +18,11 @@ Item {
         objectName: "detectTempoButton"
         anchors.fill: parent
         visible: !detect.detecting
-        symbol: "waveform"
+        symbol: "wand.and.stars"
         help: detect.model ? detect.model.tempoDetectHelp : ""
+        accessibleLabel: "Detect Tempo"
+        isSecondary: true
+        secondaryForeground: detect.secondaryForeground
         enabled: detect.model ? detect.model.tempoDetectEnabled : false
         foreground: detect.foreground
         accent: detect.accent
@@ -31,5 +35,9 @@ Item {
         height: 16
         visible: detect.detecting
         running: visible
+        Accessible.name: "Detecting Tempo"
+        ToolTip.text: detect.model ? detect.model.tempoDetectHelp : ""
+        ToolTip.visible: hovered && ToolTip.text.length > 0
+        ToolTip.delay: 800
     }
 }

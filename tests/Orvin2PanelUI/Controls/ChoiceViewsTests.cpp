@@ -1,12 +1,13 @@
 // The choice controls in a window: the sliding segmented control writes only an enabled, unselected
 // segment and keeps its pill behind the first segment when nothing matches; the picker reports a
-// pick and goes on showing the model's value, the menu cell writes the picked entry; the menu cell offers only its loading text while loading; the
+// pick and goes on showing the model's value, the menu cell writes the picked entry; the menu cell offers only its loading text while loading and shows each value's help and icon; the
 // pop-up look around a caller's picker keeps its ideal size and its entries write the caller's
 // selection; a menu without chrome draws nothing and opens only when enabled; the switch draws a
 // round knob on a capsule track that follows its state, and takes no input while disabled.
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QQmlProperty>
 
 #include <vector>
 
@@ -101,6 +102,58 @@ Column {
   ASSERT_TRUE(QTest::qWaitFor([&] { return (aiff = shown("menuCellItem:AIFF")) != nullptr && aiff->height() > 0; }));
   QMetaObject::invokeMethod(aiff, "triggered");
   EXPECT_EQ(cell->property("selection").toString(), "AIFF");
+}
+
+// A menu cell given help and icons: each entry carries its value's help as its tooltip (a disabled
+// one too, shown while the pointer rests on it), the cell's name the current value's, entries and
+// the cell show the value's icon, and a value without help attaches none.
+TEST_F(ChoiceViewTest, AMenuCellShowsEachValuesHelpAndIcon) {
+  QQuickItem* view = place(R"qml(
+import QtQuick
+import QtQuick.Controls
+import Orvin2.Panel
+Column {
+    width: 300
+    property alias cell: cell
+    function tip(item) { return item.ToolTip.text }
+    function tipShown(item) { return item.ToolTip.toolTip.opened && item.ToolTip.toolTip.text === item.ToolTip.text }
+    MenuCellView { id: cell; width: 300; items: ["Bus 1", "Bus 2", "None"]; selection: "Bus 1"
+                   itemHelp: (item) => item === "None" ? undefined : "Mix source — " + item
+                   itemIcon: (item) => item === "None" ? "" : "cable.connector"
+                   isDisabled: (item) => item === "Bus 2" }
+}
+)qml");
+  ASSERT_NE(view, nullptr);
+  auto* cell = view->property("cell").value<QQuickItem*>();
+  const auto tip = [&](QQuickItem* item) {
+    QVariant text;
+    QMetaObject::invokeMethod(view, "tip", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, QVariant::fromValue(item)));
+    return text.toString().toStdString();
+  };
+  EXPECT_EQ(tip(child<QQuickItem>("menuCellName")), "Mix source — Bus 1") << "the current value's help";
+  EXPECT_TRUE(child<QQuickItem>("menuCellIcon")->isVisible());
+  EXPECT_EQ(child<QQuickItem>("menuCellIcon")->property("symbol").toString(), "cable.connector");
+
+  QMetaObject::invokeMethod(cell->findChild<QObject*>("menuCellMenu"), "open");
+  QQuickItem* bus2 = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (bus2 = shown("menuCellItem:Bus 2")) != nullptr && bus2->height() > 0; }));
+  QQuickItem* none = shown("menuCellItem:None");
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(tip(shown("menuCellItem:Bus 1")), "Mix source — Bus 1");
+  EXPECT_EQ(tip(none), "") << "no help, no tooltip";
+  EXPECT_TRUE(QQmlProperty::read(shown("menuCellItem:Bus 1"), "icon.source").toUrl().toString().endsWith(
+      "icons/cable.connector.svg"));
+  EXPECT_TRUE(QQmlProperty::read(none, "icon.source").toUrl().isEmpty());
+
+  EXPECT_FALSE(bus2->isEnabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bus2->mapToScene(QPointF()).y() > 0; }));
+  QTest::mouseMove(&window_, bus2->mapToScene(QPointF(bus2->width() / 2, bus2->height() / 2)).toPoint());
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    QVariant shownNow;
+    QMetaObject::invokeMethod(view, "tipShown", Q_RETURN_ARG(QVariant, shownNow), Q_ARG(QVariant, QVariant::fromValue(bus2)));
+    return shownNow.toBool();
+  })) << "a disabled entry still shows its help";
+  EXPECT_EQ(tip(bus2), "Mix source — Bus 2");
 }
 
 // A picker row opens its menu from a click anywhere on it, its title as well as its button; a click

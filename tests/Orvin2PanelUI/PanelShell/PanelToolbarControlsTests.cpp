@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QQmlComponent>
@@ -17,7 +18,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -58,6 +61,17 @@ QtObject {
     property QtObject queue
     function hasAccessibilityPermission() { return true }
     function openAccessibilitySettings() {}
+}
+)qml";
+// What a control's hover help reads and whether the panel's one tooltip shows it now.
+constexpr const char* kHelpReader = R"qml(
+import QtQuick
+import QtQuick.Controls
+QtObject {
+    property Item target
+    readonly property string text: target ? target.ToolTip.text : ""
+    readonly property bool shown: target !== null && target.ToolTip.toolTip.opened
+                                  && target.ToolTip.toolTip.text === text && text.length > 0
 }
 )qml";
 constexpr const char* kToolbarContext = "import QtQml\nQtObject { property QtObject graph }\n";
@@ -119,6 +133,29 @@ class PanelToolbarControlsTest : public testing::Test {
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     QTest::mouseClick(&window_, Qt::LeftButton, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+  }
+
+  struct Help {
+    QString tooltip;
+    QString name;
+    QString description;
+  };
+  // What the pointer resting on `item` shows (once the panel's tooltip has opened over it) and what
+  // assistive tools read of it.
+  Help restOn(QQuickItem* item) {
+    std::unique_ptr<QObject> reader(make(kHelpReader));
+    reader->setProperty("target", QVariant::fromValue(item));
+    QTest::mouseMove(&window_, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    const bool shown = QTest::qWaitFor([&] { return reader->property("shown").toBool(); }, kToolbarWait);
+    Help help;
+    if (shown) help.tooltip = reader->property("text").toString();
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item)) {
+      help.name = accessible->text(QAccessible::Name);
+      help.description = accessible->text(QAccessible::Description);
+    }
+    // Off the control again, so that the next one opens the tooltip afresh.
+    QTest::mouseMove(&window_, QPoint(window_.width() - 2, window_.height() / 2));
+    return help;
   }
 
   // Three editor tracks, and a route catalogue with two buses read into the import model.
@@ -221,6 +258,46 @@ TEST_F(PanelToolbarControlsTest, RefreshReReadsTheTracksAndTheIOThatProToolsChan
   EXPECT_TRUE(QTest::qWaitFor([&] { return export_.model.sessionTracks().size() == 3; }, kToolbarWait));
   EXPECT_THAT(trackNames(export_.model.sessionTracks()), ElementsAre("Song Drums", "Kick", "Snare"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return export_.model.routes().size() == 2; }, kToolbarWait));
+}
+
+TEST_F(PanelToolbarControlsTest, ToolbarAndBarButtonsShowTheirHelpAndTellAssistiveToolsTheirNames) {
+  struct Case {
+    const char* screen;
+    const char* control;
+    const char* tooltip;
+    const char* name;
+  };
+  const auto home = [&] { navigation_.setCurrentState(AppState::dashboard); };
+  const auto prints = [&] {
+    navigation_.setCurrentState(AppState::exportScreen);
+    navigation_.setExportSubScreen(ExportScreens::prints);
+  };
+  const auto printSettings = [&] { navigation_.setExportSubScreen(ExportScreens::printSettings); };
+  const auto sessionSettings = [&] { ASSERT_NO_FATAL_FAILURE(openSessionSettings()); };
+  // In order, each case opening its screen (the assign menu is disabled without a selection: its
+  // help shows all the same).
+  const struct {
+    Case expected;
+    std::function<void()> open;
+  } cases[] = {
+      {{"home", "settingsButton", "Open Settings (Ctrl+,)", "Settings"}, home},
+      {{"prints, no session", "refreshExportButton", "Open a Pro Tools session to re-read its tracks and I/O",
+        nullptr},
+       prints},
+      {{"print settings", "barBack", "Back to the previous step", "Back"}, printSettings},
+      {{"session settings", "assignBusMenu", "Assign one bus to every selected track", "Assign Bus"}, sessionSettings},
+  };
+  for (const auto& [expected, open] : cases) {
+    SCOPED_TRACE(std::string(expected.screen) + ": " + expected.control);
+    if (open) ASSERT_NO_FATAL_FAILURE(open());
+    QQuickItem* control = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (control = find(QString::fromLatin1(expected.control))) != nullptr; },
+                                kToolbarWait));
+    const Help help = restOn(control);
+    EXPECT_EQ(help.tooltip.toStdString(), expected.tooltip);
+    EXPECT_EQ(help.description.toStdString(), expected.tooltip) << "the help is also its description";
+    if (expected.name != nullptr) EXPECT_EQ(help.name.toStdString(), expected.name);
+  }
 }
 
 TEST_F(PanelToolbarControlsTest, NoPlaceholderIsShown) {
