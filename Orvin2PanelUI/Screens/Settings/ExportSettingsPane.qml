@@ -127,7 +127,7 @@ Flickable {
                     width: exportTable.width
                     height: 36
                     radius: 6
-                    color: selected ? Qt.rgba(1, 0.42, 0.24, 0.18) : "transparent"
+                    color: selected ? (exportPane.theme ? exportPane.theme.accent : "#ff6b3d") : "transparent"
                     TapHandler {
                         onTapped: (point, button) => {
                             const ids = exportPane.selectedIds.slice()

@@ -252,7 +252,7 @@ Flickable {
                     width: importTable.width
                     height: 36
                     radius: 6
-                    color: selected ? Qt.rgba(1, 0.42, 0.24, 0.18) : "transparent"
+                    color: selected ? (importPane.theme ? importPane.theme.accent : "#ff6b3d") : "transparent"
                     TapHandler {
                         onTapped: (point, button) => {
                             importPane.selectedIds = importPane.tapped(importRow.categoryId, point.modifiers)
