@@ -35,8 +35,8 @@ struct DraftSaveInputs {
   bool favorite = false;
   // The print being edited; none when creating.
   const Print* editing = nullptr;
-  // The number of listed custom prints (a new print's index): custom prints are numbered among
-  // themselves, so the first one made beside four favourites is "Print 1".
+  // The number of listed prints, favourites included (a new print's index): the first one made
+  // beside four favourites is "Print 5".
   std::int64_t listedCount = 0;
   // The name already made unique when creating (see freePrintName); trimmed when editing.
   std::string name;

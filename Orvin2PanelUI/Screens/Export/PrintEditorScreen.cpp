@@ -425,8 +425,8 @@ void PrintEditorScreen::setFormatField(int index, const QString& field, int choi
 
 QString PrintEditorScreen::namePlaceholder() const {
   const auto& editing = model_.editorMode().editing;
-  // A new print takes the next number among the custom prints (see DraftSaveInputs::listedCount).
-  const auto number = editing ? editing->index + 1 : static_cast<std::int64_t>(model_.customPrints().size()) + 1;
+  // A new print takes the next number among all listed prints (see DraftSaveInputs::listedCount).
+  const auto number = editing ? editing->index + 1 : static_cast<std::int64_t>(model_.prints().size()) + 1;
   return QStringLiteral("Print %1").arg(number);
 }
 

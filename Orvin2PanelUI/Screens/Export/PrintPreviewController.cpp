@@ -17,11 +17,13 @@
 #include "Orvin2PanelUI/CoreAudio/ClipPeakSampler.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Models/Export/MainCounterReading.h"
+#include "Orvin2PanelUI/Screens/Export/PreviewWindowOps.h"
 #include "Orvin2PanelUI/Screens/Export/PrintPreviewRules.h"
 #include "Orvin2PanelUI/Screens/Export/ProToolsExportSessionViewModel.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2Shared/ProTools/ProToolsNameMatching.h"
 #include "OrvinEditorEngine/Models/Timecode.h"
+#include "Platform/Text/CharacterSet.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "VardaProToolsKit/Session/SessionReadFailure.h"
 
@@ -535,7 +537,7 @@ QCoro::Task<std::optional<std::string>> PrintPreviewController::placeTimelineSel
 }
 
 std::optional<double> PrintPreviewController::legacyPlayStart() const {
-  // The panel reads no Main Counter, so only the saved selection tells where playback starts.
+  // The set-up reads no Main Counter, so only the saved selection tells where playback starts.
   const auto& session = model_.openSession();
   if (!session || session->sampleRate <= 0 || !savedSelection_) return std::nullopt;
   const auto samples = parsedDecimal(savedSelection_->start);
@@ -829,7 +831,68 @@ QCoro::Task<void> PrintPreviewController::sendPendingRestore(std::shared_ptr<PTS
 
 // ---- following the transport
 
-void PrintPreviewController::startPolling() { poll(++pollGeneration_); }
+void PrintPreviewController::startPolling() {
+  startPositionSensor();
+  poll(++pollGeneration_);
+}
+
+void PrintPreviewController::startPositionSensor() {
+  const std::uint64_t generation = ++sensorGeneration_;
+  auto ops = model_.windowOps();
+  if (ops) sense(generation, std::move(ops));
+}
+
+QCoro::Task<void> PrintPreviewController::sense(std::uint64_t generation, std::shared_ptr<PreviewWindowOps> ops) {
+  QPointer<PrintPreviewController> self(this);
+  const auto current = [&] { return self && sensorGeneration_ == generation && isPlaying_; };
+  while (true) {
+    co_await sleep(kSensorInterval);
+    if (!current()) co_return;
+    if (isDrivingTransport_ || !windowHasOrigin_) continue;
+    // The times around the read are taken on the worker, so that the hop back to this thread does
+    // not count as time the read took.
+    struct Read {
+      std::optional<std::string> text;
+      platform::Clock::TimePoint before{};
+      platform::Clock::TimePoint after{};
+    };
+    auto read = std::make_shared<Read>();
+    auto reading = attempt([ops, read, &clock = clock_](std::stop_token stop) {
+      read->before = clock.now();
+      read->text = ops->mainCounterText(stop);
+      read->after = clock.now();
+    });
+    co_await reading;
+    if (!self) co_return;
+    // An unreadable counter, or one read while the preview itself moved the transport, is tried
+    // again at the next interval.
+    const auto& text = read->text;
+    if (!text || !current() || isDrivingTransport_) continue;
+    const auto& session = model_.openSession();
+    std::optional<int> sampleRate;
+    if (session && session->sampleRate > 0) sampleRate = session->sampleRate;
+    const auto counter = MainCounterReading::seconds(*text, sampleRate);
+    if (!counter) continue;
+    // The counter was read somewhere between the two times; the middle is the best guess.
+    const auto mid = read->before + (read->after - read->before) / 2;
+    const double elapsed = clockStart_ ? previewSeconds(mid - *clockStart_) : 0.0;
+    const double inWindow = *counter - windowStart_;
+    const double position = inWindow > 0 ? inWindow : 0.0;
+    const double drift = clockBase_ + elapsed - position;
+    if (std::abs(drift) > kSensorDriftLimit) {
+      Log::audio().notice("PrintPreview: clock {:+.3f}s off Pro Tools' counter ({}) \u2014 re-anchoring", drift,
+                          platform::CharacterSet::whitespacesAndNewlines().trim(*text));
+      runClock(position, mid);
+    }
+    if (windowDuration_ > 0 && position >= windowDuration_ + kSensorEndMargin) {
+      Log::audio().notice(
+          "PrintPreview: Pro Tools is past the end of the window ({:.2f}s of {:.2f}s) \u2014 ending the preview",
+          position, windowDuration_);
+      stop();
+      co_return;
+    }
+  }
+}
 
 QCoro::Task<void> PrintPreviewController::poll(std::uint64_t generation) {
   QPointer<PrintPreviewController> self(this);

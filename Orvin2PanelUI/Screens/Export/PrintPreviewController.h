@@ -13,6 +13,10 @@
 // workers (the waits on the graph's clock, cancelled when the controller goes); the coroutines on
 // the GUI thread re-check that the controller is alive after every wait.
 //
+// With window operations (PreviewWindowOps, which the panel does not have) a sensor also reads Pro
+// Tools' Main Counter while the preview plays: the clock takes the counter's position when the two
+// drift apart, and the preview ends once the counter is past the window's end.
+//
 // The tear-down sends every inverse write even when one fails; the writes that failed stay pending
 // and are shown (restoreProblem) with a retry, and are sent again before the next preview.
 //
@@ -49,6 +53,7 @@ class PanelClockTimers;
 
 namespace orvin2 {
 
+class PreviewWindowOps;
 class ProToolsExportSessionViewModel;
 
 class PrintPreviewController : public QObject {
@@ -81,6 +86,12 @@ class PrintPreviewController : public QObject {
   static constexpr auto kPollInterval = std::chrono::milliseconds(500);
   static constexpr auto kSettleInterval = std::chrono::milliseconds(100);
   static constexpr int kSettleReads = 6;
+  // The Main Counter sensor (only with window operations): how often it reads the counter, the drift
+  // from the clock past which the clock takes the counter's position, and how far past the window's
+  // end the counter ends the preview.
+  static constexpr auto kSensorInterval = std::chrono::milliseconds(250);
+  static constexpr double kSensorDriftLimit = 0.12;
+  static constexpr double kSensorEndMargin = 0.5;
 
   // `clock` (the graph's) must outlive the controller.
   PrintPreviewController(ProToolsExportSessionViewModel& model, platform::Sleeper& clock, QObject* parent = nullptr);
@@ -194,6 +205,9 @@ class PrintPreviewController : public QObject {
   // Following the transport and drawing.
   void startPolling();
   QCoro::Task<void> poll(std::uint64_t generation);
+  // (Re)starts the Main Counter sensor when the export model has window operations.
+  void startPositionSensor();
+  QCoro::Task<void> sense(std::uint64_t generation, std::shared_ptr<PreviewWindowOps> ops);
   void scheduleDrawing(const Print& print);
   QCoro::Task<void> loadClipMap(Print print, std::uint64_t generation);
   void adopt(const PrintClipMap& map, const Print& print);
@@ -228,6 +242,7 @@ class PrintPreviewController : public QObject {
   bool draining_ = false;
   // Each start of polling or drawing and each refinement gets a new number; an older loop ends.
   std::uint64_t pollGeneration_ = 0;
+  std::uint64_t sensorGeneration_ = 0;
   std::uint64_t drawGeneration_ = 0;
   std::stop_source refineStop_;
 

@@ -5,9 +5,10 @@ import Orvin2.Panel
 // The prints page of the export screen: the session-change and mix-source banners, then "Favorite
 // Prints" and "Custom Prints" as two folding groups of print rows (a table whose columns follow the
 // list's width, or compact lines when the panel is narrow), the create row, or the empty state.
-// Delete asks before removing the selected prints. A row's content is made only once it comes in or
-// near sight, so a long list opens and scrolls at the cost of the rows it shows. Everything it shows
-// and changes goes through `screen` (PrintsListScreen) and its export model.
+// Delete asks before removing the selected prints; "Prints imported" tells what an import of prints
+// did. A row's content is made only once it comes in or near sight, so a long list opens and scrolls
+// at the cost of the rows it shows. Everything it shows and changes goes through `screen`
+// (PrintsListScreen) and its export model.
 Item {
     id: list
     objectName: "PrintsListView"
@@ -246,5 +247,25 @@ Item {
         buttons: [{ label: list.screen ? list.screen.keyboardDeleteConfirmLabel : "", role: "destructive",
                     isDefault: false, action: () => list.screen.deleteSelection() },
                   { label: "Cancel", role: "cancel", isDefault: false }]
+    }
+    // What the last import of prints did, while it has something to say; however it is dismissed,
+    // the report is cleared, so it is read once.
+    OrvinDialogCard {
+        id: importReportDialog
+        objectName: "printImportDialog"
+        theme: list.theme
+        title: "Prints imported"
+        message: list.viewModel ? list.viewModel.printImportSummary : ""
+        buttons: [{ label: "OK", role: "standard", isDefault: false, action: () => list.viewModel.clearPrintImportReport() }]
+        onIsPresentedChanged: if (!isPresented && list.viewModel) list.viewModel.clearPrintImportReport()
+    }
+    function showImportReport() {
+        importReportDialog.isPresented = viewModel !== null && viewModel.printImportSummary.length > 0
+    }
+    onViewModelChanged: showImportReport()
+    Component.onCompleted: showImportReport()
+    Connections {
+        target: list.viewModel
+        function onPrintImportReportChanged() { list.showImportReport() }
     }
 }

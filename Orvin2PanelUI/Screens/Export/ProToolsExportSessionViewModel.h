@@ -53,6 +53,7 @@
 #include "Orvin2PanelUI/Screens/Export/SettingsDraft.h"
 #include "Orvin2PanelUI/Screens/Export/TrackOutline.h"
 #include "Orvin2PanelUI/PanelCore/ExportModelControl.h"
+#include "Orvin2PanelUI/Models/Export/PrintImportPlan.h"
 #include "Orvin2Shared/Models/Export/MarkerOption.h"
 #include "VardaProToolsKit/Models/SessionInfo.h"
 #include "VardaProToolsKit/Models/SessionTrackImport.h"
@@ -65,6 +66,7 @@ namespace orvin2 {
 
 class DAWRouteDiscovery;
 class ExportSessionService;
+class PreviewWindowOps;
 class PrintLibraryManaging;
 class SettingsManaging;
 class TrackNamingService;
@@ -88,6 +90,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   Q_PROPERTY(int trackVisibility READ trackVisibilityValue WRITE setTrackVisibilityValue NOTIFY trackVisibilityChanged)
   Q_PROPERTY(int draftSelectedTrackCount READ draftSelectedTrackCount NOTIFY draftPickChanged)
   Q_PROPERTY(QObject* draftStore READ draftStoreObject CONSTANT)
+  // The summary of the last print import while it has one; empty otherwise.
+  Q_PROPERTY(QString printImportSummary READ printImportSummaryText NOTIFY printImportReportChanged)
 
  public:
   enum class Phase { idle, loadingSession, ready, failed };
@@ -108,6 +112,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
     std::shared_ptr<const TrackNamingService> naming;
     // The stored default destination folder, read when a settings draft is built.
     std::function<std::optional<std::filesystem::path>()> defaultDestinationFolder;
+    // Pro Tools' windows as the print preview reads them (its Main Counter); the panel has none.
+    std::shared_ptr<PreviewWindowOps> windowOps;
   };
 
   explicit ProToolsExportSessionViewModel(QObject* parent = nullptr);
@@ -130,6 +136,8 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   // The attached scripting client; none before attach (the print preview talks to Pro Tools
   // through it).
   std::shared_ptr<varda::protools::PTSLClient> ptslClient() const { return deps_ ? deps_->ptsl : nullptr; }
+  // The attached window operations; none before attach and in the panel.
+  std::shared_ptr<PreviewWindowOps> windowOps() const { return deps_ ? deps_->windowOps : nullptr; }
   std::optional<std::string> sessionChangeNotice() const;
   void applySessionFormatValues();
 
@@ -183,6 +191,13 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void setFavoritesExpanded(bool expanded);
   bool isCustomExpanded() const { return isCustomExpanded_; }
   void setCustomExpanded(bool expanded);
+
+  // --- Print import ---
+  // The report of the last import of prints from elsewhere; the prints list shows its summary and
+  // sets it back to none when the user has read it.
+  const std::optional<PrintImportPlan::Report>& printImportReport() const { return printImportReport_; }
+  void setPrintImportReport(std::optional<PrintImportPlan::Report> report);
+  Q_INVOKABLE void clearPrintImportReport() { setPrintImportReport(std::nullopt); }
 
   // --- Selection and removal ---
   const PrintIDSet& selectedPrintIDs() const { return selectedPrintIDs_; }
@@ -286,6 +301,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   int trackVisibilityValue() const { return static_cast<int>(trackVisibility_); }
   void setTrackVisibilityValue(int value);
   QObject* draftStoreObject() const { return draftStore_; }
+  QString printImportSummaryText() const;
 
  signals:
   void phaseChanged();
@@ -312,6 +328,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   void trackVisibilityChanged();
   void draftTrackOutlineChanged();
   void draftPickChanged();
+  void printImportReportChanged();
 
  private:
   // How long a step of a load took, as the log says it: whole seconds and tenths ("1.2s").
@@ -381,6 +398,7 @@ class ProToolsExportSessionViewModel : public QObject, public ExportModelControl
   std::optional<platform::Uuid> printsAnchor_;
   bool isFavoritesExpanded_ = true;
   bool isCustomExpanded_ = true;
+  std::optional<PrintImportPlan::Report> printImportReport_;
 
   // Session tracks and markers.
   std::vector<varda::protools::Track> sessionTracks_;

@@ -55,7 +55,7 @@ void ProToolsExportSessionViewModel::commitDraft() {
   }
   inputs.favorite = d.addToFavorites && draftOffersFavorite();
   inputs.editing = editing;
-  inputs.listedCount = static_cast<std::int64_t>(customPrints().size());
+  inputs.listedCount = static_cast<std::int64_t>(prints_.size());
   const auto trimmed = trimmedDraftName(d.name);
   inputs.name = editing ? trimmed : freePrintName(trimmed, prints_);
   const Print print = printFromDraft(d, inputs);

@@ -110,4 +110,15 @@ void ProToolsExportSessionViewModel::clearPrintSelection() {
   publishSelection({});
 }
 
+void ProToolsExportSessionViewModel::setPrintImportReport(std::optional<PrintImportPlan::Report> report) {
+  if (printImportReport_ == report) return;
+  printImportReport_ = std::move(report);
+  emit printImportReportChanged();
+}
+
+QString ProToolsExportSessionViewModel::printImportSummaryText() const {
+  if (!printImportReport_) return {};
+  return QString::fromStdString(printImportReport_->summary().value_or(""));
+}
+
 }  // namespace orvin2

@@ -202,6 +202,47 @@ TEST_F(ExportSessionViewTest, DeleteWithOnePrintSelectedAsksDeleteOnePrint) {
   EXPECT_EQ(row("Instrumental"), nullptr) << "confirming removed the selected print";
 }
 
+// A report of imported prints is shown once: its summary in "Prints imported", read until OK or
+// Escape, either of which clears it; a report with nothing to say shows no dialog.
+TEST_F(ExportSessionViewTest, AnImportReportIsShownUntilItIsDismissedEitherWay) {
+  QObject* dialog = view->findChild<QObject*>("printImportDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->property("isPresented").toBool());
+  PrintImportPlan::Report report;
+  report.imported = {"Drums", "Vox"};
+  report.renamed = {{"Vox", "Vox 2"}};
+  rig.model.setPrintImportReport(report);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("isPresented").toBool(); }, kWait));
+  QQuickItem* title = ::testsupport::findVisibleQuickItem(window.contentItem(), "dialogTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->property("text").toString(), "Prints imported");
+  QQuickItem* message = ::testsupport::findVisibleQuickItem(window.contentItem(), "dialogMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->property("text").toString(),
+            QString::fromStdString(*report.summary()));
+  EXPECT_EQ(message->property("text").toString(),
+            "2 prints imported. Renamed to avoid a clash: \u201cVox\u201d \u2192 \u201cVox 2\u201d.");
+  QTest::qWait(250);  // the card's opening fade
+  click(::testsupport::findVisibleQuickItem(window.contentItem(), "dialogButton:OK"));
+  EXPECT_FALSE(dialog->property("isPresented").toBool());
+  EXPECT_FALSE(rig.model.printImportReport().has_value()) << "OK clears the report";
+
+  report.imported = {"Bass"};
+  report.renamed.clear();
+  rig.model.setPrintImportReport(report);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("isPresented").toBool(); }, kWait));
+  QTest::qWait(250);
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->property("isPresented").toBool());
+  EXPECT_FALSE(rig.model.printImportReport().has_value()) << "Escape clears it as well";
+
+  PrintImportPlan::Report silent;
+  silent.unresolvedRoutes = {{"Drums", "Bus 9"}};
+  rig.model.setPrintImportReport(silent);
+  QTest::qWait(50);
+  EXPECT_FALSE(dialog->property("isPresented").toBool()) << "no summary, no dialog";
+}
+
 // While the session is read again Print waits and the bar says why; once the read has ended the bar
 // counts the selection and Print is enabled.
 TEST_F(ExportSessionViewTest, TheBarSaysPrintWaitsWhileTheSessionIsRead) {
@@ -619,11 +660,10 @@ TEST_F(PrintEditorViewTest, TheModeControlMakesSoloMuteOrTheFullMix) {
   click(item("CreateCustomPrintRow"));
   ASSERT_NE(waitForEditor(), nullptr);
   const auto listed = rig.model.prints().size();
-  const auto customs = rig.model.customPrints().size();
-  ASSERT_LT(customs, listed) << "favourites are listed too";
-  const QString number = QStringLiteral("Print %1").arg(customs + 1);
+  ASSERT_LT(rig.model.customPrints().size(), listed) << "favourites are listed too";
+  const QString number = QStringLiteral("Print %1").arg(listed + 1);
   EXPECT_EQ(inEditor("printEditorName")->property("placeholderText").toString(), number)
-      << "the number the new print would take, among the custom prints";
+      << "the number the new print would take, counting every listed print, favourites too";
   clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
   ASSERT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Kick"));
   clickSegment(inEditor("printEditorMode"), 1, 3);

@@ -13,14 +13,19 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
+#include "Orvin2PanelUI/Screens/Export/PreviewWindowOps.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Logging/LogCapture.h"
@@ -60,6 +65,52 @@ struct Track {
   friend std::ostream& operator<<(std::ostream& out, const Track& t) {
     return out << t.name << (t.soloed ? " S" : "") << (t.muted ? " M" : "") << (t.soloSafe ? " safe" : "");
   }
+};
+
+// A Main Counter that runs on the test's clock: unreadable until it is set, then `base` seconds at
+// the moment it was set and on from there. It counts its reads, and says while one is under way (the
+// clock must stand then, or the read's own duration would count as drift).
+class FakeCounter : public PreviewWindowOps {
+ public:
+  explicit FakeCounter(platform::Clock& clock) : clock_(clock) {}
+  std::optional<std::string> mainCounterText(std::stop_token) override {
+    busy_ = true;
+    const std::lock_guard lock(mutex_);
+    ++reads_;
+    std::optional<std::string> text;
+    if (base_) {
+      const double at = valueLocked();
+      const int minutes = static_cast<int>(at / 60);
+      // Pro Tools' minutes:seconds, with the white space around it that the log trims.
+      text = fmt::format(" {}:{:06.3f}\n", minutes, at - minutes * 60);
+    }
+    busy_ = false;
+    return text;
+  }
+  void set(std::optional<double> base) {
+    const std::lock_guard lock(mutex_);
+    base_ = base;
+    setAt_ = clock_.now();
+  }
+  double value() const {
+    const std::lock_guard lock(mutex_);
+    return valueLocked();
+  }
+  int reads() const {
+    const std::lock_guard lock(mutex_);
+    return reads_;
+  }
+  bool busy() const { return busy_; }
+
+ private:
+  double valueLocked() const { return base_.value_or(0) + std::chrono::duration<double>(clock_.now() - setAt_).count(); }
+
+  platform::Clock& clock_;
+  mutable std::mutex mutex_;
+  std::optional<double> base_;
+  platform::Clock::TimePoint setAt_{};
+  int reads_ = 0;
+  std::atomic<bool> busy_ = false;
 };
 
 class PrintPreviewTest : public ::testing::Test {
@@ -109,6 +160,7 @@ class PrintPreviewTest : public ::testing::Test {
     };
     auto deps = rig.dependencies();
     deps.ptsl = ptsl;
+    deps.windowOps = counter;
     rig.model.attach(deps);
     rig.load();
     screen = std::make_unique<PrintsListScreen>(rig.model, clock);
@@ -160,6 +212,7 @@ class PrintPreviewTest : public ::testing::Test {
   std::size_t answering() const {
     std::size_t n = 0;
     for (const auto command : platform::allCases<PTSLCommand>()) n += standIn->answering(command);
+    if (counter && counter->busy()) ++n;
     return n;
   }
   void settle() {
@@ -198,6 +251,9 @@ class PrintPreviewTest : public ::testing::Test {
   }
 
   std::vector<standin::StandInMemoryLocation> markers;
+  // Pro Tools' windows as the export model has them (their Main Counter): none, as in the panel,
+  // unless a case sets them.
+  std::shared_ptr<FakeCounter> counter;
   // Kick soloed, Pad muted, Bass solo-safe.
   std::vector<Track> before{{"Kick", true, false, false}, {"Snare"}, {"Bass", false, false, true}, {"Pad", false, true}};
   ::testsupport::TemporaryFolder folder;
@@ -311,6 +367,48 @@ TEST_F(PrintPreviewTest, APrintWithoutItsOwnRangeEndsAtTheMixsLastSample) {
   EXPECT_LT(endedAfter, 60.05);
   settle();
   EXPECT_FALSE(standIn->transport().playing);
+  EXPECT_EQ(tracksNow(), before);
+}
+
+// With window operations the preview keeps its clock on Pro Tools' Main Counter, read every 250 ms:
+// an unreadable counter is read again, a counter 0.1 s ahead leaves the clock alone, one 0.2 s ahead
+// moves the clock onto it, and one past the window's end ends the preview.
+TEST_F(PrintPreviewTest, TheMainCounterMovesTheClockPastItsDriftAndEndsThePreviewPastTheWindow) {
+  platform::LogCapture log({.subsystem = "com.varda.Orvin2", .category = "audio"});
+  const auto logged = [&](const std::string& start) {
+    for (const auto& message : log.messages()) {
+      if (message.starts_with(start)) return true;
+    }
+    return false;
+  };
+  counter = std::make_shared<FakeCounter>(clock);
+  start();
+  addDrumsPrint("00:00:30:00");
+  toggle("Drums");
+  drive([&] { return preview().isPlaying() && preview().isSettled() && preview().windowDuration() > 0; });
+  ASSERT_DOUBLE_EQ(preview().windowDuration(), 30.0);
+  const int unreadable = counter->reads();
+  drive([&] { return counter->reads() >= unreadable + 2; });
+  EXPECT_TRUE(preview().isPlaying()) << "an unreadable counter is read again, the preview goes on";
+
+  counter->set(preview().currentTime() + 0.1);
+  int reads = counter->reads();
+  // The third read starts only once the sensor has taken the second in.
+  drive([&] { return counter->reads() >= reads + 3; });
+  EXPECT_FALSE(logged("PrintPreview: clock ")) << "0.1 s is within the drift";
+  EXPECT_NEAR(counter->value() - preview().currentTime(), 0.1, 1e-6);
+
+  counter->set(preview().currentTime() + 0.2);
+  drive([&] { return logged("PrintPreview: clock "); });
+  EXPECT_TRUE(logged("PrintPreview: clock -0.200s off Pro Tools' counter (0:0")) << log.messages().back();
+  EXPECT_NEAR(counter->value() - preview().currentTime(), 0.0, 1e-6) << "the clock took the counter's position";
+  EXPECT_TRUE(preview().isPlaying());
+
+  counter->set(30.0 + PrintPreviewController::kSensorEndMargin);
+  drive([&] { return !preview().isPlaying(); });
+  EXPECT_TRUE(logged("PrintPreview: Pro Tools is past the end of the window (30.")) << ::testing::PrintToString(log.messages());
+  EXPECT_FALSE(logged("PrintPreview: the window has run out on the clock")) << "the counter ended it, not the poll";
+  settle();
   EXPECT_EQ(tracksNow(), before);
 }
 
