@@ -73,7 +73,7 @@ std::optional<std::pair<std::filesystem::path, std::filesystem::path>> ChannelDo
     const std::filesystem::path folder = temporary.directory();
     const std::string stem = file.stem().string();
     const std::string extension = file.extension().string();
-    const Halves halves{folder / (stem + ".L" + extension), folder / (stem + ".R" + extension)};
+    const Halves halves{folder / (stem + "_L" + extension), folder / (stem + "_R" + extension)};
     platform::AudioFileWriter left(halves.first, monoFormat(reader.info()));
     platform::AudioFileWriter right(halves.second, monoFormat(reader.info()));
     std::vector<float> block(kBlockFrames * 2);

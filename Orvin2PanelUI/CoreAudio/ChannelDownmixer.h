@@ -2,9 +2,9 @@
 //
 // The stereo content service converts fake-stereo and hard-panned files with it by the user's rules.
 // Every call writes into a new folder of the import temporary area (ImportTempFiles), under the
-// input's own file name (run) or its stem with ".L" and ".R" appended (split), in the input's
-// container and sample encoding, streaming blocks of 65,536 frames. Nothing is removed afterwards;
-// the temporary area's owner clears it.
+// input's own file name (run) or its stem with "_L" and "_R" appended (split: "Kick_L.wav"), in
+// the input's container and sample encoding, streaming blocks of 65,536 frames. Nothing is removed
+// afterwards; the temporary area's owner clears it.
 //
 // Failures are CoreError values: "automation failed" with "ChannelDownmixer '<file name>': " (or
 // "ChannelDownmixer split '<file name>': ") and the reason, for files that cannot be read, folders

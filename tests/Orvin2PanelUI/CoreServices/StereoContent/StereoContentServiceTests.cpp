@@ -128,8 +128,8 @@ TEST_F(StereoContentServiceTest, OtherRulesSplitKeepPairsApartOrConvertNothing) 
   auto splitting = service(split);
   const auto halves = resolve(*splitting, {drop("Fake.wav"), drop("Piano_L.wav"), drop("Piano_R.wav")});
   ASSERT_EQ(halves.size(), 4u);
-  EXPECT_EQ(halves[0].filename(), "Fake.L.wav");
-  EXPECT_EQ(halves[1].filename(), "Fake.R.wav");
+  EXPECT_EQ(halves[0].filename(), "Fake_L.wav");
+  EXPECT_EQ(halves[1].filename(), "Fake_R.wav");
   for (const fs::path& half : {halves[0], halves[1]}) {
     EXPECT_EQ(splitting->verdict(half), FakeToMono::fakeStereo);
     EXPECT_EQ(splitting->action(half), StereoContentAction::splitStereo);
