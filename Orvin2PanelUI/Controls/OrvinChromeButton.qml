@@ -3,6 +3,7 @@ import Orvin2.Panel
 
 // The quiet look of the panel's pop-up menus and small tool buttons: the label on a rounded
 // rectangle (radius 6) of faint white, a little stronger while pressed; half opaque when disabled.
+// The label is centred, or with `leading` at the leading edge of a button made wider than it.
 Rectangle {
     id: button
     property QtObject theme
@@ -11,6 +12,7 @@ Rectangle {
     // The symbol's colour; transparent keeps the icon's own.
     property color symbolColor: "transparent"
     readonly property bool pressed: tap.pressed
+    property bool leading: false
     default property alias content: row.data
     signal clicked()
 
@@ -25,7 +27,10 @@ Rectangle {
 
     Row {
         id: row
-        anchors.centerIn: parent
+        anchors.centerIn: button.leading ? undefined : parent
+        anchors.left: button.leading ? parent.left : undefined
+        anchors.leftMargin: 9
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         PanelIcon {
             visible: button.symbol.length > 0

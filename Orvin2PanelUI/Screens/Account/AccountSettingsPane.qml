@@ -42,11 +42,15 @@ Item {
         }
 
         Item { width: 1; height: 10; visible: accountPane.signedIn }
+        // Logging out is destructive: its label is red, before it the progress while it runs, and
+        // the button spans the row with its content at the leading edge.
         OrvinChromeButton {
             objectName: "logOutButton"
             visible: accountPane.signedIn
+            width: parent.width
+            leading: true
             theme: accountPane.theme
-            text: "Log Out"
+            Accessible.name: "Log Out"
             enabled: accountPane.account !== null && !accountPane.account.isSigningOut
             onClicked: accountPane.account.logOut()
             PanelSpinner {
@@ -57,6 +61,14 @@ Item {
                 height: 12
                 anchors.verticalCenter: parent.verticalCenter
                 color: accountPane.theme ? accountPane.theme.secondaryText : "#9a9ca0"
+            }
+            PanelLabel {
+                objectName: "logOutLabel"
+                theme: accountPane.theme
+                text: "Log Out"
+                color: "#ff453a"
+                wrapMode: Text.NoWrap
+                anchors.verticalCenter: parent.verticalCenter
             }
         }
         PanelLabel {
