@@ -13,7 +13,6 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreExtensions/PanelWorkers.h"
 #include "Orvin2PanelUI/Screens/Export/PrintPreviewController.h"
 #include "Orvin2PanelUI/Screens/Export/PreviewWindowOps.h"
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
@@ -68,13 +68,11 @@ struct Track {
 };
 
 // A Main Counter that runs on the test's clock: unreadable until it is set, then `base` seconds at
-// the moment it was set and on from there. It counts its reads, and says while one is under way (the
-// clock must stand then, or the read's own duration would count as drift).
+// the moment it was set and on from there. It counts its reads.
 class FakeCounter : public PreviewWindowOps {
  public:
   explicit FakeCounter(platform::Clock& clock) : clock_(clock) {}
   std::optional<std::string> mainCounterText(std::stop_token) override {
-    busy_ = true;
     const std::lock_guard lock(mutex_);
     ++reads_;
     std::optional<std::string> text;
@@ -84,7 +82,6 @@ class FakeCounter : public PreviewWindowOps {
       // Pro Tools' minutes:seconds, with the white space around it that the log trims.
       text = fmt::format(" {}:{:06.3f}\n", minutes, at - minutes * 60);
     }
-    busy_ = false;
     return text;
   }
   void set(std::optional<double> base) {
@@ -100,7 +97,6 @@ class FakeCounter : public PreviewWindowOps {
     const std::lock_guard lock(mutex_);
     return reads_;
   }
-  bool busy() const { return busy_; }
 
  private:
   double valueLocked() const { return base_.value_or(0) + std::chrono::duration<double>(clock_.now() - setAt_).count(); }
@@ -110,7 +106,6 @@ class FakeCounter : public PreviewWindowOps {
   std::optional<double> base_;
   platform::Clock::TimePoint setAt_{};
   int reads_ = 0;
-  std::atomic<bool> busy_ = false;
 };
 
 class PrintPreviewTest : public ::testing::Test {
@@ -212,7 +207,9 @@ class PrintPreviewTest : public ::testing::Test {
   std::size_t answering() const {
     std::size_t n = 0;
     for (const auto command : platform::allCases<PTSLCommand>()) n += standIn->answering(command);
-    if (counter && counter->busy()) ++n;
+    // A counter read runs on a panel worker, which notes the time around it: the clock stands until
+    // it is done.
+    if (counter) n += static_cast<std::size_t>(panelWorkers().activeThreadCount());
     return n;
   }
   void settle() {
