@@ -211,6 +211,12 @@ QUrl ControlRules::savedFile(const QUrl& folder, const QString& name, const QStr
   return QUrl::fromLocalFile(QDir(folder.toLocalFile()).filePath(file));
 }
 
+QUrl ControlRules::madeFolder(const QUrl& folder, const QString& name) const {
+  const QUrl made = savedFile(folder, name, {});
+  if (made.isEmpty() || QFileInfo::exists(made.toLocalFile())) return {};
+  return QDir().mkdir(made.toLocalFile()) ? made : QUrl();
+}
+
 bool ControlRules::isExistingFile(const QUrl& url) const {
   return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
 }

@@ -69,6 +69,10 @@ class ControlRules : public QObject {
   // `suffix` added when the name ends in none of its own. An empty URL when the name names no file
   // in that folder: empty, "." or "..", or holding a "/" that would lead elsewhere.
   Q_INVOKABLE QUrl savedFile(const QUrl& folder, const QString& name, const QString& suffix) const;
+  // Makes the folder `name` (trimmed, named as savedFile names a file) inside the local folder
+  // `folder`; its URL, or an empty URL when the name names nothing there, the item exists already or
+  // the folder cannot be made.
+  Q_INVOKABLE QUrl madeFolder(const QUrl& folder, const QString& name) const;
   // Whether `url` is a local file that exists (and is no folder).
   Q_INVOKABLE bool isExistingFile(const QUrl& url) const;
 };

@@ -21,7 +21,9 @@ import Orvin2.Panel
 //   accept button reads "Replace" while the named file exists.
 // The accept button (`acceptLabel`) hands the chosen items over through `picked(urls)`, in the
 // listed order, and closes; "Cancel" or closing the window hands nothing over. It opens in
-// `startFolder`, else in the home folder, and reads that folder afresh each time it shows.
+// `startFolder`, else in the home folder, and reads that folder afresh each time it shows. A
+// `message` shows under the folder's path; with `canCreateFolders` "New Folder" asks for a name and
+// makes that folder in the listed one, selected.
 Window {
     id: picker
     property QtObject theme
@@ -37,6 +39,11 @@ Window {
     // when it has none.
     property string fileName
     property string defaultSuffix
+    // A line saying what to choose, under the folder's path; none when empty.
+    property string message
+    property bool canCreateFolders: false
+    // The name field asks for a new folder's name (rather than a file's, in the "save" mode).
+    property bool namesFolder: false
     // The chosen items' URLs (as text), in the order they were chosen.
     property var chosen: []
     // The folder listed. Kept here rather than read back from the model, whose change notice does
@@ -80,6 +87,7 @@ Window {
         picker.folder = ""
         picker.folder = String(picker.startFolder).length > 0 ? picker.startFolder : home
         nameField.text = picker.fileName
+        picker.namesFolder = false
         picker.shownCount += 1
         picker.visible = true
         picker.requestActivate()
@@ -121,6 +129,21 @@ Window {
         else next.push(text)
         picker.chosen = next
     }
+    function askFolderName() {
+        picker.namesFolder = true
+        nameField.text = "New Folder"
+        nameField.forceActiveFocus()
+        nameField.selectAll()
+    }
+    // Makes the named folder in the listed one and selects it; a name that cannot be made stays to
+    // be changed.
+    function makeFolder() {
+        const made = ControlRules.madeFolder(picker.folder, nameField.text)
+        if (String(made).length === 0) return
+        picker.namesFolder = false
+        nameField.text = picker.fileName
+        picker.chosen = [String(made)]
+    }
     function openFolder(url) {
         picker.chosen = []
         picker.folder = url
@@ -135,7 +158,9 @@ Window {
             return
         }
         const urls = []
-        for (let i = 0; i < entries.count; ++i) {
+        // A folder just made may not be listed yet; what was chosen stands.
+        if (picker.choosesOne && picker.chosen.length > 0) urls.push(picker.chosen[0])
+        else for (let i = 0; i < entries.count; ++i) {
             const url = entries.get(i, "fileUrl")
             if (picker.isChosen(url)) urls.push(url)
         }
@@ -198,8 +223,20 @@ Window {
                 elide: Text.ElideMiddle
             }
         }
-        Rectangle {
+        PanelLabel {
+            id: messageLine
+            objectName: "pickerMessage"
             anchors.top: pathRow.bottom
+            anchors.topMargin: visible ? 8 : 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            visible: picker.message.length > 0
+            theme: picker.theme
+            secondary: true
+            text: picker.message
+        }
+        Rectangle {
+            anchors.top: messageLine.bottom
             anchors.topMargin: 10
             anchors.bottom: nameRow.top
             anchors.bottomMargin: 10
@@ -298,25 +335,37 @@ Window {
         Row {
             id: nameRow
             anchors.bottom: buttons.top
-            anchors.bottomMargin: picker.saves ? 10 : 0
+            readonly property bool shown: picker.saves || picker.namesFolder
+            anchors.bottomMargin: shown ? 10 : 0
             width: parent.width
-            height: picker.saves ? nameField.implicitHeight : 0
-            visible: picker.saves
+            height: shown ? nameField.implicitHeight : 0
+            visible: shown
             spacing: 8
             PanelLabel {
+                id: nameLabel
                 anchors.verticalCenter: parent.verticalCenter
                 theme: picker.theme
                 color: picker.textColor
-                text: "Save as:"
+                text: picker.namesFolder ? "New folder:" : "Save as:"
             }
             PanelTextField {
                 id: nameField
                 objectName: "pickerName"
-                width: parent.width - 70
+                width: parent.width - nameLabel.width - 8
                 theme: picker.theme
-                Accessible.name: "File name"
-                onAccepted: picker.accept()
+                Accessible.name: picker.namesFolder ? "Folder name" : "File name"
+                onAccepted: picker.namesFolder ? picker.makeFolder() : picker.accept()
             }
+        }
+        OrvinCTAButton {
+            objectName: "pickerNewFolder"
+            visible: picker.canCreateFolders
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            theme: picker.theme
+            primary: false
+            text: picker.namesFolder ? "Create" : "New Folder"
+            onClicked: picker.namesFolder ? picker.makeFolder() : picker.askFolderName()
         }
         Row {
             id: buttons

@@ -31,15 +31,27 @@ Flickable {
         spacing: 6
 
         SettingsRow {
+            id: versionRow
             theme: generalPane.theme
             title: "Version"
+            // One line, shortened in the middle when the row is too narrow for it; selectable for copying.
             TextEdit {
                 objectName: "versionText"
                 readOnly: true
                 selectByMouse: true
-                text: generalPane.settingsWindow ? generalPane.settingsWindow.versionDetail : ""
+                wrapMode: TextEdit.NoWrap
+                text: versionMetrics.elidedText
                 color: generalPane.theme ? generalPane.theme.secondaryText : "#9a9ca0"
-                font.pixelSize: 13
+                font: versionMetrics.font
+                TextMetrics {
+                    id: versionMetrics
+                    font.pixelSize: 13
+                    font.family: generalPane.theme ? generalPane.theme.fontFamily : "DejaVu Sans"
+                    text: generalPane.settingsWindow ? generalPane.settingsWindow.versionDetail : ""
+                    elide: Qt.ElideMiddle
+                    // The row keeps its title ("Version") and 12 points beside it.
+                    elideWidth: Math.max(versionRow.width - 80, 40)
+                }
             }
         }
         // The helper numbers its builds by the requests it understands, apart from the product's
@@ -75,7 +87,7 @@ Flickable {
                     ToolTip.text: generalPane.folderPath.length > 0 ? generalPane.folderPath : "No default folder set"
                     HoverHandler { id: folderHover }
                 }
-                OrvinChromeButton { theme: generalPane.theme; text: "Choose\u2026"; onClicked: defaultFolderPicker.show() }
+                OrvinChromeButton { objectName: "chooseDefaultFolder"; theme: generalPane.theme; text: "Choose\u2026"; onClicked: defaultFolderPicker.choose() }
                 OrvinChromeButton {
                     objectName: "clearDefaultFolder"
                     visible: generalPane.folderPath.length > 0
@@ -129,8 +141,16 @@ Flickable {
         title: "Default Folder"
         mode: "folder"
         acceptLabel: "Choose"
-        startFolder: generalPane.folderPath.length > 0 ? "file://" + generalPane.folderPath : ""
-        onPicked: urls => defaultFolder.value = decodeURIComponent(String(urls[0]).replace(/^file:\/\//, ""))
+        // Opens in the default folder while one is set, else where the last one was chosen.
+        function choose() {
+            startFolder = generalPane.folderPath.length > 0 ? "file://" + generalPane.folderPath
+                        : generalPane.settingsWindow ? generalPane.settingsWindow.rememberedFolder("defaultFolderSetting") : ""
+            show()
+        }
+        onPicked: urls => {
+            defaultFolder.value = decodeURIComponent(String(urls[0]).replace(/^file:\/\//, ""))
+            if (generalPane.settingsWindow) generalPane.settingsWindow.rememberPick("defaultFolderSetting", urls[0])
+        }
     }
     PanelFilePicker {
         id: diagnosticsPicker
@@ -139,6 +159,8 @@ Flickable {
         title: "Export Debug Logs"
         mode: "folder"
         acceptLabel: "Export"
+        message: "Choose where to save the diagnostics ZIP."
+        canCreateFolders: true
         onPicked: urls => generalPane.diagnostics.exportTo(urls[0])
     }
     // Up while the last export's failure stands; however it is dismissed, the failure is cleared.

@@ -62,7 +62,15 @@ Flickable {
         title: "Track Presets Folder"
         mode: "folder"
         acceptLabel: "Choose"
-        onPicked: urls => importPane.panes.setPresetFolder(urls[0])
+        // Opens where the last track-presets folder was chosen, and remembers where this one is.
+        function choose() {
+            startFolder = importPane.settingsWindow ? importPane.settingsWindow.rememberedFolder("trackPresetsFolder") : ""
+            show()
+        }
+        onPicked: urls => {
+            if (importPane.settingsWindow) importPane.settingsWindow.rememberPick("trackPresetsFolder", urls[0])
+            importPane.panes.setPresetFolder(urls[0])
+        }
     }
 
     Column {
@@ -128,7 +136,7 @@ Flickable {
                         ToolTip.text: importPane.panes ? importPane.panes.presetFolderHelp : ""
                         ToolTip.visible: presetHover.hovered
                         HoverHandler { id: presetHover }
-                        onClicked: presetFolderPicker.show()
+                        onClicked: presetFolderPicker.choose()
                     }
                     OrvinChromeButton {
                         objectName: "resetPresetFolder"

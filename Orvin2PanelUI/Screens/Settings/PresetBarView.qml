@@ -81,13 +81,30 @@ Item {
             }
             onObjectAdded: (index, object) => presetMenu.insertItem(index + 1, object)
             onObjectRemoved: (index, object) => presetMenu.removeItem(object)
+            onCountChanged: presetMenu.placeDeleteMenu()
         }
-        MenuItem { text: "Save as Preset\u2026"; onTriggered: namingSheet.open() }
+        // "Delete Preset" is in the menu, after "Save as Preset…", only while there is a preset to delete.
+        function placeDeleteMenu() {
+            let at = -1
+            for (let i = 0; i < presetMenu.count; ++i) if (presetMenu.menuAt(i) === deleteMenu) at = i
+            if (loadItems.count > 0 && at < 0) {
+                for (let i = 0; i < presetMenu.count; ++i) {
+                    if (presetMenu.itemAt(i) === saveItem) {
+                        presetMenu.insertMenu(i + 1, deleteMenu)
+                        return
+                    }
+                }
+            } else if (loadItems.count === 0 && at >= 0) {
+                presetMenu.takeMenu(at)
+            }
+        }
+        Component.onCompleted: placeDeleteMenu()
+        MenuItem { id: saveItem; text: "Save as Preset\u2026"; onTriggered: namingSheet.open() }
         PanelMenu {
             theme: presetBarView.theme
             id: deleteMenu
+            objectName: "deletePresetMenu"
             title: "Delete Preset"
-            enabled: loadItems.count > 0
             Instantiator {
                 model: presetBarView.bar ? presetBarView.bar.presetNames : []
                 delegate: MenuItem {

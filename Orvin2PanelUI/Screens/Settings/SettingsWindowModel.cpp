@@ -167,6 +167,19 @@ QUrl SettingsWindowModel::templateFolder() const {
   return folder ? QUrl::fromLocalFile(QString::fromStdString(folder->string())) : QUrl();
 }
 
+QUrl SettingsWindowModel::rememberedFolder(const QString& purpose) const {
+  const auto location = platform::fromRawValue<FilePickerLocation>(purpose.toStdString());
+  if (!location) return {};
+  const auto folder = RememberedFolders(dependencies_.suite).rememberedDirectory(*location);
+  return folder ? QUrl::fromLocalFile(QString::fromStdString(folder->string())) : QUrl();
+}
+
+void SettingsWindowModel::rememberPick(const QString& purpose, const QUrl& picked) {
+  const auto location = platform::fromRawValue<FilePickerLocation>(purpose.toStdString());
+  if (!location || !picked.isLocalFile()) return;
+  RememberedFolders(dependencies_.suite).remember(*location, picked.toLocalFile().toStdString());
+}
+
 void SettingsWindowModel::requestTemplateRead(const QString& path) {
   if (path.isEmpty() || path == templateAwaitingConfirmation_) return;
   try {

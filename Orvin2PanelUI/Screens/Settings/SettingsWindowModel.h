@@ -189,6 +189,11 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   Q_INVOKABLE void cancelTemplateRead();
   QString templateAwaitingConfirmation() const { return templateAwaitingConfirmation_; }
   QUrl templateFolder() const;
+  // The folder remembered for the file pickers of `purpose` (a FilePickerLocation's raw value, say
+  // "trackPresetsFolder"), empty when there is none or the purpose is unknown; and remembering the
+  // folder that holds what such a picker picked.
+  Q_INVOKABLE QUrl rememberedFolder(const QString& purpose) const;
+  Q_INVOKABLE void rememberPick(const QString& purpose, const QUrl& picked);
   Q_INVOKABLE void done();
   // Escape in the window (not in a text field, no dialog up).
   Q_INVOKABLE void escapePressed();

@@ -21,6 +21,7 @@
 #include "tests/Support/TemporaryFolder.h"
 #include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingAnchor.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingAnchorRegistry.h"
@@ -123,10 +124,10 @@ class SettingsPanesViewTest : public testing::Test {
   std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
 
   // `helperVersion`: the build the helper answered with; empty: none answered yet.
-  void openWindow(std::string helperVersion = {}) {
+  void openWindow(std::string helperVersion = {}, std::string versionDetail = "2.1.0 (214)") {
     SettingsWindowModel::Dependencies dependencies{
         .settings = settings, .suite = suite, .clock = clock, .factoryDefaults = [] { return ImportDefaults{}; },
-        .versionDetail = "2.1.0 (214)", .helperVersion = std::move(helperVersion), .onDone = [] {}};
+        .versionDetail = std::move(versionDetail), .helperVersion = std::move(helperVersion), .onDone = [] {}};
     model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     host->attach(*model);
     model->open();
@@ -402,6 +403,48 @@ TEST_F(SettingsPanesViewTest, AChosenTemplateFileIsAskedAboutBeforeItIsRead) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !question->property("isPresented").toBool(); }, kPaneWait));
 }
 
+// The track-presets folder picker opens where the last track-presets folder was chosen, and a
+// pick remembers the folder around the chosen one.
+TEST_F(SettingsPanesViewTest, TheTrackPresetsFolderPickerStartsWhereTheLastPickWasMade) {
+  suite.remove(RememberedFolders::defaultsKey(FilePickerLocation::trackPresetsFolder));
+  openWindow();
+  testsupport::TemporaryFolder folder("preset-folder-pick");
+  const std::filesystem::path home = folder.path() / "home";
+  std::filesystem::create_directories(home / "Presets" / "Drums");
+  const QByteArray previousHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.string()));
+  model->paneService("settingsPanes")->setProperty("mode", 1);  // track presets
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("presetFolderButton"); }, kPaneWait));
+  auto* picker = qobject_cast<QQuickWindow*>(item("ImportSettingsPane")->findChild<QObject*>("presetFolderPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto in = [&](const QString& name) { return find(picker->contentItem(), name); };
+  const auto clickIn = [&](QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  };
+  const auto shownFolder = [&] { return in("pickerFolder")->property("text").toString(); };
+
+  reveal(item("presetFolderButton"));
+  click(item("presetFolderButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in("pickerEntry:Presets"); }, kPaneWait));
+  EXPECT_EQ(shownFolder(), "~") << "nothing remembered yet";
+  clickIn(in("pickerOpenFolder:Presets"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return in("pickerEntry:Drums") != nullptr; }, kPaneWait));
+  clickIn(in("pickerEntry:Drums"));
+  clickIn(in("pickerOpen"));
+  EXPECT_FALSE(picker->isVisible());
+  EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::optional<std::string>((home / "Presets" / "Drums").string()));
+  EXPECT_EQ(RememberedFolders(suite).rememberedDirectory(FilePickerLocation::trackPresetsFolder), home / "Presets");
+
+  click(item("presetFolderButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in("pickerEntry:Drums"); }, kPaneWait));
+  EXPECT_EQ(shownFolder(), "~/Presets") << "where the last pick was made";
+  clickIn(in("pickerCancel"));
+  qputenv("HOME", previousHome);
+  suite.remove(RememberedFolders::defaultsKey(FilePickerLocation::trackPresetsFolder));
+}
+
 // The Delete command of both category tables: the selected rows go, as with the minus button; typing
 // in a row's name field never deletes its row; the last category stays.
 TEST_F(SettingsPanesViewTest, TheDeleteKeyRemovesTheSelectedCategoriesButNeverTheLast) {
@@ -647,6 +690,18 @@ TEST_F(SettingsPanesViewTest, TheGeneralPaneSaysWhichVersionIsTheProductsAndWhic
     }
     closeWindow();
   }
+  // A version too long for the row stays on one line, shortened in the middle.
+  const std::string longVersion = "2.1.0 (214) " + std::string(300, 'x') + " build-end";
+  openWindow({}, longVersion);
+  model->selectSection("general");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("versionText"); }, kPaneWait));
+  const QString shownVersion = text("versionText");
+  EXPECT_TRUE(shownVersion.startsWith("2.1.0 (214) x")) << shownVersion.toStdString();
+  EXPECT_TRUE(shownVersion.endsWith("x build-end")) << shownVersion.toStdString();
+  EXPECT_TRUE(shownVersion.contains(QChar(0x2026))) << shownVersion.toStdString();
+  EXPECT_EQ(item("versionText")->property("lineCount").toInt(), 1);
+  EXPECT_LE(item("versionText")->mapToItem(view.get(), QPointF(item("versionText")->width(), 0)).x(), view->width());
+  closeWindow();
 }
 
 // The category tables keep a row's delegate while its category lives: what is typed into a name and

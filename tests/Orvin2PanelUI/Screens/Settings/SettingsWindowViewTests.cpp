@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManaging.h"
 #include "Orvin2PanelUI/PanelCore/PanelAccess.h"
@@ -195,6 +196,24 @@ class SettingsWindowViewTest : public testing::Test {
     }
     FAIL() << "no menu item " << title.toStdString();
   }
+  // The titles the presets menu shows, in order (its separators and hidden entries left out); the
+  // menu is closed again.
+  QStringList presetMenuTitles() {
+    click(item("presetMenuButton"));
+    QObject* menu = dialog("presetMenu");
+    QStringList titles;
+    if (menu == nullptr || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait)) return titles;
+    const int count = menu->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+      QQuickItem* entry = nullptr;
+      QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+      const QString title = entry ? entry->property("text").toString() : QString();
+      if (entry && entry->isVisible() && !title.isEmpty()) titles << title.trimmed();
+    }
+    QMetaObject::invokeMethod(menu, "close");
+    if (!QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, kWait)) titles << "(still open)";
+    return titles;
+  }
   void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
   void renameFirstCategory(const std::string& name) {
     ImportDefaults next = model->store().store().importDefaults();
@@ -270,6 +289,13 @@ TEST_F(SettingsWindowViewTest, TheAccountPaneLogsOutOnceAndClosesTheWindow) {
   EXPECT_EQ(item("accountEmail")->property("text").toString(), "<b>ada</b>@example.com");
   EXPECT_EQ(item("accountEmail")->property("textFormat").toInt(), Qt::PlainText);
   EXPECT_FALSE(item("accountStatus")->isVisible());
+  // Destructive, across the row, its label at the leading edge and red; the progress comes before it.
+  QQuickItem* logOut = item("logOutButton");
+  EXPECT_DOUBLE_EQ(logOut->width(), logOut->parentItem()->width());
+  EXPECT_GT(logOut->width(), 200.0);
+  QQuickItem* label = item("logOutLabel");
+  EXPECT_LT(label->mapToItem(logOut, QPointF()).x(), 20.0);
+  EXPECT_EQ(label->property("color").value<QColor>(), QColor("#ff453a"));
 
   click(item("logOutButton"));
   click(item("logOutButton"));
@@ -277,6 +303,7 @@ TEST_F(SettingsWindowViewTest, TheAccountPaneLogsOutOnceAndClosesTheWindow) {
   EXPECT_EQ(accountHelper.call(0).request.action, PanelAccountRequest::Action::signOut);
   EXPECT_FALSE(item("logOutButton")->isEnabled());
   EXPECT_TRUE(item("logOutProgress")->isVisible());
+  EXPECT_LT(item("logOutProgress")->x(), item("logOutLabel")->x());
   accountHelper.answer(0, PanelAccountReply::failed("Orvin Extension is not running. Reopen the panel and try again."));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("logOutFailure")->isVisible(); }, kWait));
   EXPECT_EQ(item("logOutFailure")->property("text").toString(), "Couldn't log out. Check your connection and try again.");
@@ -352,6 +379,19 @@ TEST_F(SettingsWindowViewTest, APickedTemplateIsReadOnlyOnceConfirmedAndTheCateg
   EXPECT_TRUE(QTest::qWaitFor([&] { return !presented("templateDecisionDialog"); }, kWait));
   EXPECT_EQ(loader->property("kept").toInt(), 1);
   EXPECT_EQ(loader->property("applied").toInt(), 0);
+}
+
+// "Delete Preset" follows "Save as Preset…" only while the library holds a preset to delete.
+TEST_F(SettingsWindowViewTest, ThePresetsMenuOffersDeletePresetOnlyWithAPreset) {
+  const QString save = QStringLiteral("Save as Preset\u2026");
+  const QString exportTitle = QStringLiteral("Export to File\u2026");
+  const QString importTitle = QStringLiteral("Import from File\u2026");
+  EXPECT_EQ(presetMenuTitles(), (QStringList{save, exportTitle, importTitle}));
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  EXPECT_EQ(presetMenuTitles(),
+            (QStringList{"Load preset", QStringLiteral("\u2713 Mix Stems"), save, "Delete Preset", exportTitle, importTitle}));
+  bar().deleteNamed("Mix Stems");
+  EXPECT_EQ(presetMenuTitles(), (QStringList{save, exportTitle, importTitle}));
 }
 
 TEST_F(SettingsWindowViewTest, EscapeAsksToUpdateTheChangedActivePresetAndSaveClosesWithAFlush) {
@@ -492,6 +532,47 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
 }
 
+// The General pane's "Choose…" opens in the default folder while one is set, else in the folder
+// remembered for it; a pick remembers the folder around the chosen one.
+TEST_F(SettingsWindowViewTest, TheDefaultFolderPickerStartsWhereTheLastPickWasMade) {
+  const std::filesystem::path home = folder.path() / "home";
+  std::filesystem::create_directories(home / "Start" / "Inner");
+  std::filesystem::create_directories(home / "Sessions" / "Exports");
+  std::optional<daemontest::ScopedEnvironment> homeFolder(std::in_place);
+  homeFolder->set("HOME", home.string());
+  RememberedFolders(suite).remember(FilePickerLocation::defaultFolderSetting, home / "Start" / "Inner");
+  click(item("sidebarRow_general"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("chooseDefaultFolder") != nullptr; }, kWait));
+  auto* picker = qobject_cast<QQuickWindow*>(view->findChild<QObject*>("defaultFolderPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto shownFolder = [&] { return in(picker, "pickerFolder")->property("text").toString(); };
+
+  click(item("chooseDefaultFolder"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:Inner"); }, kWait));
+  EXPECT_EQ(shownFolder(), "~/Start") << "no default folder yet: the remembered one";
+  clickIn(in(picker, "pickerUp"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shownFolder() == "~" && in(picker, "pickerEntry:Sessions"); }, kWait));
+  clickIn(in(picker, "pickerOpenFolder:Sessions"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return in(picker, "pickerEntry:Exports") != nullptr; }, kWait));
+  clickIn(in(picker, "pickerEntry:Exports"));
+  clickIn(in(picker, "pickerOpen"));
+  EXPECT_FALSE(picker->isVisible());
+  EXPECT_EQ(item("defaultFolderLabel")->property("text").toString(), "Exports");
+  EXPECT_EQ(RememberedFolders(suite).rememberedDirectory(FilePickerLocation::defaultFolderSetting), home / "Sessions");
+
+  click(item("chooseDefaultFolder"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, kWait));
+  EXPECT_EQ(shownFolder(), "~/Sessions/Exports") << "a default folder is set: it opens there";
+  clickIn(in(picker, "pickerCancel"));
+  click(item("clearDefaultFolder"));
+  click(item("chooseDefaultFolder"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:Exports"); }, kWait));
+  EXPECT_EQ(shownFolder(), "~/Sessions") << "cleared: where the last pick was made";
+  clickIn(in(picker, "pickerCancel"));
+  EXPECT_EQ(RememberedFolders(suite).rememberedDirectory(FilePickerLocation::defaultFolderSetting), home / "Sessions")
+      << "a cancelled picker remembers nothing";
+}
+
 // A picker shown again on the folder it listed before lists what the folder holds now, also when the
 // folder was replaced while the picker was closed (the new folder is one nobody watches).
 TEST_F(SettingsWindowViewTest, APresetPickerShownAgainListsTheFolderAsItIsNow) {
@@ -619,6 +700,20 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
   ASSERT_TRUE(QTest::qWaitFor([&] { return inPicker("pickerEntry:First") != nullptr; }, kWait));
   EXPECT_EQ(inPicker("pickerEntry:notes.txt"), nullptr) << "folders only";
   EXPECT_EQ(picker->property("acceptLabel").toString(), "Export");
+  EXPECT_EQ(inPicker("pickerMessage")->property("text").toString(), "Choose where to save the diagnostics ZIP.");
+  EXPECT_TRUE(inPicker("pickerMessage")->isVisible());
+  // "New Folder" asks for a name and makes the folder in the listed one, selected.
+  clickIn(inPicker("pickerNewFolder"));
+  QQuickItem* name = inPicker("pickerName");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return name->isVisible() && name->hasActiveFocus(); }, kWait));
+  EXPECT_EQ(name->property("text").toString(), "New Folder");
+  for (const char c : std::string("Reports")) QTest::keyClick(picker, c);
+  clickIn(inPicker("pickerNewFolder"));
+  EXPECT_TRUE(std::filesystem::is_directory(logs / "Reports"));
+  EXPECT_FALSE(name->isVisible());
+  EXPECT_EQ(picker->property("chosen").toStringList(),
+            QStringList{QUrl::fromLocalFile(QString::fromStdString((logs / "Reports").string())).toString()});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inPicker("pickerEntry:Reports") != nullptr; }, kWait));
   clickIn(inPicker("pickerEntry:First"));
   clickIn(inPicker("pickerOpen"));
   EXPECT_FALSE(picker->isVisible());
