@@ -161,6 +161,12 @@ class SettingsPanesViewTest : public testing::Test {
     QQuickItem* found = item(name);
     return found ? found->property("text").toString() : QString();
   }
+  // A click on `target` in whichever window shows it (a file picker is a window of its own).
+  static void clickIn(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, {},
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
   void click(QQuickItem* target) {
     ASSERT_NE(target, nullptr);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -380,11 +386,6 @@ TEST_F(SettingsPanesViewTest, AChosenTemplateFileIsAskedAboutBeforeItIsRead) {
   auto* picker = qobject_cast<QQuickWindow*>(row->findChild<QObject*>("templateFilePicker"));
   ASSERT_NE(picker, nullptr);
   const auto in = [&](const QString& name) { return find(picker->contentItem(), name); };
-  const auto clickIn = [&](QQuickItem* target) {
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target->window(), Qt::LeftButton, {},
-                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-  };
   reveal(item("chooseTemplateButton"));
   click(item("chooseTemplateButton"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in("pickerEntry:Templates"); }, kPaneWait));
@@ -418,11 +419,6 @@ TEST_F(SettingsPanesViewTest, TheTrackPresetsFolderPickerStartsWhereTheLastPickW
   auto* picker = qobject_cast<QQuickWindow*>(item("ImportSettingsPane")->findChild<QObject*>("presetFolderPicker"));
   ASSERT_NE(picker, nullptr);
   const auto in = [&](const QString& name) { return find(picker->contentItem(), name); };
-  const auto clickIn = [&](QQuickItem* target) {
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target->window(), Qt::LeftButton, {},
-                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-  };
   const auto shownFolder = [&] { return in("pickerFolder")->property("text").toString(); };
 
   reveal(item("presetFolderButton"));
