@@ -65,6 +65,9 @@ set(panel_qml_icons
   Controls/icons/stop.circle.fill.svg
   Controls/icons/tray.svg
   Controls/icons/trash.svg
+  Controls/icons/pencil.svg
+  Controls/icons/star.svg
+  Controls/icons/star.slash.svg
   Controls/icons/waveform.svg
   Controls/icons/xmark.circle.fill.svg
   Controls/icons/xmark.circle.svg

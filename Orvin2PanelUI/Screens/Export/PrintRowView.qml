@@ -123,6 +123,25 @@ Item {
         draftName = storedName
         isEditingName = true
     }
+    // Starting this print's preview closes its track list; the controller then starts, pauses,
+    // resumes or stops it.
+    function togglePreview() {
+        if (!isPreviewed) isTracksExpanded = false
+        preview.toggle(printId)
+    }
+    // The bar folds away first; the list closes the preview once it has (at once with reduced motion).
+    property bool isClosingPreview: false
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    onShowsPreviewBarChanged: if (!showsPreviewBar) isClosingPreview = false
+    function closePreview() {
+        isClosingPreview = true
+        screen.closePreviewAfterCollapse(printId, reduceMotion)
+    }
+    // The chip: opening the track list closes this print's preview bar.
+    function toggleTracks() {
+        isTracksExpanded = !isTracksExpanded
+        if (isTracksExpanded) preview.closePanel(printId)
+    }
     function openPrintMenu() {
         printMenuLoader.active = true
         printMenuLoader.item.popup()
@@ -354,7 +373,7 @@ Item {
                                 enabled: row.hasTracks || row.isMini
                                 onClicked: {
                                     if (row.isMini) row.isSettingsExpanded = !row.isSettingsExpanded
-                                    else row.isTracksExpanded = !row.isTracksExpanded
+                                    else row.toggleTracks()
                                 }
                             }
                         }
@@ -620,54 +639,16 @@ Item {
                         }
                     }
                     Item { visible: !row.isMini; width: row.wideSource ? 16 : 8; height: 1 }
-                    // The preview and the menu, which the tour points at on the print it made last.
-                    // The compact line keeps them within the width its name column leaves them
+                    // The menu and the preview, which the tour points at on the print it made last: the
+                    // wide row shows the menu and then the play square, 12 apart; the compact line the
+                    // play square and then the menu, within the width its name column leaves them
                     // (PrintCompactLine::kNameColumnChrome): 22 points each, 6 apart after the line's 10.
                     Row {
                         objectName: "printActions:" + row.name
                         OnboardingAnchor.id: row.onboardingFocus ? "exportPrintActions" : ""
-                        spacing: row.isMini ? 6 : line.spacing
+                        spacing: row.isMini ? 6 : 12
+                        layoutDirection: row.isMini ? Qt.RightToLeft : Qt.LeftToRight
                         anchors.verticalCenter: parent.verticalCenter
-                        // Preview in Pro Tools: plays, pauses and resumes this print; a spinner while
-                        // its preview loads.
-                        Item {
-                            id: playButton
-                            objectName: "playButton"
-                            readonly property bool loading: row.isPreviewed && row.preview.phase === 1
-                            readonly property string help: row.isPreviewed && row.preview.isPlaying ? "Pause preview"
-                                                           : row.isPreviewed && row.preview.isPaused ? "Resume preview"
-                                                           : "Preview this print"
-                            width: row.isMini ? 22 : 24
-                            height: 22
-                            anchors.verticalCenter: parent.verticalCenter
-                            Accessible.role: Accessible.Button
-                            Accessible.name: help
-                            PanelIcon {
-                                visible: !playButton.loading
-                                anchors.centerIn: parent
-                                symbol: row.isPreviewed && row.preview.isPlaying ? "pause.fill" : "play.fill"
-                                size: 13
-                                opacity: row.isPreviewed || playArea.containsMouse || row.isHover ? 1 : 0.55
-                            }
-                            PanelSpinner {
-                                objectName: "playSpinner"
-                                visible: playButton.loading
-                                running: visible
-                                anchors.centerIn: parent
-                                width: 13
-                                height: 13
-                                color: row.theme ? row.theme.primaryText : "white"
-                            }
-                            ToolTip.visible: playArea.containsMouse
-                            ToolTip.delay: 600
-                            ToolTip.text: help
-                            MouseArea {
-                                id: playArea
-                                anchors.fill: parent
-                                hoverEnabled: true
-                                onClicked: row.preview.toggle(row.printId)
-                            }
-                        }
                         // Actions.
                         Item {
                             objectName: "overflowMenuButton"
@@ -676,12 +657,11 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.role: Accessible.Button
                             Accessible.name: "More actions"
-                            PanelLabel {
+                            PanelIcon {
                                 anchors.centerIn: parent
-                                theme: row.theme
-                                secondary: true
-                                font.pixelSize: 15
-                                text: "\u22EF"
+                                symbol: "ellipsis.circle"
+                                size: 15
+                                opacity: 0.7
                             }
                             ToolTip.visible: moreArea.containsMouse
                             ToolTip.delay: 600
@@ -691,6 +671,48 @@ Item {
                                 anchors.fill: parent
                                 hoverEnabled: true
                                 onClicked: row.openPrintMenu()
+                            }
+                        }
+                        // Preview in Pro Tools: plays, pauses and resumes this print; a spinner while
+                        // its preview loads. A square filled with the accent, its glyph white.
+                        Rectangle {
+                            id: playButton
+                            objectName: "playButton"
+                            readonly property bool loading: row.isPreviewed && row.preview.phase === 1
+                            readonly property string help: row.isPreviewed && row.preview.isPlaying ? "Pause preview"
+                                                           : row.isPreviewed && row.preview.isPaused ? "Resume preview"
+                                                           : "Preview this print"
+                            width: row.isMini ? 22 : 30
+                            height: width
+                            radius: row.isMini ? 6 : 8
+                            color: row.accent
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.role: Accessible.Button
+                            Accessible.name: help
+                            PanelIcon {
+                                objectName: "playGlyph"
+                                visible: !playButton.loading
+                                anchors.centerIn: parent
+                                symbol: row.isPreviewed && row.preview.isPlaying ? "pause.fill" : "play.fill"
+                                size: row.isMini ? 10 : 13
+                            }
+                            PanelSpinner {
+                                objectName: "playSpinner"
+                                visible: playButton.loading
+                                running: visible
+                                anchors.centerIn: parent
+                                width: row.isMini ? 10 : 13
+                                height: width
+                                color: "white"
+                            }
+                            ToolTip.visible: playArea.containsMouse
+                            ToolTip.delay: 600
+                            ToolTip.text: help
+                            MouseArea {
+                                id: playArea
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                onClicked: row.togglePreview()
                             }
                         }
                     }
@@ -755,16 +777,28 @@ Item {
                     }
                 }
                 // The preview bar of this print, while the list's preview shows it.
-                Loader {
-                    objectName: "previewBarLoader"
-                    active: row.showsPreviewBar
+                Item {
+                    objectName: "previewBarHolder"
                     width: content.width
-                    sourceComponent: Component {
-                        PrintPreviewBarView {
-                            width: content.width
-                            theme: row.theme
-                            controller: row.preview
-                            onClose: row.preview.closePanel(row.printId)
+                    height: row.showsPreviewBar && !row.isClosingPreview && barLoader.item ? barLoader.item.implicitHeight : 0
+                    clip: true
+                    // Only the fold that closes the preview moves; the bar comes in at its height.
+                    Behavior on height {
+                        enabled: !row.reduceMotion && row.isClosingPreview
+                        NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
+                    }
+                    Loader {
+                        id: barLoader
+                        objectName: "previewBarLoader"
+                        active: row.showsPreviewBar
+                        width: content.width
+                        sourceComponent: Component {
+                            PrintPreviewBarView {
+                                width: content.width
+                                theme: row.theme
+                                controller: row.preview
+                                onClose: row.closePreview()
+                            }
                         }
                     }
                 }
@@ -855,20 +889,25 @@ Item {
                 theme: row.theme
                 id: printMenu
                 objectName: "printMenu"
-                MenuItem {
+                PanelMenuItem {
                     objectName: "editPrintMenuItem"
+                    symbol: "pencil"
                     text: "Edit Print"
                     onTriggered: row.screen.edit(row.printId)
                 }
-                MenuItem {
+                PanelMenuItem {
+                    objectName: "favoriteMenuItem"
                     visible: row.favorite || row.hasCategories
                     height: visible ? implicitHeight : 0
+                    symbol: row.favorite ? "star.slash" : "star"
                     text: row.favorite ? "Remove from Favorite Prints" : "Save as Favorite Print"
                     onTriggered: row.screen.toggleFavorite(row.printId)
                 }
                 MenuSeparator {}
-                MenuItem {
+                PanelMenuItem {
                     objectName: "deleteMenuItem"
+                    symbol: "trash"
+                    destructive: true
                     text: row.deleteMenuLabel
                     onTriggered: row.isConfirmingDelete = true
                 }

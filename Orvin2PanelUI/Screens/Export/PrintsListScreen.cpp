@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
@@ -310,6 +311,17 @@ void PrintsListScreen::chooseSource(const QString& id, int entry) {
   if (entry < 0 || entry >= static_cast<int>(options.size())) return;
   const auto written = PrintSourceOptions::written(options[static_cast<std::size_t>(entry)], *print, project);
   model_.setMixSource(written, platform::Uuid(print->id));
+}
+
+void PrintsListScreen::closePreviewAfterCollapse(const QString& id, bool atOnce) {
+  if (atOnce) {
+    preview_->closePanel(id);
+    return;
+  }
+  // The preview is the list's own; it outlives the timers, which go with the screen.
+  timers_->startAfter(kPreviewCollapseTime, [preview = QPointer<PrintPreviewController>(preview_), id] {
+    if (preview) preview->closePanel(id);
+  });
 }
 
 void PrintsListScreen::beginCreate() {

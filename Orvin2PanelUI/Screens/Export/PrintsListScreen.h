@@ -69,6 +69,8 @@ class PrintsListScreen : public QObject {
   // the middle and outlines it, for kOutlineTime.
   static constexpr std::chrono::milliseconds kRevealDelay{350};
   static constexpr std::chrono::milliseconds kOutlineTime{1600};
+  // A row's preview bar folds away for this long before its preview is closed.
+  static constexpr std::chrono::milliseconds kPreviewCollapseTime{280};
   static constexpr std::string_view kReloadHelp =
       "Clear this session\u2019s custom prints and read the session open in Pro Tools.";
 
@@ -108,6 +110,10 @@ class PrintsListScreen : public QObject {
   // has no routes (the entries are then empty)}.
   Q_INVOKABLE QVariantMap sourceMenu(const QString& id, bool compact) const;
   Q_INVOKABLE void chooseSource(const QString& id, int entry);
+  // A row's bar close: the preview of print `id` is closed once the bar has folded away
+  // (kPreviewCollapseTime; at once when `atOnce`, motion being reduced). Should another print's bar
+  // be open by then, nothing is closed.
+  Q_INVOKABLE void closePreviewAfterCollapse(const QString& id, bool atOnce);
   // Opens the print editor on a new print.
   Q_INVOKABLE void beginCreate();
   // The print shortcuts' note beside "Create Custom Print": one {title, keys} per action in order,

@@ -640,10 +640,60 @@ TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStop
   EXPECT_GT(accentPixels(), 0);
   EXPECT_EQ(help(), "Resume preview");
 
+  // Stop folds the bar away first; the preview is closed once it has, 280 ms later on the clock.
   click(item("previewStop"));
+  EXPECT_EQ(preview().panelPrintId(), printNamed("Drums").id) << "the bar folds before the preview closes";
+  clock.advance(PrintsListScreen::kPreviewCollapseTime);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !preview().panelPrintId().has_value(); }, 5000));
   settle();
   EXPECT_EQ(item("previewBar"), nullptr);
   EXPECT_EQ(tracksNow(), before);
+}
+
+// The wide row's actions: the overflow menu, then the play square (30 points, radius 8, filled with
+// the accent), 12 apart. Opening the track list closes the print's preview bar; starting a preview
+// closes the track list. The menu's entries carry their symbols, the delete entry in red.
+TEST_F(PrintPreviewViewTest, TheRowsPlaySquareTrackListAndMenuWorkTogether) {
+  start();
+  addDrumsPrint("00:01:05:00");
+  show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("printRow:Drums") != nullptr; }, 5000));
+  QQuickItem* row = item("printRow:Drums");
+  QQuickItem* play = ::testsupport::findQuickItem(row, "playButton");
+  QQuickItem* more = ::testsupport::findQuickItem(row, "overflowMenuButton");
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(more, nullptr);
+  EXPECT_DOUBLE_EQ(play->width(), 30.0);
+  EXPECT_DOUBLE_EQ(play->height(), 30.0);
+  EXPECT_DOUBLE_EQ(play->property("radius").toDouble(), 8.0);
+  EXPECT_EQ(play->property("color").value<QColor>(), theme.accent());
+  EXPECT_DOUBLE_EQ(play->x() - (more->x() + more->width()), 12.0) << "the menu, then the play square";
+
+  const auto tracksOpen = [&] { return row->property("isTracksExpanded").toBool(); };
+  click(::testsupport::findQuickItem(row, "tracksChip"));
+  ASSERT_TRUE(tracksOpen());
+  click(play);
+  EXPECT_FALSE(tracksOpen()) << "starting a preview closes the track list";
+  drive([&] { return preview().isPlaying() && preview().isSettled(); });
+  ASSERT_EQ(preview().panelPrintId(), printNamed("Drums").id);
+  click(::testsupport::findQuickItem(row, "tracksChip"));
+  EXPECT_TRUE(tracksOpen());
+  EXPECT_FALSE(preview().panelPrintId().has_value()) << "opening the track list closes the preview bar";
+  settle();
+  EXPECT_EQ(tracksNow(), before);
+
+  QMetaObject::invokeMethod(row, "openPrintMenu");
+  QObject* menu = row->findChild<QObject*>("printMenu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+  std::vector<std::string> entries;
+  for (const char* name : {"editPrintMenuItem", "favoriteMenuItem", "deleteMenuItem"}) {
+    QObject* entry = menu->findChild<QObject*>(name);
+    ASSERT_NE(entry, nullptr) << name;
+    entries.push_back(entry->property("symbol").toString().toStdString() + (entry->property("destructive").toBool() ? " (destructive)" : ""));
+  }
+  EXPECT_THAT(entries, ElementsAre("pencil", "star", "trash (destructive)"));
+  QMetaObject::invokeMethod(menu, "close");
 }
 
 // Opening the print editor, from the create row or a row's edit, is a way out of the preview: it
