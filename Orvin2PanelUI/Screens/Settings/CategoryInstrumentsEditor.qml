@@ -122,18 +122,18 @@ Popup {
                         anchors.bottom: parent.bottom
                         text: modelData.heading !== undefined ? modelData.heading : ""
                     }
+                    // A library row claims its word with a click anywhere on it; a claimed row is only
+                    // a label, and its minus button alone stops claiming the word.
                     AbstractButton {
                         id: wordButton
                         objectName: "word:" + (modelData.display !== undefined ? modelData.display : modelData.name)
                         visible: modelData.heading === undefined
                         anchors.fill: parent
+                        enabled: editor.onLibrary
                         ToolTip.text: editor.wordHelp(modelData)
-                        ToolTip.visible: hovered && ToolTip.text.length > 0
+                        ToolTip.visible: editor.onLibrary && hovered && ToolTip.text.length > 0
                         ToolTip.delay: 800
-                        onClicked: {
-                            if (editor.onLibrary) editor.panes.claimLibraryWord(editor.categoryId, modelData.word)
-                            else editor.panes.stopClaiming(editor.categoryId, modelData.id)
-                        }
+                        onClicked: editor.panes.claimLibraryWord(editor.categoryId, modelData.word)
                         PanelLabel {
                             theme: editor.theme
                             anchors.verticalCenter: parent.verticalCenter
@@ -141,11 +141,30 @@ Popup {
                                   + (modelData.owner ? "   in " + modelData.owner : "")
                         }
                         PanelIcon {
+                            visible: editor.onLibrary
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             size: 14
                             opacity: 0.6
-                            symbol: editor.onLibrary ? (modelData.owner ? "arrow.left.circle" : "plus.circle") : "minus.circle"
+                            symbol: modelData.owner ? "arrow.left.circle" : "plus.circle"
+                        }
+                    }
+                    AbstractButton {
+                        objectName: "stopClaiming:" + modelData.name
+                        visible: !editor.onLibrary && modelData.heading === undefined
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 20
+                        height: 20
+                        Accessible.name: editor.wordHelp(modelData)
+                        ToolTip.text: editor.wordHelp(modelData)
+                        ToolTip.visible: hovered && ToolTip.text.length > 0
+                        ToolTip.delay: 800
+                        onClicked: editor.panes.stopClaiming(editor.categoryId, modelData.id)
+                        contentItem: PanelIcon {
+                            size: 14
+                            opacity: 0.6
+                            symbol: "minus.circle"
                         }
                     }
                 }

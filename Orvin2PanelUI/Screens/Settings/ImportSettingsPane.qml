@@ -16,6 +16,15 @@ Flickable {
     readonly property int revision: panes ? panes.revision : 0
     // The selected categories' ids.
     property var selectedIds: []
+    // What the table's Destination column edits follows the placement mode (output, track preset,
+    // template track); a change of it rebuilds the table from scratch, which forgets its selection
+    // and whatever its rows had open.
+    readonly property int destinationKind: panes ? panes.mode : 0
+    onDestinationKindChanged: {
+        selectedIds = []
+        importTable.model = null
+        importTable.model = Qt.binding(() => importPane.panes ? importPane.panes.importRows : null)
+    }
     contentHeight: column.implicitHeight + 40
     clip: true
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -302,18 +311,50 @@ Flickable {
                                 onTextEdited: importPane.panes.setImportName(importRow.categoryId, text)
                             }
                         }
+                        // The claimed words' count; its chevron and a faint fill show while the pointer is
+                        // over it or its editor is open.
                         AbstractButton {
+                            id: elementsCell
                             objectName: "elementsCell"
+                            readonly property bool lit: hovered || wordsEditor.visible
                             width: 60
                             height: 24
                             anchors.verticalCenter: parent.verticalCenter
+                            hoverEnabled: true
                             Accessible.name: importRow.elementCount + " elements"
                             ToolTip.text: importRow.elementCount > 0 ? "The musical elements this category claims — click to edit"
                                           : "This category claims no elements, so no track lands in it and it prints nothing — click to add some"
                             ToolTip.visible: hovered
                             onClicked: wordsEditor.open()
-                            PanelLabel { theme: importPane.theme; anchors.verticalCenter: parent.verticalCenter
-                                         text: String(importRow.elementCount) + "  ˅" }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            background: Rectangle {
+                                objectName: "elementsCellFill"
+                                radius: 5
+                                readonly property color ink: importPane.theme ? importPane.theme.primaryText : "white"
+                                color: Qt.rgba(ink.r, ink.g, ink.b, elementsCell.lit ? 0.07 : 0)
+                                Behavior on color {
+                                    enabled: !(importPane.theme && importPane.theme.reduceMotion)
+                                    ColorAnimation { duration: 120; easing.type: Easing.OutQuad }
+                                }
+                            }
+                            Row {
+                                x: 5
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 3
+                                PanelLabel { theme: importPane.theme; anchors.verticalCenter: parent.verticalCenter
+                                             text: String(importRow.elementCount) }
+                                PanelIcon {
+                                    objectName: "elementsChevron"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    symbol: "chevron.down"
+                                    size: 10
+                                    opacity: elementsCell.lit ? 0.6 : 0
+                                    Behavior on opacity {
+                                        enabled: !(importPane.theme && importPane.theme.reduceMotion)
+                                        NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
+                                    }
+                                }
+                            }
                             CategoryInstrumentsEditor {
                                 id: wordsEditor
                                 y: parent.height

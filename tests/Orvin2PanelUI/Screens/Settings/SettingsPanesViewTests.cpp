@@ -443,6 +443,34 @@ TEST_F(SettingsPanesViewTest, TheTrackPresetsFolderPickerStartsWhereTheLastPickW
 
 // The Delete command of both category tables: the selected rows go, as with the minus button; typing
 // in a row's name field never deletes its row; the last category stays.
+// A change of the placement mode changes what the Destination column edits and rebuilds the table:
+// its selection is gone. The strip settings button shows the sliders symbol, no text.
+TEST_F(SettingsPanesViewTest, AModeChangeRebuildsTheCategoryTableAndForgetsItsSelection) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(2);
+  defaults.categories[0].id = "one";
+  defaults.categories[0].name = "One";
+  defaults.categories[0].stripSilence = true;
+  defaults.categories[1].id = "two";
+  defaults.categories[1].name = "Two";
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Two") != nullptr; }, kPaneWait));
+  QQuickItem* strip = find(item("importRow:One"), "stripSettingsButton");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->property("symbol").toString(), "slider.horizontal.3");
+  EXPECT_EQ(strip->property("text").toString(), "");
+  reveal(item("importRow:Two"));
+  QQuickItem* row = item("importRow:Two");
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  ASSERT_TRUE(item("importRow:Two")->property("selected").toBool());
+
+  panes()->setMode(1);  // track presets: the column picks presets
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Two") != nullptr; }, kPaneWait));
+  EXPECT_FALSE(item("importRow:Two")->property("selected").toBool());
+  panes()->setMode(0);
+}
+
 TEST_F(SettingsPanesViewTest, TheDeleteKeyRemovesTheSelectedCategoriesButNeverTheLast) {
   openWindow();
   ImportDefaults defaults = store().importDefaults();
@@ -787,7 +815,16 @@ TEST_F(SettingsPanesViewTest, TheInstrumentWordsEditorSeparatesBuiltInFromOwnWor
     return texts;
   };
   EXPECT_EQ(listed(), (QStringList{"# Built-in", "Shaker", "# Custom", "Tin Can"}));
-  EXPECT_EQ(helpOf(find(list, "word:Tin Can")).toStdString(), "Stop claiming “Tin Can”");
+  EXPECT_EQ(helpOf(find(list, "stopClaiming:Tin Can")).toStdString(), "Stop claiming “Tin Can”");
+  // A claimed row is no button: only its minus button stops claiming the word.
+  click(find(list, "word:Shaker"));
+  EXPECT_EQ(store().importDefaults().categories[0].instruments.size(), 2u) << "a click on the row removes nothing";
+  click(find(list, "stopClaiming:Shaker"));
+  ASSERT_EQ(store().importDefaults().categories[0].instruments.size(), 1u);
+  EXPECT_EQ(store().importDefaults().categories[0].instruments[0].name, "Tin Can");
+  defaults.categories[0].instruments = {InstrumentType{"shaker", "Shaker", false}, InstrumentType{"Tin Can", "Tin Can", true}};
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listed().size() == 4; }, kPaneWait));
   EXPECT_FALSE(shown("clearWordSearch"));
 
   click(item("wordSearch"));

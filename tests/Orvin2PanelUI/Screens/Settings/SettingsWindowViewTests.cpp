@@ -303,7 +303,8 @@ TEST_F(SettingsWindowViewTest, TheAccountPaneLogsOutOnceAndClosesTheWindow) {
   EXPECT_EQ(accountHelper.call(0).request.action, PanelAccountRequest::Action::signOut);
   EXPECT_FALSE(item("logOutButton")->isEnabled());
   EXPECT_TRUE(item("logOutProgress")->isVisible());
-  EXPECT_LT(item("logOutProgress")->x(), item("logOutLabel")->x());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("logOutProgress")->x() < item("logOutLabel")->x(); }, kWait))
+      << "the progress comes before the label";
   accountHelper.answer(0, PanelAccountReply::failed("Orvin Extension is not running. Reopen the panel and try again."));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("logOutFailure")->isVisible(); }, kWait));
   EXPECT_EQ(item("logOutFailure")->property("text").toString(), "Couldn't log out. Check your connection and try again.");
