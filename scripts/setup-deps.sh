@@ -37,6 +37,8 @@ PACKAGES=(
   # host opens them on, a virtual X server for the tests run on X11, and the fonts they are drawn in
   qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript qt6-qpa-plugins
   xvfb xauth fonts-dejavu-core
+  # the keyboard layout the user types with, read from the X server, for naming shortcut keys
+  libx11-dev
   # the panel's list of audio output devices (PipeWire's registry); the diagnostics collector's
   # archives
   libpipewire-0.3-dev zip

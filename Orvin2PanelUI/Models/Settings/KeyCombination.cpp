@@ -1,8 +1,10 @@
 #include "Orvin2PanelUI/Models/Settings/KeyCombination.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
+#include "Platform/Events/CurrentKeyLayout.h"
 #include "Platform/Events/KeyLayout.h"
 #include "Platform/Text/CaseMapping.h"
 #include "Platform/Text/Utf8.h"
@@ -63,12 +65,18 @@ std::string KeyCombination::modifierGlyphs() const {
 }
 
 std::string KeyCombination::keyName(std::int64_t keyCode) {
+  // Asked afresh each time: the user may switch layouts while the panel runs.
+  const std::optional<platform::KeyLayout> current = platform::currentKeyLayout();
+  return keyName(keyCode, current ? *current : platform::KeyLayout::usAnsi());
+}
+
+std::string KeyCombination::keyName(std::int64_t keyCode, const platform::KeyLayout& layout) {
   for (const auto& [code, name] : kNamedKeys) {
     if (code == keyCode) return std::string(name);
   }
   if (keyCode >= 0 && keyCode < static_cast<std::int64_t>(platform::KeyLayout::kKeyCount)) {
     const std::u16string character =
-        platform::KeyLayout::usAnsi().translate(static_cast<platform::KeyCode>(keyCode), /*shift=*/false);
+        layout.translate(static_cast<platform::KeyCode>(keyCode), /*shift=*/false);
     bool showable = !character.empty();
     std::string text;
     for (const char16_t unit : character) {

@@ -7,13 +7,19 @@
 // keypad flags are not part of a combination). On this platform the key monitor hands Ctrl in as
 // Command, Alt as Option and Meta as Control, so stored bindings mean the same keys everywhere.
 //
-// A plain value. keyName() reads the US layout table (platform::KeyLayout::usAnsi()).
+// A plain value. keyName() asks the keyboard layout in use at each call (platform::currentKeyLayout(),
+// the US table, platform::KeyLayout::usAnsi(), when there is none), so a change of layout shows at
+// once.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "Platform/Events/EventFlags.h"
+
+namespace platform {
+class KeyLayout;
+}
 
 namespace orvin2 {
 
@@ -38,9 +44,12 @@ struct KeyCombination {
   // "Ctrl", Option "Alt", Shift "Shift", Control "Super" ("Ctrl+Alt+"); empty for none.
   std::string modifierGlyphs() const;
   // The name of key `keyCode`: a word for the named keys (Return "Return", Space "Space",
-  // Left Arrow "Left", …), else the character the US layout gives the key without modifiers, upper
-  // case ("C"), else "Key " and the code ("Key 110"). Never fails.
+  // Left Arrow "Left", …), else the character the layout in use gives the key without modifiers,
+  // upper case ("C"; "Z" for the key a German layout puts Z on), else "Key " and the code
+  // ("Key 110"). Never fails.
   static std::string keyName(std::int64_t keyCode);
+  // The same in `layout`.
+  static std::string keyName(std::int64_t keyCode, const platform::KeyLayout& layout);
   // modifierGlyphs() immediately followed by keyName(keyCode): "Ctrl+Alt+C".
   std::string displayText() const;
 

@@ -1,5 +1,6 @@
 // KeyLayout: the US table, and the character → (key, Shift) map built from it by the typing
 // rules (unshifted pass first, lower codes first, dead keys and multi-unit output skipped).
+#include "Platform/Events/CurrentKeyLayout.h"
 #include "Platform/Events/KeyLayout.h"
 
 #include <gtest/gtest.h>
@@ -105,5 +106,22 @@ TEST(KeyLayoutTest, OnlyOneUnitThatIsNoSurrogateMakesAnEntry) {
   EXPECT_TRUE(KeyLayout().characterMap().empty()) << "no layout data: everything through the payload";
 }
 
+// The X server's keyboard map is read over the physical keys: each virtual key code's X key code
+// (the evdev scan code + 8), and the characters X key symbols stand for.
+TEST(CurrentKeyLayoutTest, KeyCodesAndSymbolsOfTheXServer) {
+  EXPECT_EQ(x11KeyCode(0), 38u);   // A
+  EXPECT_EQ(x11KeyCode(6), 52u);   // Z
+  EXPECT_EQ(x11KeyCode(16), 29u);  // Y
+  EXPECT_EQ(x11KeyCode(49), 65u);  // Space
+  EXPECT_EQ(x11KeyCode(122), 0u) << "a function key is not read";
+  EXPECT_EQ(x11SymbolText(0x61), u"a");
+  EXPECT_EQ(x11SymbolText(0xe9), u"\u00e9");
+  EXPECT_EQ(x11SymbolText(0x10020ac), u"\u20ac");
+  EXPECT_EQ(x11SymbolText(0x101f600), u"\U0001f600");
+  EXPECT_EQ(x11SymbolText(0xfe51), u"") << "a dead key types nothing";
+  EXPECT_EQ(x11SymbolText(0), u"");
+}
+
 }  // namespace
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Orvin2PanelUI/Models/Settings/PrintShortcutBindings.h"
+#include "Platform/Events/CurrentKeyLayout.h"
 #include "Platform/Logging/LogCapture.h"
 
 namespace orvin2 {
@@ -56,6 +57,24 @@ TEST(KeyCombinationTest, GlyphsAndNames) {
     EXPECT_EQ(c.combination.modifierGlyphs(), c.glyphs) << c.display;
     EXPECT_EQ(c.combination.displayText(), c.display);
   }
+}
+
+// A key is named by the layout it is asked in: with a German layout the key the US layout puts Z
+// on types Y, and the other way round; named keys keep their words; a key the layout leaves dead
+// has no character to show.
+TEST(KeyCombinationTest, KeysAreNamedByTheLayoutInUse) {
+  platform::KeyLayout::Table table = platform::KeyLayout::usAnsi().table();
+  std::swap(table[6], table[16]);  // Z and Y
+  const platform::KeyLayout german = platform::KeyLayout(table).withDeadKey(50);
+  EXPECT_EQ(KeyCombination::keyName(6, german), "Y");
+  EXPECT_EQ(KeyCombination::keyName(16, german), "Z");
+  EXPECT_EQ(KeyCombination::keyName(8, german), "C");
+  EXPECT_EQ(KeyCombination::keyName(50, german), "Key 50") << "a dead key";
+  EXPECT_EQ(KeyCombination::keyName(49, german), "Space");
+  EXPECT_EQ(KeyCombination::keyName(6, platform::KeyLayout::usAnsi()), "Z");
+  // Without an X server to ask, the US layout names the keys.
+  const auto current = platform::currentKeyLayout();
+  EXPECT_EQ(KeyCombination::keyName(6), KeyCombination::keyName(6, current ? *current : platform::KeyLayout::usAnsi()));
 }
 
 TEST(PrintShortcutActionTest, RawValuesAndTitlesInOrder) {
