@@ -173,6 +173,18 @@ class SettingsPanesViewTest : public testing::Test {
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
   }
   SettingsStore& store() { return model->store().store(); }
+  // The import categories become the two given by id and name; the first strips silence when asked.
+  void storeTwoCategories(std::pair<const char*, const char*> first, std::pair<const char*, const char*> second,
+                          bool firstStrips = false) {
+    ImportDefaults defaults = store().importDefaults();
+    defaults.categories.resize(2);
+    defaults.categories[0].id = first.first;
+    defaults.categories[0].name = first.second;
+    defaults.categories[0].stripSilence = firstStrips;
+    defaults.categories[1].id = second.first;
+    defaults.categories[1].name = second.second;
+    store().setImportDefaults(defaults);
+  }
   SettingsPanesModel* panes() { return qobject_cast<SettingsPanesModel*>(model->paneService("settingsPanes")); }
   // The Export pane over a template with the routing folder "Bus 1" beside the open session's two
   // folders, once all three are offered.
@@ -441,20 +453,11 @@ TEST_F(SettingsPanesViewTest, TheTrackPresetsFolderPickerStartsWhereTheLastPickW
   suite.remove(RememberedFolders::defaultsKey(FilePickerLocation::trackPresetsFolder));
 }
 
-// The Delete command of both category tables: the selected rows go, as with the minus button; typing
-// in a row's name field never deletes its row; the last category stays.
 // A change of the placement mode changes what the Destination column edits and rebuilds the table:
 // its selection is gone. The strip settings button shows the sliders symbol, no text.
 TEST_F(SettingsPanesViewTest, AModeChangeRebuildsTheCategoryTableAndForgetsItsSelection) {
   openWindow();
-  ImportDefaults defaults = store().importDefaults();
-  defaults.categories.resize(2);
-  defaults.categories[0].id = "one";
-  defaults.categories[0].name = "One";
-  defaults.categories[0].stripSilence = true;
-  defaults.categories[1].id = "two";
-  defaults.categories[1].name = "Two";
-  store().setImportDefaults(defaults);
+  storeTwoCategories({"one", "One"}, {"two", "Two"}, /*firstStrips=*/true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Two") != nullptr; }, kPaneWait));
   QQuickItem* strip = find(item("importRow:One"), "stripSettingsButton");
   ASSERT_NE(strip, nullptr);
@@ -471,15 +474,11 @@ TEST_F(SettingsPanesViewTest, AModeChangeRebuildsTheCategoryTableAndForgetsItsSe
   panes()->setMode(0);
 }
 
+// The Delete command of both category tables: the selected rows go, as with the minus button; typing
+// in a row's name field never deletes its row; the last category stays.
 TEST_F(SettingsPanesViewTest, TheDeleteKeyRemovesTheSelectedCategoriesButNeverTheLast) {
   openWindow();
-  ImportDefaults defaults = store().importDefaults();
-  defaults.categories.resize(2);
-  defaults.categories[0].id = "keep";
-  defaults.categories[0].name = "Keep";
-  defaults.categories[1].id = "gone";
-  defaults.categories[1].name = "Gone";
-  store().setImportDefaults(defaults);
+  storeTwoCategories({"keep", "Keep"}, {"gone", "Gone"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Gone") != nullptr; }, kPaneWait));
   reveal(item("importRow:Gone"));
   QQuickItem* field = find(item("importRow:Gone"), "nameField");
