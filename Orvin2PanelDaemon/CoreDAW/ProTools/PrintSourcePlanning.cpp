@@ -155,7 +155,10 @@ TrackByTrackPlan PrintSourcePlanning::trackByTrack(const std::vector<Track>& pre
   }
   for (Track& track : candidates) {
     const auto listed = hasClips.find(track.name);
-    if (typeOf(track) == TrackType::audio && listed != hasClips.end() && !listed->second) {
+    // Whatever the kind (audio, MIDI, instrument), a track listed without a clip has nothing to
+    // play: its file could only be silence. Folders and aux inputs standing for themselves carry
+    // what reaches them, not clips of their own, and stay.
+    if (ProToolsSoloSources::makesSoundItself(typeOf(track)) && listed != hasClips.end() && !listed->second) {
       plan.withoutClips.push_back(track.name);
     } else {
       plan.tracks.push_back(std::move(track));

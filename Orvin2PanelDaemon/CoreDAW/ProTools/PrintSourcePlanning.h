@@ -9,8 +9,8 @@
 // - isolatesNonSources: whether a solo set holds an aux input or a folder, which the run then
 //   traces back to the tracks that feed it through the solo routing.
 // - trackByTrack: the tracks a print bounced track by track makes files of: each track that makes
-//   sound once, its folders and aux inputs standing for the tracks they carry, and no track that has
-//   no clip to play.
+//   sound once, its folders and aux inputs standing for the tracks they carry, and no track of any
+//   kind that has no clip to play.
 // - The loop's small helpers: the per-name source expansions, the row-membership test and the two
 //   log formatters.
 //
@@ -112,9 +112,9 @@ class PrintSourcePlanning final {
   // folder's file never repeats its members' files; it stands for itself only when none of the
   // print's rows reaches a track that makes sound (the run then captures the category bus or skips
   // the print), and so does every row without `io`. Each track comes once, first come first. With
-  // `arrangement` (the session's clips) an audio track it lists without a single clip is left out
-  // and named in `withoutClips`: its file could only be silence. A track the arrangement does not
-  // list, and every instrument or MIDI track, is kept.
+  // `arrangement` (the session's clips) a track that makes sound itself (audio, MIDI or instrument)
+  // that it lists without a single clip is left out and named in `withoutClips`: its file could
+  // only be silence. A track the arrangement does not list is kept.
   static TrackByTrackPlan trackByTrack(const std::vector<varda::protools::Track>& presentTracks,
                                        const std::vector<varda::protools::Track>& sessionTracks,
                                        const TrackIOByName* io,

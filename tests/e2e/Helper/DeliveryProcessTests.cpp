@@ -11,9 +11,11 @@
 // Both programs run on the real clock; every wait is for a frame, a file or a process.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "Orvin2PanelUI/CoreManagers/Settings/SettingsManager.h"
 #include "Orvin2PanelUI/CoreServices/StereoContent/StereoContentResolver.h"
@@ -452,6 +454,84 @@ TEST_F(DefaultTemplatePrintsProcessTest, EachAutomaticPrintOfTheDefaultTemplateH
     EXPECT_EQ(heardIn(file, 1.5, 2.5, kSongStems), only(holds.at(result.printName), kSongStems));
   }
   EXPECT_EQ(printed, (std::set<std::string>{"Accappella", "Instrumental", "TV Mix", "Full Mix"}));
+  expectSolosAndMutesAsImported();
+}
+
+using IndividualFilesProcessTest = DeliveryProcess;
+
+// An "Individual files (Interleaved)" print over the default template's Drums, Bass and Keyboards,
+// a stem imported into each: the print's tracks are each category's routing folder, the template's
+// tracks inside it and the stem routed to it. Only the stems play; every other track of the three,
+// the template's MIDI and instrument tracks as much as its empty audio tracks, has nothing to play,
+// gets no file and is named in the outcome. Every delivered file holds its own stem's tone.
+TEST_F(IndividualFilesProcessTest, TracksWithNothingToPlayOfEveryKindGetNoFileAndAreNamed) {
+  const std::vector<Stem> played{
+      {.name = "Kick In", .category = "Drums", .folder = "Drums", .hertz = 110},
+      {.name = "Bass Amp", .category = "Bass", .folder = "Bass", .hertz = 247},
+      {.name = "Keys Pad", .category = "Keyboards", .folder = "Keyboards", .hertz = 659},
+  };
+  start();
+  importStems(Routing{.label = "toTheirFoldersBuses"}, played);
+  if (HasFatalFailure()) return;
+
+  // The print's tracks in session order: the three folders, what lies inside them and what is
+  // routed to their buses.
+  const nlohmann::json session = standIn_->state()["session"];
+  std::map<std::string, std::string> parents;
+  std::map<std::string, std::string> folderOfBus;
+  for (const auto& track : session["tracks"]) {
+    parents[track.value("name", "")] = track.value("parent", "");
+    if (track.value("type", "") == "TT_RoutingFolder") folderOfBus[track.value("input", "")] = track.value("name", "");
+  }
+  const std::set<std::string> folders{"Drums", "Bass", "Keyboards"};
+  const auto inFolders = [&](const std::string& name, const std::string& output) {
+    for (std::string at = name; !at.empty(); at = parents[at]) {
+      if (folders.contains(at)) return true;
+    }
+    const auto fed = folderOfBus.find(output);
+    return fed != folderOfBus.end() && folders.contains(fed->second);
+  };
+  Print print = soloPrint(0, "Stems", {});
+  std::vector<std::string> silent;
+  for (const auto& track : session["tracks"]) {
+    const std::string name = track.value("name", "");
+    if (!inFolders(name, track.value("output", ""))) continue;
+    print.tracks.push_back(trackNamed(name));
+    const bool isStem = std::any_of(played.begin(), played.end(), [&](const Stem& stem) { return stem.name == name; });
+    if (!isStem && track.value("type", "") != "TT_RoutingFolder") silent.push_back(name);
+  }
+  ASSERT_THAT(silent, ::testing::IsSupersetOf({"Keys MIDI", "Synth"}));
+  for (const char* category : {"Drums", "Bass", "Keyboards"}) {
+    print.categories.push_back(ExportCategory{.id = category, .categoryName = category});
+  }
+  print.format.individualTracks = true;
+  ExportData data = exportInto({print}, false);
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+  const std::optional<PanelExportOutcomeFrame> outcome = exportPrints(4, data);
+  ASSERT_TRUE(outcome.has_value());
+
+  EXPECT_THAT(outcome->skippedPrints, IsEmpty());
+  // One warning naming each of them once.
+  const std::string named = "Stems: no file for the track(s) without a clip: ";
+  ASSERT_EQ(outcome->warnings.size(), 1u) << exportLog();
+  ASSERT_TRUE(outcome->warnings.front().starts_with(named)) << outcome->warnings.front();
+  std::vector<std::string> left;
+  std::istringstream names(outcome->warnings.front().substr(named.size()));
+  for (std::string name; std::getline(names >> std::ws, name, ',');) left.push_back(name);
+  EXPECT_THAT(left, ::testing::UnorderedElementsAreArray(silent)) << exportLog();
+  std::set<std::string> delivered;
+  for (const auto& result : outcome->results) {
+    SCOPED_TRACE(result.fileName);
+    ASSERT_EQ(result.error, std::nullopt);
+    delivered.insert(result.fileName);
+    const ReadBack file = readWav(delivery() / (result.fileName + ".wav"));
+    ASSERT_GT(file.info.frames, 0) << "not a readable audio file";
+    const auto own = std::find_if(played.begin(), played.end(),
+                                  [&](const Stem& stem) { return result.fileName.ends_with(stem.name); });
+    ASSERT_NE(own, played.end()) << "a file of a track that has nothing to play";
+    EXPECT_EQ(heardIn(file, 0.2, 2.5, played), only({own->name}, played));
+  }
+  EXPECT_EQ(delivered.size(), played.size()) << exportLog();
   expectSolosAndMutesAsImported();
 }
 

@@ -203,7 +203,7 @@ TEST(PrintSourcePlanning, ExpansionsMembershipAndLogTexts) {
 }
 
 // The files of a print bounced track by track: each track that plays once, folders and aux inputs
-// standing for what they carry, audio tracks without a clip named instead.
+// standing for what they carry, tracks of every kind without a clip named instead.
 TEST(PrintSourcePlanning, TrackByTrackMakesOneFilePerTrackThatPlays) {
   const std::vector<Track> session = {
       Track{.name = "Drums", .type = TrackType::routingFolder},
@@ -212,13 +212,17 @@ TEST(PrintSourcePlanning, TrackByTrackMakesOneFilePerTrackThatPlays) {
       Track{.name = "Room", .type = TrackType::aux, .input = "Room Bus"},
       Track{.name = "Overhead", .type = TrackType::audio, .output = "Room Bus"},
       Track{.name = "Synth", .type = TrackType::instrument},
+      Track{.name = "Keys MIDI", .type = TrackType::midi},
+      Track{.name = "Lead MIDI", .type = TrackType::midi},
       Track{.name = "Empty", .type = TrackType::routingFolder}};
   const TrackIOByName io = {{"Room", TrackIO{.input = "Room Bus", .output = "Out 1-2"}},
                             {"Overhead", TrackIO{.input = "In 1", .output = "Room Bus"}}};
   const auto clip = varda::protools::SessionClipImport{.fileURL = "/a.wav", .startTime = 0, .duration = 1.0};
-  // Tom and Synth have no clip; Overhead is not listed at all.
+  // Tom, Synth and Keys MIDI have no clip; Overhead is not listed at all.
   const std::vector<varda::protools::SessionTrackImport> arrangement = {
-      {.name = "Kick", .clips = {clip}}, {.name = "Tom", .clips = {}}, {.name = "Synth", .clips = {}}};
+      {.name = "Kick", .clips = {clip}},     {.name = "Tom", .clips = {}},
+      {.name = "Synth", .clips = {}},        {.name = "Keys MIDI", .clips = {}},
+      {.name = "Lead MIDI", .clips = {clip}}};
   const auto names = [](const TrackByTrackPlan& plan) {
     std::vector<std::string> files;
     for (const Track& track : plan.tracks) files.push_back(track.name);
@@ -241,7 +245,9 @@ TEST(PrintSourcePlanning, TrackByTrackMakesOneFilePerTrackThatPlays) {
       {"a folder and its tracks", {"Drums", "Kick", "Tom"}, true, true, {"Kick"}, {"Tom"}},
       {"a folder alone stands for its tracks", {"Drums"}, true, true, {"Kick"}, {"Tom"}},
       {"an aux input for the track it takes in", {"Room", "Kick"}, true, true, {"Overhead", "Kick"}, {}},
-      {"an instrument track without a clip is kept", {"Synth"}, true, true, {"Synth"}, {}},
+      {"an instrument track without a clip is named", {"Synth", "Kick"}, true, true, {"Kick"}, {"Synth"}},
+      {"a MIDI track without a clip is named", {"Keys MIDI", "Kick"}, true, true, {"Kick"}, {"Keys MIDI"}},
+      {"a MIDI track with a clip plays", {"Lead MIDI"}, true, true, {"Lead MIDI"}, {}},
       {"a folder that carries nothing adds nothing", {"Empty", "Kick"}, true, true, {"Kick"}, {}},
       {"nothing that plays: the rows stand", {"Empty"}, true, true, {"Empty"}, {}},
       {"without the routing every row stands", {"Drums", "Kick"}, false, true, {"Drums", "Kick"}, {}},
