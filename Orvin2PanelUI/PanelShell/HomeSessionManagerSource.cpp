@@ -35,4 +35,8 @@ void HomeSessionManagerSource::recordLoadedTracks(std::vector<std::string> track
   manager_->recordLoadedTracks(std::move(trackNames), std::move(pairs));
 }
 
+void HomeSessionManagerSource::recordLoadedEditorOrder(std::vector<std::string> trackNames) {
+  manager_->recordLoadedEditorOrder(std::move(trackNames));
+}
+
 }  // namespace orvin2

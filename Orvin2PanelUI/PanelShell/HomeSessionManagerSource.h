@@ -32,6 +32,7 @@ class HomeSessionManagerSource final : public HomeSessionSource {
   std::optional<varda::protools::SessionInfo> currentSession() const override;
   void reportLoadFailure(std::exception_ptr error) override;
   void recordLoadedTracks(std::vector<std::string> trackNames, std::vector<StereoTrackPair> pairs) override;
+  void recordLoadedEditorOrder(std::vector<std::string> trackNames) override;
 
  private:
   const std::shared_ptr<SessionManager> manager_;

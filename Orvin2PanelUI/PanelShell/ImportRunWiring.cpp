@@ -47,6 +47,7 @@ ImportRun::Dependencies importRunDependencies(const AppContainer& container) {
     return sessions ? sessions->currentSession() : std::nullopt;
   };
   deps.loadedAudioTrackNames = [sessions] { return sessions ? sessions->loadedAudioTrackNames() : std::vector<std::string>{}; };
+  deps.loadedEditorOrder = [sessions] { return sessions ? sessions->loadedEditorOrder() : std::vector<std::string>{}; };
   deps.loadedSession = [sessions] { return sessions ? sessions->loadedSession() : std::nullopt; };
   deps.loadedStereoPairs = [sessions] { return sessions ? sessions->loadedStereoPairs() : std::vector<StereoTrackPair>{}; };
   deps.importDefaults = [settings = &container.settingsManager()] { return settings->importDefaults(); };

@@ -85,6 +85,16 @@ std::vector<StereoTrackPair> SessionManager::loadedStereoPairs() const {
   return loadedStereoPairs_;
 }
 
+void SessionManager::recordLoadedEditorOrder(std::vector<std::string> trackNames) {
+  std::lock_guard lock(mutex_);
+  loadedEditorOrder_ = std::move(trackNames);
+}
+
+std::vector<std::string> SessionManager::loadedEditorOrder() const {
+  std::lock_guard lock(mutex_);
+  return loadedEditorOrder_;
+}
+
 std::optional<std::filesystem::path> SessionManager::loadedTracksSessionPath() const {
   std::lock_guard lock(mutex_);
   return loadedTracksSessionPath_;
@@ -123,6 +133,7 @@ void SessionManager::recordLoadedTracks(std::vector<std::string> audioTrackNames
     std::lock_guard lock(mutex_);
     loadedAudioTrackNames_ = std::move(audioTrackNames);
     loadedStereoPairs_ = std::move(stereoPairs);
+    loadedEditorOrder_.clear();
     loadedTracksSessionPath_ = normalizedPath(sessionFile);
     rememberLoadedSessionLocked();
   }
@@ -135,6 +146,7 @@ void SessionManager::recordLoadedTracks(std::vector<std::string> audioTrackNames
     std::lock_guard lock(mutex_);
     loadedAudioTrackNames_ = std::move(audioTrackNames);
     loadedStereoPairs_ = std::move(stereoPairs);
+    loadedEditorOrder_.clear();
     loadedTracksSessionPath_.reset();
     if (currentSession_ && currentSession_->path) loadedTracksSessionPath_ = normalizedPath(*currentSession_->path);
     rememberLoadedSessionLocked();

@@ -154,6 +154,12 @@ class SessionManager {
   // The same for the tracks of the current session: their session is currentSession()'s path,
   // normalised; none when there is no current session or it has no path.
   void recordLoadedTracks(std::vector<std::string> audioTrackNames, std::vector<StereoTrackPair> stereoPairs);
+  // The order the editor listed the recorded tracks in once they were loaded (by the names they
+  // were added under), which may differ from the session's: an organize whose editor still lists
+  // them so was given no order of the user's. Recording the loaded tracks clears it; so does
+  // opening another session.
+  void recordLoadedEditorOrder(std::vector<std::string> trackNames);
+  std::vector<std::string> loadedEditorOrder() const;
 
   // --- Load control (the panel's load-status screen and home screen) ---
   // Cancels the open in flight and sets the phase to idle at once; the open ends with
@@ -311,6 +317,7 @@ class SessionManager {
   std::optional<std::filesystem::path> loadedTracksSessionPath_;
   std::optional<PlannedSession> loadedSession_;
   std::vector<StereoTrackPair> loadedStereoPairs_;
+  std::vector<std::string> loadedEditorOrder_;
   bool watching_ = false;
   bool safetyPollStarted_ = false;
   std::int64_t processMissStreak_ = 0;

@@ -136,6 +136,7 @@ void SessionManager::performOpen(const std::filesystem::path& url, std::stop_tok
     if (loadedTracksSessionPath_ != normalized) {
       loadedAudioTrackNames_.clear();
       loadedStereoPairs_.clear();
+      loadedEditorOrder_.clear();
       loadedTracksSessionPath_.reset();
       loadedSession_.reset();
     }

@@ -37,6 +37,8 @@ class HomeSessionSource {
   virtual void reportLoadFailure(std::exception_ptr error) = 0;
   // The baseline of a later organize: the tracks that reached the editor and their folded pairs.
   virtual void recordLoadedTracks(std::vector<std::string> trackNames, std::vector<StereoTrackPair> pairs) = 0;
+  // Beside that baseline, the order the editor lists those tracks in once loaded.
+  virtual void recordLoadedEditorOrder(std::vector<std::string> /*trackNames*/) {}
 };
 
 }  // namespace orvin2

@@ -541,6 +541,11 @@ QCoro::Task<void> HomeViewModel::setSession(fs::path sessionFile, AppState opera
     if (laneNames.contains(pair.base)) loadedPairs.push_back(pair);
   }
   session->recordLoadedTracks(std::move(loaded), std::move(loadedPairs));
+  // The editor lists the tracks by category and instrument, which need not be the session's order:
+  // kept, so that an organize the user gave no order of their own leaves the session's.
+  std::vector<std::string> editorOrder;
+  for (const auto& track : editor->engine().tracks()) editorOrder.push_back(track.sourceName);
+  session->recordLoadedEditorOrder(std::move(editorOrder));
   if (const auto current = session->currentSession(); current && services_.recordRecent) {
     services_.recordRecent(*current, operation, editor->engine().tracks().size());
   }

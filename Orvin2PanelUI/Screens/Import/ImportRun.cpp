@@ -126,8 +126,11 @@ void ImportRun::cancel() { setConfirmingImport(false); }
 bool ImportRun::runImportation() {
   if (!deps_.model) return false;
   if (sessionMismatch()) return false;
-  const std::vector<orvin::editor::Track> tracks = editorTracks();
   const AppState screen = deps_.screen ? deps_.screen() : AppState::import;
+  const std::vector<orvin::editor::Track> tracks = ImportRunRules::organizeTrackOrder(
+      editorTracks(), deps_.loadedEditorOrder ? deps_.loadedEditorOrder() : std::vector<std::string>{},
+      deps_.loadedAudioTrackNames ? deps_.loadedAudioTrackNames() : std::vector<std::string>{},
+      screen == AppState::organize);
   const std::optional<varda::protools::SessionInfo> session =
       deps_.currentSession ? deps_.currentSession() : std::nullopt;
 

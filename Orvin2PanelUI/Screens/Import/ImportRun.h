@@ -54,6 +54,8 @@ class ImportRun final : public QObject {
     std::function<AppState()> screen;
     std::function<std::optional<varda::protools::SessionInfo>()> currentSession;
     std::function<std::vector<std::string>()> loadedAudioTrackNames;
+    // The order the editor listed those tracks in once loaded (organize).
+    std::function<std::vector<std::string>()> loadedEditorOrder;
     // The session the organize workspace's tracks were read from, as read then.
     std::function<std::optional<PlannedSession>()> loadedSession;
     std::function<std::vector<StereoTrackPair>()> loadedStereoPairs;

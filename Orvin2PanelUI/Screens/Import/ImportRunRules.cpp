@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "Orvin2PanelUI/CoreDAW/ProTools/ProToolsStereoCombine.h"
@@ -49,6 +50,41 @@ std::vector<std::string> ImportRunRules::tracksToDelete(const std::vector<orvin:
     for (auto& member : ProToolsStereoCombine::expand(name, loadedStereoPairs)) result.push_back(std::move(member));
   }
   return result;
+}
+
+std::vector<orvin::editor::Track> ImportRunRules::organizeTrackOrder(std::vector<orvin::editor::Track> tracks,
+                                                                   const std::vector<std::string>& loadedEditorOrder,
+                                                                   const std::vector<std::string>& loadedSessionOrder,
+                                                                   bool isOrganize) {
+  if (!isOrganize || loadedEditorOrder.empty()) return tracks;
+  std::map<std::string, std::size_t> sessionPlace;
+  for (const auto& name : loadedSessionOrder) sessionPlace.emplace(name, sessionPlace.size());
+  const std::set<std::string> loadedNames(loadedEditorOrder.begin(), loadedEditorOrder.end());
+  // The slots the loaded tracks hold now, and those tracks as the editor lists them.
+  std::vector<std::size_t> slots;
+  std::vector<std::string> listed;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    const std::string& name = tracks[i].sourceName;
+    if (!loadedNames.contains(name) || !sessionPlace.contains(name)) continue;
+    slots.push_back(i);
+    listed.push_back(name);
+  }
+  // The same tracks as they were listed once loaded (a track removed since has no say).
+  const std::set<std::string> present(listed.begin(), listed.end());
+  std::vector<std::string> asLoaded;
+  for (const auto& name : loadedEditorOrder) {
+    if (present.contains(name)) asLoaded.push_back(name);
+  }
+  if (listed != asLoaded) return tracks;
+
+  std::vector<orvin::editor::Track> loaded;
+  loaded.reserve(slots.size());
+  for (const std::size_t slot : slots) loaded.push_back(tracks[slot]);
+  std::stable_sort(loaded.begin(), loaded.end(), [&](const orvin::editor::Track& a, const orvin::editor::Track& b) {
+    return sessionPlace.at(a.sourceName) < sessionPlace.at(b.sourceName);
+  });
+  for (std::size_t k = 0; k < slots.size(); ++k) tracks[slots[k]] = std::move(loaded[k]);
+  return tracks;
 }
 
 std::vector<StereoTrackPair> ImportRunRules::stereoPairsToFold(const std::vector<orvin::editor::Track>& tracks,

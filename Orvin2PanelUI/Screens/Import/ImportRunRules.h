@@ -33,6 +33,17 @@ struct ImportRunRules {
   static std::vector<std::string> tracksToDelete(const std::vector<orvin::editor::Track>& tracks,
                                                  const std::vector<std::string>& loadedAudioTrackNames,
                                                  const std::vector<StereoTrackPair>& loadedStereoPairs, bool isOrganize);
+  // Organize: the editor's tracks in the order the job asks the session for. The editor lists loaded
+  // tracks by category and instrument (`loadedEditorOrder`, by the names they were added under),
+  // which need not be the session's order (`loadedSessionOrder`). While the loaded tracks still
+  // follow each other as they did when loaded, the user gave them no order: they take the session's
+  // order in the places they hold, and tracks added since keep theirs. Once the user has moved one,
+  // the editor's order stands as it is. An import's tracks, or tracks without a recorded editor
+  // order, stand as they are.
+  static std::vector<orvin::editor::Track> organizeTrackOrder(std::vector<orvin::editor::Track> tracks,
+                                                              const std::vector<std::string>& loadedEditorOrder,
+                                                              const std::vector<std::string>& loadedSessionOrder,
+                                                              bool isOrganize);
   // Organize: the loaded stereo pairs whose base name some editor track came from. Empty for an import.
   static std::vector<StereoTrackPair> stereoPairsToFold(const std::vector<orvin::editor::Track>& tracks,
                                                         const std::vector<StereoTrackPair>& loadedStereoPairs,

@@ -23,6 +23,8 @@
 #include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
 #include "Orvin2PanelUI/Screens/Export/FavoritePrints.h"
 #include "Orvin2PanelUI/Screens/Import/ImportPayloadBuilding.h"
+#include "Orvin2PanelUI/Screens/Import/ImportRunRules.h"
+#include "Orvin2Shared/Models/Import/ImportCategoryDefault.h"
 #include "Orvin2Shared/CoreUtils/ImportTempFiles.h"
 #include "Orvin2Shared/Models/Import/ImportDestination.h"
 #include "Orvin2Shared/Models/Jobs/QueueJobOutcome.h"
@@ -533,6 +535,88 @@ TEST_F(IndividualFilesProcessTest, TracksWithNothingToPlayOfEveryKindGetNoFileAn
   }
   EXPECT_EQ(delivered.size(), played.size()) << exportLog();
   expectSolosAndMutesAsImported();
+}
+
+using UntouchedOrganizeProcessTest = DeliveryProcess;
+
+// "Kick" and "Snare" imported onto the default template's Kick and Snare (session order Kick,
+// Snare, Overheads), then the session opened for an organize. The editor lists its tracks by
+// category and then by where the category's instruments name them, and the drums' instruments name
+// the snare before the kick: Snare above Kick. The user changes nothing and organizes: the job
+// asks for the session's own order, and every track of the drums folder stays where it was.
+TEST_F(UntouchedOrganizeProcessTest, AnOrganizeOfAnUntouchedSessionLeavesItsOrderAsItWas) {
+  start();
+  MultiTrackImportData imported;
+  imported.name = "Stems";
+  imported.path = stems().string();
+  imported.clipRenaming = ClipRenaming::fromTrackName;
+  const std::vector<Stem> drums{{.name = "Kick", .category = "Drums", .folder = "Drums", .hertz = 60},
+                                {.name = "Snare", .category = "Drums", .folder = "Drums", .hertz = 200}};
+  for (const Stem& stem : drums) {
+    writeStem(stems() / (stem.name + ".wav"), stem);
+    Instrument track;
+    track.oldName = stem.name;
+    track.name = stem.name;
+    track.type = stem.category;
+    track.filePath = (stems() / (stem.name + ".wav")).string();
+    imported.tracks.push_back(track);
+  }
+  runImport(imported);
+  if (HasFatalFailure()) return;
+  const auto drumsFolder = [&] {
+    std::vector<std::string> names;
+    const nlohmann::json state = standIn_->state();
+    for (const auto& track : state["session"]["tracks"]) {
+      if (track.value("parent", "") == "Drums") names.push_back(track.value("name", ""));
+    }
+    return names;
+  };
+  ASSERT_THAT(drumsFolder(), ::testing::ElementsAre("Kick", "Snare", "Overheads"));
+
+  // The load: the session's lanes in its order, listed by a new user's categories with the words a
+  // recogniser gives a kick and a snare.
+  const DefaultSessionTemplate defaultTemplate = shippedDefaultTemplate();
+  platform::Defaults defaults("com.varda-co.orvin2");
+  const SettingsManager settings({.defaults = defaults, .defaultTemplate = defaultTemplate, .paletteCells = nullptr});
+  const ImportDefaults importDefaults = settings.importDefaults();
+  struct Lane {
+    std::string name;
+    std::vector<std::string> instruments;
+  };
+  const std::vector<Lane> lanes = ImportCategoryDefault::ordered(
+      std::vector<Lane>{{"Kick", {"kick"}}, {"Snare", {"snare"}}}, [](const Lane&) { return std::string("Drums"); },
+      [](const Lane& lane) { return lane.instruments; }, importDefaults.categories);
+  std::vector<std::string> editorOrder;
+  ImportPayloadRequest request;
+  request.isOrganize = true;
+  request.defaults = importDefaults;
+  for (const Lane& lane : lanes) {
+    editorOrder.push_back(lane.name);
+    std::vector<orvin::editor::TrackClip> clips;
+    const fs::path file = stems() / (lane.name + ".wav");
+    clips.emplace_back(platform::Uuid::random(), lane.name, 0.0, file, nullptr, 0.0, static_cast<double>(kStemSeconds));
+    request.tracks.emplace_back(platform::Uuid::random(), lane.name, std::move(clips),
+                                static_cast<std::int64_t>(request.tracks.size()),
+                                orvin::editor::TrackCategory{"Drums", 0xFFC8102E}, lane.name);
+  }
+  ASSERT_THAT(editorOrder, ::testing::ElementsAre("Snare", "Kick")) << "the editor's order, not the session's";
+
+  // The organize the user runs without touching anything.
+  request.tracks = ImportRunRules::organizeTrackOrder(request.tracks, editorOrder, {"Kick", "Snare"}, true);
+  PanelRunRequest run = importRequest("Song", true);
+  run.payload = buildImportPayload(ImportChoices{}, request);
+  panel_->send(commandFrame(Orvin2Command::runOrganize, 5, run));
+  std::optional<PanelOutcomeFrame> outcome;
+  while (const std::optional<PanelFrame> frame = panel_->next()) {
+    if (frame->requestId != 5 || frame->opcode == PanelOpcode::state || frame->opcode == PanelOpcode::progress) continue;
+    ASSERT_EQ(frame->opcode, PanelOpcode::result) << describe(*frame) << "\n" << stderrOf("helper.err");
+    outcome = PanelCodec::decode<PanelOutcomeFrame>(frame->payload);
+    break;
+  }
+  ASSERT_TRUE(outcome.has_value()) << "the organize was never answered; helper stderr: " << stderrOf("helper.err");
+  EXPECT_THAT(outcome->warnings, IsEmpty());
+  EXPECT_THAT(drumsFolder(), ::testing::ElementsAre("Kick", "Snare", "Overheads")) << dailyLog();
+  EXPECT_EQ(dailyLog().find("re-appends"), std::string::npos) << "a track of the untouched session was moved";
 }
 
 using StereoPairProcessTest = DeliveryProcess;

@@ -65,12 +65,14 @@ class FakeSession final : public HomeSessionSource {
   void recordLoadedTracks(std::vector<std::string> names, std::vector<StereoTrackPair>) override {
     baselines.push_back(std::move(names));
   }
+  void recordLoadedEditorOrder(std::vector<std::string> names) override { editorOrders.push_back(std::move(names)); }
 
   bool hasCurrent = true;
   // When set, the session open whatever was opened.
   std::optional<SessionInfo> fixedCurrent;
   std::vector<std::exception_ptr> failures;
   std::vector<std::vector<std::string>> baselines;
+  std::vector<std::vector<std::string>> editorOrders;
 
  private:
   mutable std::mutex mutex_;

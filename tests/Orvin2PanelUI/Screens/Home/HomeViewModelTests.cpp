@@ -167,6 +167,8 @@ TEST_F(HomeViewModelTest, SessionLoadsRenamedInOneUndoStepWithBaselineAndRecent)
   // The undecodable track has no lane, so a later organize must not delete it.
   ASSERT_EQ(session.baselines.size(), 1u);
   EXPECT_EQ(session.baselines[0], (std::vector<std::string>{"Vox", "Kick"}));  // session order
+  // Beside it, the editor's own order, by category: what an organize the user did not reorder undoes.
+  EXPECT_EQ(session.editorOrders, (std::vector<std::vector<std::string>>{{"Kick", "Vox"}}));
   EXPECT_EQ(recents, (std::vector<std::pair<std::string, std::uint64_t>>{{"Song", 2}}));
   EXPECT_EQ(raises, 1);
   // One undo takes the tracks and their renames back together; the clearing before is no step.

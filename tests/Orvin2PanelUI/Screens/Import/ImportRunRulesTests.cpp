@@ -43,6 +43,43 @@ TEST(ImportRunRulesTest, OrganizeDeletesRemovedTracksAndFoldsKeptPairs) {
   EXPECT_TRUE(Rules::stereoPairsToFold(kept, {pads, keys}, false).empty());
 }
 
+// The editor lists a session made from the template by category and instrument: Snare above Kick.
+// An organize the user gave no order of their own asks for the session's order, in the places the
+// loaded tracks hold; once the user has moved a loaded track, the editor's order stands.
+TEST(ImportRunRulesTest, AnOrganizeOfTracksTheUserDidNotMoveKeepsTheSessionsOrder) {
+  const std::vector<std::string> session{"Kick", "Snare", "Bass DI"};
+  const std::vector<std::string> asLoaded{"Snare", "Kick", "Bass DI"};
+  const auto track = [](const std::string& name) { return editorTrack(name + " (renamed)", "Drums", std::nullopt, name); };
+  const auto names = [](const std::vector<orvin::editor::Track>& tracks) {
+    std::vector<std::string> out;
+    for (const auto& t : tracks) out.push_back(t.sourceName);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> editor;
+    bool organize;
+    std::vector<std::string> loadedEditorOrder;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"untouched", {"Snare", "Kick", "Bass DI"}, true, asLoaded, {"Kick", "Snare", "Bass DI"}},
+      {"a track removed", {"Snare", "Bass DI"}, true, asLoaded, {"Snare", "Bass DI"}},
+      {"a track removed, the rest untouched", {"Snare", "Kick"}, true, asLoaded, {"Kick", "Snare"}},
+      {"a track added keeps its place", {"Snare", "Pad", "Kick", "Bass DI"}, true, asLoaded,
+       {"Kick", "Pad", "Snare", "Bass DI"}},
+      {"a track moved: the editor's order", {"Kick", "Snare", "Bass DI"}, true, asLoaded, {"Kick", "Snare", "Bass DI"}},
+      {"moved the other way", {"Bass DI", "Snare", "Kick"}, true, asLoaded, {"Bass DI", "Snare", "Kick"}},
+      {"no recorded order", {"Snare", "Kick", "Bass DI"}, true, {}, {"Snare", "Kick", "Bass DI"}},
+      {"an import", {"Snare", "Kick", "Bass DI"}, false, asLoaded, {"Snare", "Kick", "Bass DI"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<orvin::editor::Track> editor;
+    for (const auto& name : c.editor) editor.push_back(track(name));
+    EXPECT_EQ(names(Rules::organizeTrackOrder(editor, c.loadedEditorOrder, session, c.organize)), c.expected) << c.name;
+  }
+}
+
 TEST(ImportRunRulesTest, TempoAndMeterOnlyWhenLinkedInBarsAndBeats) {
   struct Case {
     bool linked, musical, believed;
