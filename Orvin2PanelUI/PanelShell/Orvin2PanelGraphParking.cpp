@@ -17,7 +17,7 @@ Orvin2PanelGraphParking& Orvin2PanelGraphParking::shared() {
   static QObject* const context = new QObject();
   static Orvin2PanelGraphParking* const parking = [] {
     auto* made = new Orvin2PanelGraphParking(platform::SteadyClock::shared(), *context);
-    qAddPostRoutine([] { shared().take(); });
+    qAddPostRoutine([] { shared().discard(); });
     return made;
   }();
   return *parking;
@@ -47,6 +47,18 @@ void Orvin2PanelGraphParking::park(std::shared_ptr<Orvin2PanelGraph> graph) {
   // Dropping it as it stands would cut its helper connection without a word: it ends as a graph
   // whose time ran out.
   if (displaced) displaced->graph->closeForGood();
+}
+
+void Orvin2PanelGraphParking::discard() {
+  // The slot as it comes back goes at the end of this statement, and its graph with it.
+  static_cast<void>(take());
+  runPostedCalls();
+}
+
+void Orvin2PanelGraphParking::runPostedCalls() {
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
+  }
 }
 
 std::optional<Orvin2PanelGraphParking::Slot> Orvin2PanelGraphParking::take() {

@@ -61,6 +61,15 @@ class Orvin2PanelGraphParking {
   // The graph in the slot, or null.
   Orvin2PanelGraph* parked() const { return slot_ ? slot_->graph.get() : nullptr; }
 
+  // What the host's application object going does with the parked graph: discards it, and then
+  // runs the calls its helper client posted to the application as it went (discardingPostedCalls).
+  void discard();
+  // Runs the calls posted to the application object now. A helper client that goes answers every
+  // request still waiting on it as a lost connection, and each answer resumes its request through
+  // such a call: an application being destroyed would drop them, leaving each request and the
+  // answer it waits for holding each other (and the client's memory) to the end of the process.
+  static void runPostedCalls();
+
  private:
   struct Slot {
     std::shared_ptr<Orvin2PanelGraph> graph;

@@ -29,6 +29,12 @@ void PanelGraphStore::discardAll() {
   std::map<Key, std::shared_ptr<PanelGraph>> going = std::move(graphs_);
   graphs_.clear();
   going.clear();
+  // A graph's helper client that went answered every request waiting on it, each answer resuming
+  // its request through a call posted to the application: being destroyed, it would drop them, and
+  // each request and the answer it waits for would hold each other to the end of the process.
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
+  }
 }
 
 std::shared_ptr<PanelGraph> PanelGraphStore::graph(PanelTypeKey type, std::uint32_t instanceID,

@@ -60,7 +60,8 @@ class PanelGraphStore {
   // does this as the host's application object goes: a graph's own worker threads (a helper launch
   // among them) are joined then, while the process's other static objects (its loggers among them)
   // still stand, instead of running on into the process's exit. There is no event loop left by
-  // then to run a close on.
+  // then to run a close on; the calls the going graphs posted to the application object (their
+  // clients' answers to the requests still waiting on them) are run before it returns.
   void discardAll();
 
   // The live holders of a key, and whether a drop is pending for it.

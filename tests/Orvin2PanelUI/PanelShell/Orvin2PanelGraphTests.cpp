@@ -509,6 +509,53 @@ TEST_F(PanelGraphTest, TheNormalisingReachesTheEditorAndClosingTheWorkspaceCance
   EXPECT_FALSE(model.isDiscoveringRoutes());
 }
 
+// A panel closed while its route read waits for the helper's answer lets its client go: the
+// request the helper still holds keeps neither the client nor the connection, which the helper
+// sees closed. A panel window opened and closed all day must not keep a client per close.
+TEST_F(PanelGraphTest, AGraphClosedWithARouteReadInFlightLetsItsClientGoAndHangsUp) {
+  auto graph = build();
+  AppContainer& container = graph->container();
+  const std::weak_ptr<PanelDaemonClient> client = container.daemonClient();
+  container.navigation().setPresentingImportWizard(true);
+  ASSERT_TRUE(container.importModel().loadRoutes(container.routeDiscovery()));
+  const auto asked = [&] {
+    return !helperOf(1).helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::discoverRoutes)).empty();
+  };
+  drive(asked);
+  ASSERT_EQ(helperOf(1).helper.connectionsEnded(), 0);
+
+  graphs_.clear();
+  graph->closeForGood();
+  graph.reset();
+  drive([&] { return client.expired() && helperOf(1).helper.connectionsEnded() == 1; });
+  EXPECT_TRUE(client.expired()) << "the route read in flight kept the panel's helper client";
+  EXPECT_EQ(helperOf(1).helper.connectionsEnded(), 1);
+  // The read on its worker ends too, answered as a lost connection.
+  EXPECT_TRUE(orvin2::panelWorkers().waitForDone(20000));
+}
+
+// The host quitting with a parked panel whose route read waits for the helper's answer: the graph
+// is discarded as the application goes, which then drops every call still posted to it. The
+// client's answer to the read (a lost connection) resumes the read at once, so nothing is left
+// waiting: the read's worker ends and, under the sanitizers, nothing of the client or its request
+// stays behind.
+TEST_F(PanelGraphTest, AGraphDiscardedWithTheApplicationLeavesNoRouteReadWaitingOnItsClient) {
+  auto graph = parking_.adoptOrBuild(builder());
+  AppContainer& container = graph->container();
+  const std::weak_ptr<PanelDaemonClient> client = container.daemonClient();
+  container.navigation().setPresentingImportWizard(true);
+  ASSERT_TRUE(container.importModel().loadRoutes(container.routeDiscovery()));
+  drive([&] { return !helperOf(1).helper.receivedWith(Orvin2Wire::opcode(Orvin2Command::discoverRoutes)).empty(); });
+
+  graphs_.clear();
+  parking_.park(std::move(graph));
+  parking_.discard();
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  EXPECT_TRUE(client.expired());
+  EXPECT_TRUE(orvin2::panelWorkers().waitForDone(20000)) << "the route read went on waiting for its answer";
+  drive([&] { return helperOf(1).helper.connectionsEnded() == 1; });
+}
+
 // The stored "Detect BPM" setting reaches the graph's editor: on by default, off after a write.
 TEST_F(PanelGraphTest, TheStoredTempoDetectionSettingReachesTheEditor) {
   auto graph = build();
