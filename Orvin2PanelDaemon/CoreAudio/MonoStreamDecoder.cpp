@@ -86,6 +86,8 @@ MonoStreamDecoder::MonoStreamDecoder(const std::filesystem::path& file, bool mas
 
 MonoStreamDecoder::~MonoStreamDecoder() = default;
 
+void MonoStreamDecoder::checkOpens(const std::filesystem::path& file) { (void)openReader(file); }
+
 void MonoStreamDecoder::startAt(std::int64_t sourceFrame, std::int64_t streamIndex) {
   try {
     reader_.seek(sourceFrame);

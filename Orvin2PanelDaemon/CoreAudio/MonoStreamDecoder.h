@@ -37,6 +37,10 @@ class MonoStreamDecoder {
   // cannot be opened or read as audio.
   MonoStreamDecoder(const std::filesystem::path& file, bool masteringResampler);
   ~MonoStreamDecoder();
+
+  // Opens `file` as the constructor does and closes it again, throwing the same error when it
+  // cannot be opened; for a caller that would otherwise learn it only after a long wait.
+  static void checkOpens(const std::filesystem::path& file);
   MonoStreamDecoder(const MonoStreamDecoder&) = delete;
   MonoStreamDecoder& operator=(const MonoStreamDecoder&) = delete;
 

@@ -1,11 +1,14 @@
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionEngine.h"
 
+#include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
+
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreAudio/CoreMLAudioAnalysis.h"
+#include "Orvin2PanelDaemon/CoreAudio/MonoStreamDecoder.h"
 #include "Orvin2PanelDaemon/CoreAudio/WaveformFeatureExtractor.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -46,6 +49,11 @@ std::shared_ptr<platform::SoundModel> RecognitionEngine::loadedModel() {
   return loadedModelLocked();
 }
 
+bool RecognitionEngine::hasLoadedModel() const {
+  std::lock_guard lock(mutex_);
+  return model_ != nullptr;
+}
+
 std::optional<std::string> RecognitionEngine::selfCheckFailure() const {
   std::lock_guard lock(mutex_);
   return selfCheckFailure_;
@@ -81,6 +89,9 @@ std::shared_ptr<platform::SoundModel> RecognitionEngine::loadedModelLocked() {
 }
 
 InferenceOutcome RecognitionEngine::inference(const std::filesystem::path& file) {
+  // A file that cannot be opened is refused at once, not after the first request has waited out
+  // the model's load (seconds on a busy machine) only to fail on its first read.
+  if (!hasLoadedModel()) MonoStreamDecoder::checkOpens(file);
   // Only the model's loading is serialised: files decode and window side by side, each request on
   // its own thread, and the model runs their batches side by side on its networks.
   const std::shared_ptr<platform::SoundModel> model = loadedModel();

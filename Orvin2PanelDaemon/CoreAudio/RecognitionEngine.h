@@ -48,8 +48,12 @@ class RecognitionEngine {
   std::shared_ptr<platform::SoundModel> loadedModel();
 
   // The model's output for `file`: the model (as loadedModel()), the file's window set, one batch
-  // prediction. Throws the failure of any of them unchanged.
+  // prediction. Throws the failure of any of them unchanged; a file that cannot be opened fails
+  // before a model that is not loaded yet is loaded for it.
   InferenceOutcome inference(const std::filesystem::path& file);
+
+  // Whether a model is loaded and kept.
+  bool hasLoadedModel() const;
 
   // The recorded self-check failure, if any.
   std::optional<std::string> selfCheckFailure() const;

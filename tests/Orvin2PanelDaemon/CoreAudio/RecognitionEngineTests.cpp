@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -174,6 +175,27 @@ TEST_F(RecognitionEngineTests, AMissingModelIsRetriedUntilItArrives) {
   writeTestModel(file, spec({rampOutput("ovs3_logits", 10)}));
   EXPECT_NE(engine.loadedModel(), nullptr);
   EXPECT_EQ(SoundClassificationModel::modelFile(folder_ / "Resources"), file);
+}
+
+TEST_F(RecognitionEngineTests, AFileThatCannotBeOpenedIsRefusedBeforeTheModelIsLoadedForIt) {
+  int loads = 0;
+  RecognitionEngine engine([&]() -> std::shared_ptr<platform::SoundModel> {
+    ++loads;
+    return std::make_shared<ScriptedModel>(std::vector<std::vector<float>>{std::vector<float>(10, 0.0f),
+                                                                           std::vector<float>(10, 1.0f)});
+  });
+  const std::filesystem::path notAudio = folder_ / "notes.wav";
+  std::ofstream(notAudio) << "not a sound file";
+  for (const std::filesystem::path& file : {folder_ / "missing.wav", notAudio}) {
+    try {
+      engine.inference(file);
+      FAIL() << file;
+    } catch (const CoreError& error) {
+      EXPECT_THAT(error.detail(), HasSubstr("cannot open '" + file.filename().string() + "'"));
+    }
+  }
+  EXPECT_EQ(loads, 0);
+  EXPECT_FALSE(engine.hasLoadedModel());
 }
 
 TEST_F(RecognitionEngineTests, AFailedPredictionDuringTheSelfCheckIsRetriedOnTheNextLoad) {
