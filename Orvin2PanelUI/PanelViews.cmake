@@ -116,6 +116,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/CommitToast.qml
     Controls/DialogScrim.qml
     Controls/EmberProgressBar.qml
+    Controls/FadeMotion.qml
     Controls/HomeExitConfirmationButton.qml
     Controls/FileDropArea.qml
     Controls/FileImportArea.qml
@@ -127,6 +128,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/IntelligenceSweepEffect.qml
     Controls/LoadingShimmer.qml
     Controls/MenuCellView.qml
+    Controls/MicroFeedbackBehavior.qml
+    Controls/NumericText.qml
     Controls/OperationFailureActions.qml
     Controls/OperationPhaseRow.qml
     Controls/OperationProgressHeader.qml
@@ -158,6 +161,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/RangeEndField.qml
     Controls/SlidingSegmentedControl.qml
     Controls/StatusBadgeView.qml
+    Controls/StructuralBehavior.qml
+    Controls/StructuralMove.qml
     Controls/TextDivider.qml
     Controls/TimecodeField.qml
     Controls/Routing/AssignBusMenu.qml
@@ -276,6 +281,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/ControlDelay.h
     Controls/ControlRules.cpp
     Controls/ControlRules.h
+    Controls/PanelMotion.cpp
+    Controls/PanelMotion.h
     Controls/GlowSweepItem.cpp
     Controls/GlowSweepItem.h
     Controls/HoverProbe.cpp

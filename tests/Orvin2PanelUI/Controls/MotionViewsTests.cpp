@@ -1,0 +1,229 @@
+// The panel's shared motion pieces in a window whose animation frames the test steps by hand: the
+// structural spring (AppMotion's response and damping, so it overshoots a little and settles), the
+// micro-feedback ease, the fade with a move from an edge and the rolling numeric text, each once
+// with reduce motion off and once with it on.
+#include <gtest/gtest.h>
+
+#include <QAbstractAnimation>
+#include <QColor>
+#include <QCoreApplication>
+
+#include <algorithm>
+
+#include "tests/Orvin2PanelUI/Controls/ControlViewFixture.h"
+
+namespace orvin2 {
+namespace {
+
+// The animation clock of the GUI thread, moved on only by step(). Animations that start are
+// registered with the clock through the event loop, so every frame lets posted events through
+// first.
+class SteppedFrames : public QAnimationDriver {
+ public:
+  SteppedFrames() { install(); }
+  ~SteppedFrames() override { uninstall(); }
+  // Since the clock last started, as the animation timer takes it.
+  qint64 elapsed() const override { return now_ - startedAt_; }
+  // Moves the clock on by `milliseconds` in frames of 16 ms or less.
+  void step(int milliseconds) {
+    while (milliseconds > 0) {
+      QCoreApplication::processEvents();
+      const int frame = std::min(milliseconds, 16);
+      now_ += frame;
+      milliseconds -= frame;
+      advance();
+    }
+    QCoreApplication::processEvents();
+  }
+
+ protected:
+  void start() override {
+    startedAt_ = now_;
+    QAnimationDriver::start();
+  }
+
+ private:
+  qint64 now_ = 0;
+  qint64 startedAt_ = 0;
+};
+
+class MotionViewTest : public testing::ControlViewTest {
+ protected:
+  QQuickItem* placeWith(const char* qml, bool reduceMotion) {
+    QQuickItem* view = place(qml);
+    if (view != nullptr) view->setProperty("reduceMotion", reduceMotion);
+    frames_.step(16);
+    return view;
+  }
+  SteppedFrames frames_;
+};
+
+TEST_F(MotionViewTest, StructuralSpringOvershootsALittleAndSettlesOrLandsAtOnce) {
+  for (const bool reduce : {false, true}) {
+    QQuickItem* view = placeWith(R"(
+      import QtQuick
+      import Orvin2.Panel
+      Rectangle {
+          id: box
+          property bool reduceMotion
+          property bool tall: false
+          width: 50
+          height: tall ? 200 : 20
+          StructuralBehavior on height { reduceMotion: box.reduceMotion }
+      })", reduce);
+    ASSERT_NE(view, nullptr);
+    view->setProperty("tall", true);
+    if (reduce) {
+      EXPECT_EQ(view->height(), 200) << "reduce motion: at once";
+      continue;
+    }
+    EXPECT_EQ(view->height(), 20) << "nothing moves before the next frame";
+    frames_.step(100);
+    const double early = view->height();
+    EXPECT_GT(early, 40);
+    EXPECT_LT(early, 190);
+    double highest = 0;
+    for (int t = 100; t < 1000; t += 16) {
+      frames_.step(16);
+      highest = std::max(highest, view->height());
+    }
+    // A damping fraction of 0.72 overshoots a little (the 16 ms steps damp it to some 1.5 %); an
+    // overdamped spring never passes 200.
+    EXPECT_GT(highest, 201);
+    EXPECT_LT(highest, 210);
+    EXPECT_EQ(view->height(), 200) << "settled within a second";
+  }
+}
+
+TEST_F(MotionViewTest, MicroFeedbackEasesOutOverItsLengthOrLandsAtOnce) {
+  for (const bool reduce : {false, true}) {
+    QQuickItem* view = placeWith(R"(
+      import QtQuick
+      import Orvin2.Panel
+      Rectangle {
+          id: box
+          property bool reduceMotion
+          property bool hovered: false
+          width: 50; height: 50
+          color: hovered ? "#ffffff" : "#000000"
+          MicroFeedbackBehavior on color { reduceMotion: box.reduceMotion }
+      })", reduce);
+    ASSERT_NE(view, nullptr);
+    view->setProperty("hovered", true);
+    const auto lightness = [&] { return view->property("color").value<QColor>().lightness(); };
+    if (reduce) {
+      EXPECT_EQ(lightness(), 255) << "reduce motion: at once";
+      continue;
+    }
+    frames_.step(48);
+    // An ease-out has gone more than its share of the way a third of the time in.
+    EXPECT_GT(lightness(), 255 / 3 + 20);
+    EXPECT_LT(lightness(), 250);
+    frames_.step(110);
+    EXPECT_EQ(lightness(), 255) << "done after 0.15 s";
+  }
+}
+
+TEST_F(MotionViewTest, FadeWithAMoveFromTheTopEdgeOrAFadeAlone) {
+  for (const bool reduce : {false, true}) {
+    QQuickItem* view = placeWith(R"(
+      import QtQuick
+      import Orvin2.Panel
+      Item {
+          id: box
+          property bool reduceMotion
+          property alias shown: fade.shown
+          width: 100; height: 100
+          Rectangle {
+              objectName: "notice"
+              width: 100; height: 40
+              color: "white"
+              visible: fade.present
+              opacity: fade.opacity
+              transform: Translate { y: fade.dy }
+              FadeMotion { id: fade; objectName: "fade"; edge: "top"; reduceMotion: box.reduceMotion }
+          }
+      })", reduce);
+    ASSERT_NE(view, nullptr);
+    QQuickItem* notice = child<QQuickItem>("notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible()) << "hidden from the start, without a fade";
+    QObject* motion = notice->findChild<QObject*>("fade");
+    ASSERT_NE(motion, nullptr);
+
+    view->setProperty("shown", true);
+    EXPECT_TRUE(notice->isVisible());
+    frames_.step(64);
+    EXPECT_GT(notice->opacity(), 0.02) << "reduce motion " << reduce;
+    EXPECT_LT(notice->opacity(), 0.9) << "reduce motion " << reduce;
+    const double dy = motion ? motion->property("dy").toDouble() : 0;
+    if (reduce) {
+      EXPECT_EQ(dy, 0) << "reduce motion: a fade alone";
+    } else {
+      EXPECT_LT(dy, -1) << "still above its place";
+    }
+    frames_.step(250);
+    EXPECT_EQ(notice->opacity(), 1);
+    EXPECT_EQ(motion ? motion->property("dy").toDouble() : 1, 0);
+
+    view->setProperty("shown", false);
+    frames_.step(100);
+    EXPECT_TRUE(notice->isVisible()) << "still fading out";
+    EXPECT_LT(notice->opacity(), 1);
+    frames_.step(200);
+    EXPECT_FALSE(notice->isVisible()) << "gone once faded";
+  }
+}
+
+TEST_F(MotionViewTest, NumericTextRollsTheNewNumberUpOrChangesAtOnce) {
+  for (const bool reduce : {false, true}) {
+    QQuickItem* view = placeWith(R"(
+      import QtQuick
+      import Orvin2.Panel
+      Item {
+          property alias reduceMotion: count.reduceMotion
+          property alias text: count.text
+          width: 300; height: 200
+          NumericText {
+              id: count
+              objectName: "count"
+              y: 60
+              width: 300
+              font.pixelSize: 40
+              text: "2 selected"
+          }
+      })", reduce);
+    ASSERT_NE(view, nullptr);
+    QQuickItem* count = child<QQuickItem>("count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->property("rolling").toBool()) << "the first text does not roll";
+    const auto litRowsAbove = [&](const QImage& image) {
+      int rows = 0;
+      for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 300; ++x) {
+          if (QColor(image.pixel(x, y)).lightness() > 60) {
+            ++rows;
+            break;
+          }
+        }
+      }
+      return rows;
+    };
+    view->setProperty("text", "3 selected");
+    if (reduce) {
+      EXPECT_FALSE(count->property("rolling").toBool()) << "reduce motion: at once";
+      frames_.step(48);
+      EXPECT_EQ(litRowsAbove(grab()), 0) << "nothing above the label";
+      continue;
+    }
+    EXPECT_TRUE(count->property("rolling").toBool());
+    frames_.step(48);
+    EXPECT_GT(litRowsAbove(grab()), 0) << "the old text on its way up, above the label's place";
+    frames_.step(300);
+    EXPECT_FALSE(count->property("rolling").toBool());
+    EXPECT_EQ(litRowsAbove(grab()), 0) << "the new text in its place";
+  }
+}
+
+}  // namespace
+}  // namespace orvin2
