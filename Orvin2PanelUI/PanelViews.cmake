@@ -165,6 +165,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/StructuralMove.qml
     Controls/TextDivider.qml
     Controls/TimecodeField.qml
+    Controls/WidthClassMotion.qml
     Controls/Routing/AssignBusMenu.qml
     Controls/Routing/RefreshExportButton.qml
     Controls/Routing/RouteDestinationPicker.qml

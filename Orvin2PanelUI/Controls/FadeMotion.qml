@@ -18,6 +18,8 @@ QtObject {
     property real fromScale: 1
     property int duration: 250
     property bool animates: false
+    // With reduce motion the view comes and goes at once, without the fade either.
+    property bool stillWithReduceMotion: false
     readonly property bool present: shown || fading.running
     readonly property bool moves: !reduceMotion
 
@@ -41,7 +43,7 @@ QtObject {
     }
 
     Behavior on opacity {
-        enabled: motion.animates
+        enabled: motion.animates && !(motion.reduceMotion && motion.stillWithReduceMotion)
         NumberAnimation { id: fading; duration: motion.duration; easing.type: Easing.InOutQuad }
     }
     Behavior on away {

@@ -9,8 +9,10 @@ Behavior {
     property bool reduceMotion: false
     property int duration: PanelMotion.microFeedbackDuration
     property bool easesInOut: false
+    readonly property bool running: ease.running
     enabled: !reduceMotion
     PropertyAnimation {
+        id: ease
         duration: behavior.duration
         easing.type: Easing.BezierSpline
         easing.bezierCurve: behavior.easesInOut ? [0.42, 0, 0.58, 1, 1, 1] : [0, 0, 0.58, 1, 1, 1]

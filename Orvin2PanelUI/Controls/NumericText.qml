@@ -2,11 +2,12 @@ import QtQuick
 import Orvin2.Panel
 
 // A label whose changes of number roll, counting up: the new text rises into place from below while
-// the old one rises away and fades. With reduce motion, or before the label has shown its first
-// text, a change lands at once. `rolling` tells whether a roll is under way.
+// the old one rises away and fades. With reduce motion (the theme's unless set), before the label
+// has shown its first text, or to or from no text, a change lands at once. `rolling` tells whether
+// a roll is under way.
 PanelLabel {
     id: numeric
-    property bool reduceMotion: false
+    property bool reduceMotion: theme ? theme.reduceMotion : false
     property int duration: 300
     readonly property bool rolling: roll.running
     property string previous: ""
@@ -19,7 +20,7 @@ PanelLabel {
     }
     onTextChanged: () => {
         if (!animates) return
-        if (reduceMotion) {
+        if (reduceMotion || previous.length === 0 || text.length === 0) {
             roll.stop()
             rise = 0
         } else {

@@ -17,6 +17,10 @@ SteppedSpring steppedSpring(const SpringMotion& motion) {
   return {kSpringStep * omega * omega, kSpringStep * 2 * motion.dampingFraction * omega};
 }
 
+int PanelMotion::structuralSettleDuration() const {
+  return static_cast<int>(std::lround(AppMotion::structural.response * 1.5 * 1000));
+}
+
 int PanelMotion::microFeedbackDuration() const {
   return static_cast<int>(std::lround(AppMotion::microFeedback.duration * 1000));
 }

@@ -29,6 +29,7 @@ class PanelMotion : public QObject {
   QML_SINGLETON
   Q_PROPERTY(double structuralSpring READ structuralSpring CONSTANT)
   Q_PROPERTY(double structuralDamping READ structuralDamping CONSTANT)
+  Q_PROPERTY(int structuralSettleDuration READ structuralSettleDuration CONSTANT)
   Q_PROPERTY(int microFeedbackDuration READ microFeedbackDuration CONSTANT)
 
  public:
@@ -36,6 +37,9 @@ class PanelMotion : public QObject {
 
   double structuralSpring() const { return steppedSpring(AppMotion::structural).spring; }
   double structuralDamping() const { return steppedSpring(AppMotion::structural).damping; }
+  // Milliseconds: about how long the structural spring takes to come to rest (its response and a
+  // half), for the timed animations drawn on its curve.
+  int structuralSettleDuration() const;
   // Milliseconds.
   int microFeedbackDuration() const;
 

@@ -1,16 +1,18 @@
 import QtQuick
 import Orvin2.Panel
 
-// The panel's structural spring for a positioner's `move`: the items that give way to one coming or
-// going glide to their new places; with reduce motion they land there at once.
+// The panel's structural motion for a positioner's `move`: the items that give way to one coming or
+// going glide to their new places; with reduce motion they land there at once. A positioner's
+// transition runs a timed animation to the place it computed, so the spring is drawn as its curve:
+// an ease out of the structural spring's settling time with its slight overshoot.
 Transition {
     id: move
     property bool reduceMotion: false
     enabled: !reduceMotion
-    SpringAnimation {
+    NumberAnimation {
         properties: "x,y"
-        spring: PanelMotion.structuralSpring
-        damping: PanelMotion.structuralDamping
-        epsilon: 0.05
+        duration: PanelMotion.structuralSettleDuration
+        easing.type: Easing.OutBack
+        easing.overshoot: 0.6
     }
 }

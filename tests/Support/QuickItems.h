@@ -28,4 +28,24 @@ inline QQuickItem* findVisibleQuickItem(QQuickItem* from, const QString& name) {
   return nullptr;
 }
 
+// Whether every fade of the panel's views (FadeMotion) at or below `from` has reached its end, the
+// view fully shown or gone: a view on its way out keeps its room until then.
+inline bool fadesAtRest(QQuickItem* from) {
+  if (from == nullptr) return true;
+  for (QObject* each : from->findChildren<QObject*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QQuickItem*>(each) != nullptr || !each->property("present").isValid() ||
+        !each->property("dy").isValid()) {
+      continue;
+    }
+    const bool shown = each->property("shown").toBool();
+    if (each->property("present").toBool() != shown || each->property("opacity").toDouble() != (shown ? 1 : 0)) {
+      return false;
+    }
+  }
+  for (QQuickItem* child : from->childItems()) {
+    if (!fadesAtRest(child)) return false;
+  }
+  return true;
+}
+
 }  // namespace testsupport
