@@ -148,8 +148,11 @@ Item {
                 width: parent.width
                 title: "Placement"
                 Column {
+                    id: placement
                     width: parent.width
                     spacing: 10
+                    // The sections below a changed choice glide to their new places.
+                    move: StructuralMove { reduceMotion: settings.reduceMotion }
                     readonly property QtObject vm: settings.viewModel
                     readonly property int importType: vm ? vm.importType : 0
                     readonly property int placeTracks: vm ? vm.placeTracksType : 0
@@ -169,10 +172,13 @@ Item {
                     }
                     // Selection
                     Column {
-                        visible: parent.importType === 1
+                        visible: selectionFade.present
+                        opacity: selectionFade.opacity
+                        transform: Translate { y: selectionFade.dy }
                         width: parent.width
                         spacing: 10
                         Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        FadeMotion { id: selectionFade; shown: placement.importType === 1; edge: "top"; reduceMotion: settings.reduceMotion }
                         InlineWarningLabel {
                             objectName: "selectionReadFailure"
                             x: 15; width: parent.width - 15
@@ -200,11 +206,14 @@ Item {
                     }
                     // Marker
                     Column {
-                        visible: parent.importType === 2
+                        visible: markerFade.present
+                        opacity: markerFade.opacity
+                        transform: Translate { y: markerFade.dy }
                         width: parent.width
                         spacing: 10
                         readonly property var markers: settings.viewModel ? settings.viewModel.markers : []
                         Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        FadeMotion { id: markerFade; shown: placement.importType === 2; edge: "top"; reduceMotion: settings.reduceMotion }
                         InlineWarningLabel {
                             x: 15; width: parent.width - 15
                             theme: settings.theme
@@ -236,10 +245,13 @@ Item {
                     }
                     // Spot
                     Column {
-                        visible: parent.importType === 3
+                        visible: spotFade.present
+                        opacity: spotFade.opacity
+                        transform: Translate { y: spotFade.dy }
                         width: parent.width
                         spacing: 10
                         Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        FadeMotion { id: spotFade; shown: placement.importType === 3; edge: "top"; reduceMotion: settings.reduceMotion }
                         Loader {
                             x: 15; width: parent.width - 15
                             // A new entry each time the section shows, so its format is inferred again.
@@ -278,13 +290,16 @@ Item {
                     }
                     // Below a Track
                     Column {
-                        visible: parent.placeTracks === 3
+                        visible: belowFade.present
+                        opacity: belowFade.opacity
+                        transform: Translate { y: belowFade.dy }
                         width: parent.width
                         spacing: 10
                         readonly property var anchors_: settings.viewModel ? settings.viewModel.sessionPlacementAnchors : []
                         readonly property bool loading: settings.viewModel ? settings.viewModel.isLoadingPlacementAnchors : false
                         readonly property string failure: settings.viewModel ? settings.viewModel.placementAnchorError : ""
                         Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : "#33ffffff" }
+                        FadeMotion { id: belowFade; shown: placement.placeTracks === 3; edge: "top"; reduceMotion: settings.reduceMotion }
                         Row {
                             x: 15; width: parent.width - 15
                             spacing: 8
@@ -401,6 +416,8 @@ Item {
         Column {
             width: parent ? parent.width : 0
             spacing: 4
+            // The notice and the status line come and go over 0.2 s, and the lines below follow.
+            move: Transition { NumberAnimation { properties: "y"; duration: 200; easing.type: Easing.OutQuad } }
             Item {
                 width: parent.width
                 height: Math.max(title.implicitHeight, 16)
@@ -432,19 +449,23 @@ Item {
             PanelLabel { theme: settings.theme; secondary: true; font.pixelSize: 12; width: parent.width; text: settings.words.instructions }
             InlineWarningLabel {
                 objectName: "rescanNotice"
-                visible: settings.screen && settings.screen.rescanNotice.length > 0
+                visible: noticeFade.present
+                opacity: noticeFade.opacity
+                FadeMotion { id: noticeFade; shown: settings.screen && settings.screen.rescanNotice.length > 0; duration: 200 }
                 width: parent.width
                 theme: settings.theme
                 message: settings.screen ? settings.screen.rescanNotice : ""
             }
             PanelLabel {
+                id: routingStatus
                 objectName: "routingStatus"
                 theme: settings.theme
                 font.pixelSize: 12
                 width: parent.width
                 secondary: true
-                opacity: settings.viewModel && !settings.viewModel.isDiscoveringRoutes && settings.screen.routingStatusDone ? 0.6 : 1
-                visible: text.length > 0
+                opacity: statusFade.opacity * (settings.viewModel && !settings.viewModel.isDiscoveringRoutes && settings.screen.routingStatusDone ? 0.6 : 1)
+                visible: statusFade.present
+                FadeMotion { id: statusFade; shown: routingStatus.text.length > 0; duration: 200 }
                 text: settings.viewModel && settings.viewModel.isDiscoveringRoutes ? "Reading routing from Pro Tools…"
                                                                                    : (settings.screen ? settings.screen.routingStatus : "")
             }
@@ -589,7 +610,9 @@ Item {
         id: sideBySideColumns
         objectName: "sideBySideColumns"
         anchors.fill: parent
-        visible: settings.sideBySide
+        visible: sideBySideFade.present
+        opacity: sideBySideFade.opacity
+        FadeMotion { id: sideBySideFade; shown: settings.sideBySide }
         readonly property real usable: Math.max(0, width - 24)
         Flickable {
             id: leftColumn
@@ -640,7 +663,9 @@ Item {
         OnboardingScrollFollower.followsOnboardingTarget: true
         anchors.fill: parent
         anchors.rightMargin: 12
-        visible: !settings.sideBySide
+        visible: stackedFade.present
+        opacity: stackedFade.opacity
+        FadeMotion { id: stackedFade; shown: !settings.sideBySide }
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         // As the side-by-side list's: at its top while the header grows, until the user scrolls it.

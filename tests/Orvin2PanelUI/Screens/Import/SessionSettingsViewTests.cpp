@@ -25,6 +25,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Screens/Import/ImportViewFixture.h"
 #include "tests/Support/ReferenceGrab.h"
+#include "tests/Support/QuickItems.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
 
@@ -274,7 +275,8 @@ TEST_F(SessionSettingsViewTest, TheSpotFieldKeepsTheFocusWhenTheLayoutFlips) {
   start(true);
   waitForRoutes();
   model->setImportTypeIndex(3);  // Spot
-  settle();
+  // The section slides in from the top as it fades in: its entry takes the click once in place.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ::testsupport::fadesAtRest(window.contentItem()); }));
   clickOn(item("spotDigit:Seconds"), Qt::NoModifier);
   ASSERT_TRUE(item("spotDigit:Seconds")->hasActiveFocus());
   root->setProperty("layoutWidth", "compact");
@@ -332,7 +334,7 @@ TEST_F(SessionSettingsViewTest, BelowATrackSaysSoWhenProToolsCannotBeReached) {
   clickOn(item("placeTracksPickerButton"), Qt::NoModifier);
   clickOn(item("popUpItem:Top of Session"), Qt::NoModifier);
   EXPECT_EQ(model->placeTracksType(), PlaceTracksType::topOfSession);
-  EXPECT_EQ(item("anchorWarning"), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("anchorWarning") == nullptr; })) << "the section fades out";
 }
 
 // A helper that does not answer leaves the catalogue empty, and the route picker says so; the
