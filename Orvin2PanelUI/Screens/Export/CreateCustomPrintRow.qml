@@ -28,6 +28,7 @@ Item {
         kind: SurfaceShapeItem.RoundedRect
         cornerRadius: 7
         color: row.isHover ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+        MicroFeedbackBehavior on color { reduceMotion: row.theme !== null && row.theme.reduceMotion }
     }
     SurfaceShapeItem {
         anchors.fill: parent
@@ -47,6 +48,7 @@ Item {
             theme: row.theme
             text: "\u2295"
             color: row.isHover ? row.accent : row.secondaryColor
+            MicroFeedbackBehavior on color { reduceMotion: row.theme !== null && row.theme.reduceMotion }
         }
         PanelLabel {
             id: title
@@ -57,6 +59,7 @@ Item {
             font.weight: Font.Medium
             text: "Create Custom Print"
             color: row.isHover ? row.accent : row.secondaryColor
+            MicroFeedbackBehavior on color { reduceMotion: row.theme !== null && row.theme.reduceMotion }
         }
     }
     MouseArea {

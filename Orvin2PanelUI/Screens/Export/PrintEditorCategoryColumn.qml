@@ -84,6 +84,7 @@ Column {
                     anchors.fill: parent
                     color: categoryRow.ticked ? Qt.rgba(column.accent.r, column.accent.g, column.accent.b, rowArea.containsMouse ? 0.16 : 0.10)
                            : rowArea.containsMouse ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+                    MicroFeedbackBehavior on color { reduceMotion: column.theme !== null && column.theme.reduceMotion }
                 }
                 Rectangle {
                     visible: categoryRow.index > 0

@@ -32,8 +32,13 @@ Column {
         }
     }
 
+    // The detail of a newly chosen kind comes in from the top as it fades in.
     Loader {
         width: parent.width
+        opacity: kindFade.opacity
+        transform: Translate { y: kindFade.dy }
+        FadeMotion { id: kindFade; shown: true; edge: "top"; reduceMotion: section.theme !== null && section.theme.reduceMotion }
+        onLoaded: kindFade.enter()
         sourceComponent: !section.editor ? null
                          : section.editor.rangeKind === 0 ? timeRange
                          : section.editor.rangeKind === 1 ? beatsRange

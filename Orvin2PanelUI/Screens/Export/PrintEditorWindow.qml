@@ -30,6 +30,7 @@ Window {
     // The panel's part in the walkthrough (PanelOnboardingRoot), or null, and the panel's clock.
     property QtObject onboarding: null
     property QtObject clock: null
+    readonly property bool reduceMotion: theme !== null && theme.reduceMotion
     // The frames of the tour's targets in this window.
     readonly property alias anchorFrames: anchorRegistry
     OnboardingAnchor.registry: anchorRegistry
@@ -88,6 +89,7 @@ Window {
                 radius: 15
                 color: Qt.rgba(1, 1, 1, 0.06)
                 opacity: sheet.editor && sheet.editor.offersFavorite ? 1 : 0
+                MicroFeedbackBehavior on opacity { reduceMotion: sheet.reduceMotion }
                 enabled: opacity > 0
                 Accessible.role: Accessible.Button
                 Accessible.name: "Favorite"
@@ -191,7 +193,10 @@ Window {
                             }
                         }
                         PanelLabel {
-                            visible: sheet.editor !== null && sheet.editor.isMute
+                            visible: muteCaptionFade.present
+                            opacity: muteCaptionFade.opacity
+                            transform: Translate { y: muteCaptionFade.dy }
+                            FadeMotion { id: muteCaptionFade; shown: sheet.editor !== null && sheet.editor.isMute; edge: "top"; reduceMotion: sheet.reduceMotion }
                             width: parent.width
                             theme: sheet.theme
                             secondary: true
@@ -199,7 +204,10 @@ Window {
                             text: "Mute prints render one summed file."
                         }
                         PanelLabel {
-                            visible: sheet.editor !== null && sheet.editor.isWholeMix
+                            visible: wholeMixCaptionFade.present
+                            opacity: wholeMixCaptionFade.opacity
+                            transform: Translate { y: wholeMixCaptionFade.dy }
+                            FadeMotion { id: wholeMixCaptionFade; shown: sheet.editor !== null && sheet.editor.isWholeMix; edge: "top"; reduceMotion: sheet.reduceMotion }
                             width: parent.width
                             theme: sheet.theme
                             secondary: true
@@ -223,6 +231,8 @@ Window {
                         Collapsible {
                             width: parent.width
                             expanded: sheet.isMixSourceExpanded
+                            animated: true
+                            reduceMotion: sheet.reduceMotion
                             Item {
                                 width: parent.width
                                 height: mixSourcePicker.height + 10
@@ -264,8 +274,11 @@ Window {
                             onToggled: sheet.isRangeExpanded = !sheet.isRangeExpanded
                         }
                         Collapsible {
+                            objectName: "rangeFold"
                             width: parent.width
                             expanded: sheet.isRangeExpanded
+                            animated: true
+                            reduceMotion: sheet.reduceMotion
                             // 10 points above the content, inside the fold.
                             Item {
                                 width: parent.width
