@@ -172,6 +172,7 @@ Item {
              : row.isHover ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
              : row.striped ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.025)
              : "transparent"
+        MicroFeedbackBehavior on color { reduceMotion: row.reduceMotion }
     }
     MouseArea {
         objectName: "rowArea"
@@ -205,6 +206,8 @@ Item {
                 Row {
                     id: line
                     spacing: row.isMini ? 10 : 3
+                    // A column coming or going: the others glide to their new places.
+                    move: StructuralMove { reduceMotion: row.reduceMotion }
                     height: Math.max(nameColumn.height, 30)
 
                     // Selection box.
@@ -379,7 +382,9 @@ Item {
                         }
                     }
                     Rectangle {
-                        visible: row.formatWords
+                        visible: formatDividerFade.present
+                        opacity: formatDividerFade.opacity
+                        FadeMotion { id: formatDividerFade; shown: row.formatWords }
                         width: 1
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
@@ -391,6 +396,7 @@ Item {
                         OnboardingAnchor.id: row.onboardingFocus ? "exportPrintMeta" : ""
                         spacing: row.isMini ? 8 : 12
                         anchors.verticalCenter: parent.verticalCenter
+                        move: StructuralMove { reduceMotion: row.reduceMotion }
                         Item {
                             width: row.isMini ? 16 : 44
                             height: 22
@@ -404,6 +410,7 @@ Item {
                                      : row.isMini ? (row.mute ? Qt.rgba(0.95, 0.58, 0.27, 1) : Qt.rgba(0.98, 0.82, 0.2, 1))
                                      : row.mute ? "#ff9f0a" : "#ffd60a"
                                 border.width: modeArea.containsMouse && !row.wholeMix && !row.isMini ? 1.5 : 0
+                                MicroFeedbackBehavior on border.width { duration: 120; reduceMotion: row.reduceMotion }
                                 border.color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.55)
                                 Accessible.role: Accessible.Button
                                 Accessible.name: row.badgeLabel
@@ -431,6 +438,7 @@ Item {
                         }
                         Item {
                             width: row.isMini ? 16 : row.formatWords ? 184 : 30
+                            StructuralBehavior on width { reduceMotion: row.reduceMotion }
                             height: 22
                             Rectangle {
                                 objectName: "formatControl"
@@ -442,6 +450,7 @@ Item {
                                 readonly property bool active: !row.mute && formatArea.containsMouse
                                 color: row.isMini ? "transparent"
                                      : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
+                                MicroFeedbackBehavior on color { duration: 120; reduceMotion: row.reduceMotion }
                                 Accessible.role: Accessible.Button
                                 Accessible.name: row.isMini ? row.miniLayoutLabel : row.individualTracks ? "Individual files" : "Single file"
                                 Accessible.description: row.mute ? "Unavailable for mute prints"
@@ -484,7 +493,9 @@ Item {
                         }
                         Row {
                             objectName: "audioFormatColumn"
-                            visible: !row.isMini && row.screen && row.screen.showsAudioFormat
+                            visible: audioFormatFade.present
+                            opacity: audioFormatFade.opacity
+                            FadeMotion { id: audioFormatFade; shown: !row.isMini && row.screen !== null && row.screen.showsAudioFormat }
                             width: 112
                             spacing: 5
                             anchors.verticalCenter: parent.verticalCenter
@@ -512,7 +523,7 @@ Item {
                         }
                         PanelLabel {
                             objectName: "rangeText"
-                            visible: !row.isMini && row.screen && row.screen.showsRangeAlways
+                            visible: rangeFade.present
                             ToolTip.text: row.rangeHelp
                             ToolTip.visible: rangeHover.hovered && row.rangeHelp.length > 0
                             ToolTip.delay: 600
@@ -521,7 +532,8 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             theme: row.theme
                             secondary: row.rangeKind !== 2
-                            opacity: row.rangeKind === 2 ? 0.4 : 1
+                            opacity: rangeFade.opacity * (row.rangeKind === 2 ? 0.4 : 1)
+                            FadeMotion { id: rangeFade; shown: !row.isMini && row.screen !== null && row.screen.showsRangeAlways }
                             wrapMode: Text.NoWrap
                             elide: Text.ElideMiddle
                             font.pixelSize: 12
@@ -530,7 +542,9 @@ Item {
                         }
                     }
                     Rectangle {
-                        visible: row.formatWords
+                        visible: sourceDividerFade.present
+                        opacity: sourceDividerFade.opacity
+                        FadeMotion { id: sourceDividerFade; shown: row.formatWords }
                         width: 1
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
@@ -542,6 +556,7 @@ Item {
                         readonly property bool loading: !!(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
                         visible: !row.isMini
                         width: row.wideSource ? 182 : 22
+                        StructuralBehavior on width { reduceMotion: row.reduceMotion }
                         height: 22
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.ignored: loading
@@ -583,7 +598,10 @@ Item {
                             }
                             PanelLabel {
                                 id: sourceTitle
-                                visible: row.wideSource
+                                visible: sourceTitleFade.present
+                                opacity: sourceTitleFade.opacity
+                                scale: sourceTitleFade.scale
+                                FadeMotion { id: sourceTitleFade; shown: row.wideSource; fromScale: 0.9 }
                                 width: 160
                                 theme: row.theme
                                 secondary: row.sourceUnset

@@ -42,10 +42,7 @@ Column {
                     font.weight: Font.DemiBold
                     anchors.verticalCenter: parent.verticalCenter
                     rotation: header.isExpanded ? 90 : 0
-                    Behavior on rotation {
-                        enabled: !header.reduceMotion
-                        SpringAnimation { spring: 5; damping: 0.72 }
-                    }
+                    StructuralBehavior on rotation { reduceMotion: header.reduceMotion }
                 }
             }
             PanelLabel {
@@ -70,22 +67,30 @@ Column {
             Item { width: header.formatWords ? 1 : 0; height: 1 }
             Row {
                 spacing: 12
+                // As the rows' columns: a title comes and goes with a fade and the others glide to
+                // their new places on the structural spring.
+                move: StructuralMove { reduceMotion: header.reduceMotion }
                 Repeater {
-                    model: [["Mode", 44, true],
-                            ["Type", header.formatWords ? 184 : 30, true],
-                            ["Audio Format", 112, header.columns && header.columns.showsAudioFormat],
-                            ["Range", 190, header.columns && header.columns.showsRangeAlways]]
+                    model: ["Mode", "Type", "Audio Format", "Range"]
                     delegate: PanelLabel {
-                        required property var modelData
-                        visible: modelData[2]
+                        required property string modelData
+                        required property int index
+                        visible: titleFade.present
+                        opacity: titleFade.opacity
+                        FadeMotion {
+                            id: titleFade
+                            shown: index < 2 || (header.columns !== null && (index === 2 ? header.columns.showsAudioFormat
+                                                                                        : header.columns.showsRangeAlways))
+                        }
                         theme: header.theme
                         secondary: true
-                        width: modelData[1]
+                        width: [44, header.formatWords ? 184 : 30, 112, 190][index]
+                        StructuralBehavior on width { reduceMotion: header.reduceMotion }
                         wrapMode: Text.NoWrap
                         elide: Text.ElideRight
                         font.pixelSize: 11
                         font.weight: Font.Medium
-                        text: modelData[0]
+                        text: modelData
                     }
                 }
             }
@@ -94,6 +99,7 @@ Column {
                 theme: header.theme
                 secondary: true
                 width: header.columns && header.columns.showsSourceMenu ? 160 : 22
+                StructuralBehavior on width { reduceMotion: header.reduceMotion }
                 wrapMode: Text.NoWrap
                 elide: Text.ElideRight
                 font.pixelSize: 11

@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -50,6 +53,19 @@ constexpr int kWait = 5000;
 
 class ExportSessionViewTest : public testsupport::QueueFixture {
  protected:
+  // Waits until the list's columns have stopped changing and `frame` stays where it is over two
+  // looks 50 ms apart: a change of the columns fades the cells that come and go (one going keeps its
+  // room until it has faded) and moves the others on the structural spring, which ends at its target.
+  QRectF whenStill(const std::function<QRectF()>& frame) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::testsupport::fadesAtRest(view.get()); }, kWait)) << "still fading";
+    QRectF last = frame();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      QTest::qWait(50);
+      const QRectF now = frame();
+      return std::exchange(last, now) == now;
+    }, kWait)) << "still moving";
+    return last;
+  }
   // Whatever a case does, the views print no binding loop.
   void TearDown() override {
     EXPECT_THAT(messages.containing(QStringLiteral("Binding loop")), ::testing::IsEmpty());
@@ -376,7 +392,7 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
     for (const char* name : {"Accappella", "Full Mix"}) {
       QQuickItem* menu = inRow(name, "overflowMenuButton");
       ASSERT_NE(menu, nullptr) << name;
-      const QRectF inRowFrame = menu->mapRectToItem(row(name), menu->boundingRect());
+      const QRectF inRowFrame = whenStill([&] { return menu->mapRectToItem(row(name), menu->boundingRect()); });
       EXPECT_LE(inRowFrame.right(), row(name)->width()) << name << " at " << width << " points";
     }
   }
@@ -431,7 +447,11 @@ TEST_F(ExportSessionViewTest, ARowClickAt900PointsSelectsWithoutChangingTheLayou
     const QQuickItem* chip = inRow("Instrumental", "formatControl");
     return chip->mapRectToItem(row("Instrumental"), chip->boundingRect());
   };
-  const QRectF chip = chipSpan();
+  const QRectF chip = whenStill(chipSpan);
+  // The row's last cell has come to rest too, so the free space on the right is free.
+  QQuickItem* menu = inRow("Instrumental", "overflowMenuButton");
+  ASSERT_NE(menu, nullptr);
+  whenStill([&] { return menu->mapRectToItem(row("Instrumental"), menu->boundingRect()); });
   const qreal middle = row("Instrumental")->height() / 2;
   for (const qreal x : {chip.left() - 4, chip.right() + 4, row("Instrumental")->width() - 8}) {
     rig.model.clearPrintSelection();
@@ -566,6 +586,11 @@ class PrintEditorViewTest : public ExportSessionViewTest {
     click(item("CreateCustomPrintRow"));
     ASSERT_NE(waitForEditor(), nullptr);
     clickInEditor(inEditor("rangeHeader"));
+    // The section folds open on its spring: its fields take clicks once it is open.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      QQuickItem* fold = inEditor("rangeFold");
+      return fold != nullptr && fold->height() > 0 && !fold->property("folding").toBool();
+    }, kWait));
   }
   static bool ticked(const char* name) {
     QQuickItem* trackRow = inEditor(QStringLiteral("trackRow:") + QString::fromUtf8(name));
