@@ -156,6 +156,7 @@ Rectangle {
                     recents: root.graph && root.graph.recents ? root.graph.recents.recents : []
                     clock: rootSheets.host.controlClock
                     layoutWidth: rootModel.layoutWidth.layoutWidth
+                    widthClass: rootModel.layoutWidth
                     onChosen: (state) => rootSheets.host.chooseFromHomeScreen(state)
                     onRemoveRecent: (id) => root.graph.recents.removeEntry(id)
                 }
@@ -203,13 +204,27 @@ Rectangle {
     }
     // A due notification over the toolbar and the screens: its card, or its page in a window.
     Loader {
+        id: notificationPopup
         objectName: "rootNotificationPopup"
         anchors.fill: parent
         z: 4
-        active: notificationPresenter.showsCard
+        // The card comes and goes with a 0.2 s fade (at once with reduce motion), showing the
+        // notification it came with until it has faded out.
+        active: popupFade.present
+        opacity: popupFade.opacity
+        FadeMotion {
+            id: popupFade
+            shown: notificationPresenter.showsCard
+            duration: 200
+            reduceMotion: root.theme.reduceMotion
+            stillWithReduceMotion: true
+        }
+        readonly property var presented: root.notifications ? root.notifications.presentedPopup : null
+        property var held: null
+        onPresentedChanged: if (presented) held = presented
         sourceComponent: NotificationPopupOverlay {
             theme: root.theme
-            notification: root.notifications.presentedPopup
+            notification: notificationPopup.presented ? notificationPopup.presented : notificationPopup.held
             onDismiss: root.notifications.dismissPopup()
             onOpenLink: (address) => root.notifications.openLink(address)
         }

@@ -20,6 +20,8 @@ Item {
     property var recents: []
     // The panel's width class (0 regular, 1 compact, 2 narrow).
     property int layoutWidth: 0
+    // The panel's PanelLayoutWidth, whose growing changes move the page's margins on the spring.
+    property QtObject widthClass: null
     readonly property var layout: home ? home.layout : ({})
     readonly property var entries: home ? home.entries : ({})
     readonly property bool isMini: layoutWidth === 2
@@ -75,8 +77,16 @@ Item {
 
         Column {
             id: page
-            x: homeView.isMini ? 26 : 30
-            y: homeView.isMini ? 16 : 30
+            x: widthMotion.shown === 2 ? 26 : 30
+            y: widthMotion.shown === 2 ? 16 : 30
+            StructuralBehavior on x { animates: widthMotion.animates }
+            StructuralBehavior on y { animates: widthMotion.animates }
+            WidthClassMotion {
+                id: widthMotion
+                source: homeView.widthClass
+                fallback: homeView.layoutWidth
+                reduceMotion: homeView.reduceMotion
+            }
             width: scroller.width - 2 * x
             height: Math.max(implicitHeight, scroller.height - (homeView.isMini ? 32 : 60)) + 2 * y - y
 
@@ -92,7 +102,10 @@ Item {
                     spacing: 12
                     PanelLabel {
                         objectName: "screenTitle"
-                        visible: homeView.inRow
+                        visible: titleFade.present
+                        opacity: titleFade.opacity
+                        transform: Translate { y: titleFade.dy }
+                        FadeMotion { id: titleFade; shown: homeView.inRow; edge: "top"; reduceMotion: homeView.reduceMotion }
                         Layout.alignment: Qt.AlignBottom
                         theme: homeView.theme
                         text: "Start"
@@ -326,7 +339,10 @@ Item {
             RecentSessionsShelf {
                 objectName: "recentsShelf"
                 OnboardingAnchor.id: "startRecents"
-                visible: homeView.inRow
+                visible: shelfFade.present
+                opacity: shelfFade.opacity
+                transform: Translate { y: shelfFade.dy }
+                FadeMotion { id: shelfFade; shown: homeView.inRow; edge: "bottom"; reduceMotion: homeView.reduceMotion }
                 width: parent.width
                 theme: homeView.theme
                 recents: homeView.recents

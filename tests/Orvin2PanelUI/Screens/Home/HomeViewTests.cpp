@@ -296,6 +296,46 @@ TEST_F(HomeViewTest, AFailedExportOpenKeepsHomeAndItsDialogSaysWhy) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !ok->isVisible(); }, kWait));
 }
 
+// The wide layout's title comes down from the top edge and the recents rise from the bottom as
+// they fade in; going, they fade out before they give up their room; with reduce motion they only
+// fade, in their places.
+TEST_F(HomeViewTest, TheTitleAndTheRecentsFadeInFromTheirEdgesOrInPlaceWithReduceMotion) {
+  open(1300);
+  const auto atRest = [&] { return ::testsupport::fadesAtRest(window.contentItem()); };
+  ASSERT_TRUE(QTest::qWaitFor(atRest, kWait));
+  QQuickItem* title = item("screenTitle");
+  QQuickItem* shelf = item("recentsShelf");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(shelf, nullptr);
+  // How far an item is drawn from its place in the layout (its transition's offset).
+  const auto offset = [](QQuickItem* each) {
+    return each->mapToScene({0, 0}).y() - each->parentItem()->mapToScene({0, 0}).y() - each->y();
+  };
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    theme.setReduceMotion(reduce);
+    view->setProperty("layoutWidth", 1);
+    EXPECT_TRUE(title->isVisible() && shelf->isVisible()) << "fading out";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shows("screenTitle") && !shows("recentsShelf"); }, kWait));
+
+    view->setProperty("layoutWidth", 0);
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_LT(title->opacity(), 1);
+    EXPECT_LT(shelf->opacity(), 1);
+    if (reduce) {
+      EXPECT_EQ(offset(title), 0) << "in its place";
+      EXPECT_EQ(offset(shelf), 0) << "in its place";
+    } else {
+      EXPECT_LT(offset(title), -5) << "above its place";
+      EXPECT_GT(offset(shelf), 5) << "below its place";
+    }
+    ASSERT_TRUE(QTest::qWaitFor(atRest, kWait));
+    EXPECT_EQ(title->opacity(), 1);
+    EXPECT_EQ(offset(title), 0);
+    EXPECT_EQ(offset(shelf), 0);
+  }
+}
+
 TEST_F(HomeViewTest, LayoutFollowsThePanelWidth) {
   struct Case {
     int width;
@@ -309,8 +349,8 @@ TEST_F(HomeViewTest, LayoutFollowsThePanelWidth) {
     QTest::qWait(0);
     EXPECT_EQ(pickingScreen.layoutWidth(), c.width == 1300 ? "regular" : c.width == 900 ? "compact" : "narrow");
     EXPECT_EQ(shows("homeHeader"), c.header);
-    EXPECT_EQ(shows("screenTitle"), c.title);
-    EXPECT_EQ(shows("recentsShelf"), c.recents);
+    // The title and the recents come and go with a fade.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("screenTitle") == c.title && shows("recentsShelf") == c.recents; }, kWait));
     const double importY = item("importSection")->mapToScene({0, 0}).y();
     const double exportY = item("exportSection")->mapToScene({0, 0}).y();
     EXPECT_EQ(importY == exportY, c.inRow);
