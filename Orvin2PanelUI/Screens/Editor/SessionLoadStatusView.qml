@@ -17,7 +17,8 @@ Item {
     // The panel's ControlClock, which times the explanation's 8 s wait; the steady one when none.
     property QtObject clock
     readonly property string kind: status ? status.kind : "hidden"
-    visible: kind !== "hidden"
+    readonly property bool reduceMotion: theme !== null && theme.reduceMotion
+    visible: kind !== "hidden" || capsuleFade.present || cardFade.present
 
     // The progress capsule: the running operation's header (the accent bar and its percentage, or a
     // spinner without a share; the phase; the explanation once a phase has lasted 8 s) and, while
@@ -25,7 +26,17 @@ Item {
     Rectangle {
         id: capsule
         objectName: "loadStatusCapsule"
-        visible: layer.kind === "opening" || layer.kind === "analyzing"
+        visible: capsuleFade.present
+        opacity: capsuleFade.opacity
+        transform: Translate { y: capsuleFade.dy }
+        // Status changes run over 0.2 s: the capsule rises from the bottom edge as it fades in.
+        FadeMotion {
+            id: capsuleFade
+            shown: layer.kind === "opening" || layer.kind === "analyzing"
+            edge: "bottom"
+            duration: 200
+            reduceMotion: layer.reduceMotion
+        }
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Math.max(16, layer.bottomInset)
@@ -82,7 +93,9 @@ Item {
     // The failure card, over a backdrop that stops clicks.
     Item {
         anchors.fill: parent
-        visible: layer.kind === "failed"
+        visible: cardFade.present
+        opacity: cardFade.opacity
+        FadeMotion { id: cardFade; shown: layer.kind === "failed"; duration: 200 }
         Rectangle { anchors.fill: parent; color: "#66000000" }
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => wheel.accepted = true }
         Rectangle {

@@ -932,7 +932,8 @@ TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
   window->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
   recognition = {.inProgress = 5, .batchCompleted = 2, .batchTotal = 8};
   loadStatus->refresh();
-  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible());
+  // Even with reduce motion the capsule fades in: it is compared once it is whole.
+  DRIVE_UNTIL(item("loadStatusCapsule")->isVisible() && item("loadStatusCapsule")->opacity() == 1);
   ASSERT_EQ(text("progressPhase"), "Analyzing track 3 of 8…");
   // The bar's fill springs out to the share done (two of eight) before it is compared.
   QQuickItem* fill = item("progressFill");
@@ -945,7 +946,7 @@ TEST_F(EditorStepViewTest, TheLoadStatusCapsuleAndCardsLookAsTheirReferences) {
   aaf.sessionURL = platform::FileUrl(std::filesystem::path("/sessions/Film.ptx"));
   phase = LoadPhase::failed(aaf);
   loadStatus->refresh();
-  DRIVE_UNTIL(item("loadStatusCard")->isVisible());
+  DRIVE_UNTIL(item("loadStatusCard")->isVisible() && item("loadStatusCard")->parentItem()->opacity() == 1);
   expectLooksLikeItsReference("loadStatusCard", "editor-load-status-aaf");
 
   SessionLoadFailure failure;
