@@ -222,7 +222,9 @@ Item {
                         }
                         SlidingSegmentedControl {
                             objectName: "positionSegments"
-                            visible: settings.page !== null && settings.page.addToProject && settings.layoutWidth === 0
+                            visible: segmentsFade.present
+                            opacity: segmentsFade.opacity
+                            FadeMotion { id: segmentsFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth === 0 }
                             width: 260
                             height: 26
                             theme: settings.theme
@@ -232,7 +234,9 @@ Item {
                         }
                         PanelPopUp {
                             objectName: "positionPopUp"
-                            visible: settings.page !== null && settings.page.addToProject && settings.layoutWidth !== 0
+                            visible: popUpFade.present
+                            opacity: popUpFade.opacity
+                            FadeMotion { id: popUpFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth !== 0 }
                             theme: settings.theme
                             title: "Position"
                             items: [0, 1]
@@ -624,12 +628,14 @@ Item {
                              text: miniFormat.format.fileText }
                 PanelLabel { theme: settings.theme; secondary: true; font.pixelSize: 10; text: "\u203a"
                              rotation: miniFormat.expanded ? 90 : 0
-                             Behavior on rotation { enabled: !settings.reduceMotion; NumberAnimation { duration: 250 } } }
+                             StructuralBehavior on rotation { reduceMotion: settings.reduceMotion } }
             }
         }
         Column {
             objectName: "formatDetails"
-            visible: miniFormat.expanded
+            visible: detailsFade.present
+            opacity: detailsFade.opacity
+            FadeMotion { id: detailsFade; shown: miniFormat.expanded; reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
             x: 12
             width: miniFormat.width - 12
             Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1) }
@@ -658,7 +664,9 @@ Item {
             MiniRow { label: "Add to filename"; isLast: !miniFormat.format.addToFileName && !miniFormat.several
                       PanelSwitch { objectName: "addToFileNameSwitchCompact"; theme: settings.theme; Binding on checked { value: miniFormat.format.addToFileName }
                                onToggled: settings.page.setFormatField(miniFormat.index, "addToFileName", checked) } }
-            MiniRow { label: "Suffix format"; visible: miniFormat.format.addToFileName; isLast: !miniFormat.several
+            MiniRow { label: "Suffix format"; visible: suffixFade.present; opacity: suffixFade.opacity; isLast: !miniFormat.several
+                      FadeMotion { id: suffixFade; shown: miniFormat.format.addToFileName; reduceMotion: settings.reduceMotion
+                                   stillWithReduceMotion: true }
                       MiniMenu { objectName: "suffixMenu"; items: [0, 1, 2]; titles: miniFormat.format.suffixLabels || []
                                  current: miniFormat.format.suffixStyle
                                  onChosen: (v) => settings.page.setFormatField(miniFormat.index, "suffixStyle", v) } }
