@@ -111,9 +111,11 @@ Item {
                 active: bar.leadingContent !== null
                 anchors.verticalCenter: parent.verticalCenter
             }
-            PanelLabel {
+            NumericText {
                 objectName: "barStatus"
-                visible: bar.statusText.length > 0
+                visible: statusFade.present
+                opacity: statusFade.opacity
+                FadeMotion { id: statusFade; shown: bar.statusText.length > 0 }
                 theme: bar.theme
                 secondary: true
                 font.pixelSize: 12
@@ -135,7 +137,10 @@ Item {
             }
             BarIconButton {
                 objectName: "barBack"
-                visible: bar.rules.backButton !== "hidden"
+                visible: backFade.present
+                opacity: backFade.opacity
+                transform: Translate { x: backFade.dx }
+                FadeMotion { id: backFade; shown: bar.rules.backButton !== "hidden"; edge: "trailing"; distance: 24; reduceMotion: bar.reduceMotion }
                 theme: bar.theme
                 systemImage: "chevron.left"
                 name: "Back"
@@ -145,7 +150,10 @@ Item {
             }
             OrvinChromeButton {
                 objectName: "barSecondary"
-                visible: bar.rules.showsSecondaryAction
+                visible: secondaryFade.present
+                opacity: secondaryFade.opacity
+                transform: Translate { x: secondaryFade.dx }
+                FadeMotion { id: secondaryFade; shown: bar.rules.showsSecondaryAction; edge: "trailing"; distance: 24; reduceMotion: bar.reduceMotion }
                 enabled: !bar.isSecondaryDisabled
                 theme: bar.theme
                 text: bar.secondaryActionLabel !== undefined ? String(bar.secondaryActionLabel) : ""

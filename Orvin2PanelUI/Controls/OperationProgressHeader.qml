@@ -40,7 +40,7 @@ Column {
             width: parent.width - percent.width - parent.spacing
             anchors.verticalCenter: parent.verticalCenter
         }
-        PanelLabel {
+        NumericText {
             id: percent
             objectName: "progressPercent"
             theme: header.theme
@@ -62,7 +62,7 @@ Column {
             color: header.theme ? header.theme.secondaryText : "gray"
             anchors.verticalCenter: parent.verticalCenter
         }
-        PanelLabel {
+        NumericText {
             objectName: "progressPhase"
             theme: header.theme
             width: parent.width - (header.hasFraction ? 0 : 24)

@@ -1,8 +1,9 @@
 import QtQuick
 import Orvin2.Panel
 
-// "<n> selected" in the routing toolbar, shown only while rows of the routing list are selected.
-PanelLabel {
+// "<n> selected" in the routing toolbar, shown only while rows of the routing list are selected; a
+// new count rolls in.
+NumericText {
     id: counter
     objectName: "routingSelectionCounter"
     property QtObject importModel
