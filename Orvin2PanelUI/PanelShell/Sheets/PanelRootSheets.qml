@@ -48,7 +48,18 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 120
-        visible: host.sheets !== null && host.sheets.showsToast
+        // It rises from the bottom edge as it fades in and sinks back as it fades out; it only fades
+        // with reduce motion.
+        visible: toastFade.present
+        opacity: toastFade.opacity
+        transform: Translate { y: toastFade.dy }
+        FadeMotion {
+            id: toastFade
+            shown: host.sheets !== null && host.sheets.showsToast
+            edge: "bottom"
+            distance: 40
+            reduceMotion: attachments.theme !== null && attachments.theme.reduceMotion
+        }
         theme: attachments.theme
         clock: host.controlClock
         message: host.sheets ? host.sheets.toastMessage : ""

@@ -226,7 +226,9 @@ Rectangle {
                         PanelLabel {
                             id: errorLine
                             objectName: "signInError"
-                            visible: formModel.error.length > 0
+                            visible: errorFade.present
+                            opacity: errorFade.opacity
+                            FadeMotion { id: errorFade; shown: formModel.error.length > 0 }
                             x: 5
                             width: parent.width - 5 - (forgot.visible ? forgot.width + 8 : 0)
                             theme: signIn.theme

@@ -67,7 +67,9 @@ PanelAuthCard {
     }
     PanelLabel {
         objectName: "codeError"
-        visible: codeModel.error.length > 0
+        visible: codeErrorFade.present
+        opacity: codeErrorFade.opacity
+        FadeMotion { id: codeErrorFade; shown: codeModel.error.length > 0 }
         x: 5
         width: parent.width - 5
         theme: verify.theme

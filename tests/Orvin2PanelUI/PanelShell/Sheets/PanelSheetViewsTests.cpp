@@ -223,7 +223,12 @@ TEST_F(PanelSheetViewsTest, TheToastShowsAHundredAndTwentyPointsAboveTheBottom) 
   QQuickItem* toast = nullptr;
   ASSERT_TRUE(pumpUntil([&] { return (toast = panel.item("CommitToast")) != nullptr && toast->isVisible(); }));
   settle(&panel.window);
-  const QRectF shown = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+  // It rises from the bottom edge as it fades in, and comes to rest there.
+  QRectF shown;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    shown = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+    return shown.bottom() == 780 - 120 && toast->opacity() == 1;
+  }));
   EXPECT_DOUBLE_EQ(shown.bottom(), 780 - 120);
   EXPECT_NEAR(shown.center().x(), 358 / 2.0, 1) << "centred";
 }
