@@ -15,6 +15,26 @@ Item {
     property string host: "main"
     readonly property alias model: tourModel
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    // A change of step moves the card on its spring and eases the layers over 0.25 s; any other
+    // change of place (the card measured anew, the panel resized) lands at once, unless it comes
+    // while the step's spring still runs. `stepping` is set before the card's place changes.
+    readonly property var cardSpring: PanelMotion.spring(0.42, 0.86)
+    property string lastStepID
+    property bool stepping: false
+    property real cardX: 0
+    property real cardY: 0
+    Connections {
+        target: tourModel
+        function onChanged() { tour.followStep() }
+    }
+    function followStep() {
+        // The first step's card is placed where it belongs, as is one of a tour that shows again.
+        stepping = !reduceMotion && lastStepID.length > 0
+                   && (tourModel.stepID !== lastStepID || cardXSpring.running || cardYSpring.running)
+        lastStepID = tourModel.shown ? tourModel.stepID : ""
+        cardX = tourModel.cardX
+        cardY = tourModel.cardY
+    }
 
     GuidedTourModel {
         id: tourModel
@@ -32,7 +52,10 @@ Item {
     }
     onXChanged: measure()
     onYChanged: measure()
-    Component.onCompleted: measure()
+    Component.onCompleted: {
+        measure()
+        followStep()
+    }
 
     Item {
         anchors.fill: parent
@@ -40,8 +63,11 @@ Item {
         OnboardingSpotlightVeil {
             objectName: "tourVeil"
             anchors.fill: parent
-            visible: tourModel.dimOpacity > 0
+            visible: tourModel.dimOpacity > 0 || veilEase.running
+            // Clearing, it no longer takes the clicks it lets through.
+            enabled: tourModel.dimOpacity > 0
             color: Qt.rgba(0, 0, 0, tourModel.dimOpacity)
+            MicroFeedbackBehavior on color { id: veilEase; duration: 250; easesInOut: true; reduceMotion: !tour.stepping }
             cutouts: tourModel.cutouts
         }
         OnboardingAppCursor {
@@ -59,7 +85,9 @@ Item {
         }
         PanelIcon {
             objectName: "tourSettingsArrow"
-            visible: tourModel.showsArrow
+            visible: arrowFade.present
+            opacity: arrowFade.opacity
+            FadeMotion { id: arrowFade; shown: tourModel.showsArrow; duration: 250; reduceMotion: tour.reduceMotion; stillWithReduceMotion: true }
             size: 30
             symbol: "arrow.up.right"
             x: tourModel.arrowX - width / 2
@@ -67,15 +95,17 @@ Item {
         }
         OnboardingStepCard {
             objectName: "tourCard"
-            visible: tourModel.showsCard
+            visible: cardFade.present
+            opacity: cardFade.opacity
+            FadeMotion { id: cardFade; shown: tourModel.showsCard; duration: 250; reduceMotion: tour.reduceMotion; stillWithReduceMotion: true }
             theme: tour.theme
             tour: tourModel
-            x: tourModel.cardX
-            y: tourModel.cardY
+            x: tour.cardX
+            y: tour.cardY
             width: tourModel.cardWidth
             onHeightChanged: tourModel.cardHeight = height
-            Behavior on x { enabled: !tour.reduceMotion; SpringAnimation { spring: 4; damping: 0.5 } }
-            Behavior on y { enabled: !tour.reduceMotion; SpringAnimation { spring: 4; damping: 0.5 } }
+            Behavior on x { enabled: tour.stepping; SpringAnimation { id: cardXSpring; spring: tour.cardSpring.spring; damping: tour.cardSpring.damping; epsilon: 0.05 } }
+            Behavior on y { enabled: tour.stepping; SpringAnimation { id: cardYSpring; spring: tour.cardSpring.spring; damping: tour.cardSpring.damping; epsilon: 0.05 } }
         }
     }
 }

@@ -39,7 +39,9 @@ Item {
     Item {
         objectName: "hubWelcome"
         anchors.fill: parent
-        visible: hub.phase === "welcome"
+        visible: welcomeFade.present
+        opacity: welcomeFade.opacity
+        FadeMotion { id: welcomeFade; shown: hub.phase === "welcome"; duration: 420; reduceMotion: hubView.reduceMotion; stillWithReduceMotion: true }
         Rectangle { anchors.fill: parent; color: Qt.rgba(0.08, 0.08, 0.09, 0.78) }
         Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.24) }
         MouseArea {
@@ -61,6 +63,7 @@ Item {
             scale: hub.welcomeShown ? 1 : 0.985
             Behavior on opacity { enabled: !hubView.reduceMotion; NumberAnimation { duration: hub.welcomeShown ? 380 : 280 } }
             Behavior on anchors.verticalCenterOffset { enabled: !hubView.reduceMotion; NumberAnimation { duration: 380 } }
+            Behavior on scale { enabled: !hubView.reduceMotion; NumberAnimation { duration: hub.welcomeShown ? 380 : 280; easing.type: hub.welcomeShown ? Easing.OutQuad : Easing.InQuad } }
             PanelIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 60
@@ -90,7 +93,9 @@ Item {
     Item {
         objectName: "hubPicker"
         anchors.fill: parent
-        visible: hub.phase === "chooseFlow"
+        visible: pickerFade.present
+        opacity: pickerFade.opacity
+        FadeMotion { id: pickerFade; shown: hub.phase === "chooseFlow"; duration: 420; reduceMotion: hubView.reduceMotion; stillWithReduceMotion: true }
 
         OnboardingSpotlightVeil {
             objectName: "hubVeil"
