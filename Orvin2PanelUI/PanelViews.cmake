@@ -273,6 +273,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     PanelShell/PanelRootModel.h
     PanelShell/PanelUndockGrower.cpp
     PanelShell/PanelUndockGrower.h
+    PanelShell/StandardCursorGuard.cpp
+    PanelShell/StandardCursorGuard.h
     PanelShell/Sheets/PanelSheetsHost.cpp
     PanelShell/Sheets/PanelSheetsHost.h
     PanelShell/Sheets/PanelSheetsQmlTypes.h

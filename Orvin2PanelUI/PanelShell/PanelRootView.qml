@@ -91,6 +91,11 @@ Rectangle {
     HoverHandler {
         cursorShape: Qt.ArrowCursor
     }
+    // A cursor other code in the process set gives way to the panel's own over its window and sheets.
+    StandardCursorGuard {
+        objectName: "standardCursorGuard"
+        anchors.fill: parent
+    }
 
     PanelToolbar {
         id: toolbar
