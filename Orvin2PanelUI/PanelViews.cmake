@@ -275,6 +275,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     PanelShell/PanelUndockGrower.h
     PanelShell/StandardCursorGuard.cpp
     PanelShell/StandardCursorGuard.h
+    ViewHelperKit/ViewGeometry.cpp
+    ViewHelperKit/ViewGeometry.h
     PanelShell/Sheets/PanelSheetsHost.cpp
     PanelShell/Sheets/PanelSheetsHost.h
     PanelShell/Sheets/PanelSheetsQmlTypes.h
@@ -343,6 +345,7 @@ qt_add_qml_module(Orvin2PanelUIQml
 target_include_directories(Orvin2PanelUIQml PUBLIC "${PROJECT_SOURCE_DIR}")
 # The generated type registration names each item's header by its file name alone.
 target_include_directories(Orvin2PanelUIQml PRIVATE Controls Controls/Routing Onboarding PanelShell PanelShell/Sheets
+  ViewHelperKit
   Screens/Account Screens/Export Screens/Import Screens/Notifications Screens/Processing)
 target_link_libraries(Orvin2PanelUIQml
   PUBLIC
