@@ -134,6 +134,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/OperationPhaseRow.qml
     Controls/OperationProgressHeader.qml
     Controls/OrvinCTAButton.qml
+    Controls/OverlayScrollers.qml
     Controls/OrvinChromeButton.qml
     Controls/OrvinDialogCard.qml
     Controls/OrvinPicker.qml

@@ -54,7 +54,7 @@ Item {
         clip: true
         contentWidth: width
         contentHeight: (settings.isCompactLayout ? mini.implicitHeight : full.implicitHeight) + settings.bottomInset + 10
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: OverlayScrollers { objectName: "printSettingsScrollers" }
 
         // ---- Full layout ----
         Column {

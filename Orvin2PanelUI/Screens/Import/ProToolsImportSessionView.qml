@@ -649,7 +649,7 @@ Item {
                 // route notices come once the routes are read, and would push the header up).
                 property bool keepsTop: true
                 onMovementStarted: keepsTop = false
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: OverlayScrollers { objectName: "routingScrollers" }
                 model: settings.sideBySide && settings.screen ? settings.screen.rows : null
                 header: routeTracksListHeader
                 delegate: routeRowDelegate
@@ -672,14 +672,14 @@ Item {
         property bool keepsTop: true
         onMovementStarted: keepsTop = false
         // In the margin beside the list, so that it covers none of the cards.
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: OverlayScrollers {
+            objectName: "stackedScrollers"
             parent: settings
             anchors.top: stackedColumns.top
             anchors.bottom: stackedColumns.bottom
             anchors.left: stackedColumns.right
             anchors.leftMargin: 2
             visible: stackedColumns.visible
-            policy: ScrollBar.AlwaysOn
         }
         model: !settings.sideBySide && settings.screen ? settings.screen.rows : null
         header: Column {

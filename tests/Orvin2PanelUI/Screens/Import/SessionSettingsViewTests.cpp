@@ -439,5 +439,45 @@ TEST_F(SessionSettingsViewTest, HidingTheWindowStopsItsReadsAndShowingItReadsAga
   EXPECT_NE(item("line:option:bus:Drum Bus"), nullptr);
 }
 
+// Both layouts' routing lists carry scroll bars that lie over the list and hide themselves: nothing
+// shows while the list is still, the bar shows while it moves, and fades once it is still again.
+TEST_F(SessionSettingsViewTest, TheRoutingListsScrollBarsShowOnlyWhileTheListMoves) {
+  start(true);
+  waitForRoutes();
+  struct Case {
+    const char* layout;
+    const char* list;
+    const char* bar;
+  };
+  for (const Case& c : {Case{"regular", "routeTracksCard", "routingScrollers"},
+                        Case{"compact", "stackedColumns", "stackedScrollers"}}) {
+    SCOPED_TRACE(c.layout);
+    root->setProperty("layoutWidth", c.layout);
+    settle();
+    QQuickItem* list = item(c.list);
+    QQuickItem* bar = item(c.bar);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(bar, nullptr);
+    QQuickItem* thumb = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(thumb, nullptr);
+    const auto thumbOpacity = [&] { return thumb->opacity(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thumbOpacity() == 0.0; }, 3000)) << "a still list shows no bar";
+
+    // Room to scroll, whatever the rows: the side-by-side list is shorter than its column, the
+    // stacked one fills the screen.
+    if (std::string(c.layout) == "regular") {
+      list->setHeight(60);
+    } else {
+      root->setHeight(400);
+    }
+    settle();
+    ASSERT_LT(bar->property("size").toReal(), 0.6);
+    QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, -1500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thumbOpacity() > 0.5; }, 2000)) << "a moving list shows its bar";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("moving").toBool() && thumbOpacity() == 0.0; }, 5000))
+        << "and the bar fades once the list is still";
+  }
+}
+
 }  // namespace
 }  // namespace orvin2
