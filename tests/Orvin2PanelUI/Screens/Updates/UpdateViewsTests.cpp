@@ -28,13 +28,17 @@ constexpr int kWait = 5000;
 class UpdateViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    refresh(store);
+    ASSERT_TRUE(store.isMandatory());
+  }
+  // Runs one check of `updates` to its end.
+  static void refresh(PanelUpdateStore& updates) {
     bool done = false;
     [](PanelUpdateStore& store, bool& done) -> QCoro::Task<void> {
       co_await store.refresh();
       done = true;
-    }(store, done);
+    }(updates, done);
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
-    ASSERT_TRUE(store.isMandatory());
   }
   QQuickItem* show(const QByteArray& qml) {
     QQmlComponent component(&engine);
@@ -102,6 +106,33 @@ TEST_F(UpdateViewTest, TheBlockingViewNamesTheVersionAndDownloadsEachTime) {
   click(item("updateDownloadButton"));
   click(item("updateDownloadButton"));
   EXPECT_EQ(opened.size(), 2u);
+}
+
+// The blocking view is a block of 340 by 495 centred in the space it is given, header and card at
+// its top: the heading stands in the same place whether the update has no notes, a line or so many
+// that they scroll inside the card.
+TEST_F(UpdateViewTest, TheBlockingViewIsOneCentredBlockWithItsHeadingAtTheTop) {
+  QString many;
+  for (int line = 0; line < 60; ++line) many += QStringLiteral("- Change %1\n").arg(line);
+  for (const QString& notes : {QString(), QStringLiteral("Faster imports."), many}) {
+    SCOPED_TRACE(notes.left(20).toStdString());
+    PanelUpdateStore offered{[notes] {
+                               return PanelUpdateService::Result(std::optional<PanelUpdate>(PanelUpdate{
+                                   "2.4.0", notes.toStdString(), true, "https://dl.example.com/o.tar.gz"}));
+                             },
+                             "2.0.0", clock, [](const std::string&) {}};
+    refresh(offered);
+    show("PanelUpdateRequiredView { displayName: \"Orvin Panel\" }");
+    view->setProperty("updates", QVariant::fromValue<QObject*>(&offered));
+    QQuickItem* block = item("updateRequiredBlock");
+    QQuickItem* column = item("updateRequiredColumn");
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(block->mapRectToScene(QRectF(0, 0, block->width(), block->height())), QRectF(40, 102, 340, 495));
+    EXPECT_EQ(column->mapToScene(QPointF()), QPointF(63, 125)) << "23 points inside the block's top left corner";
+    EXPECT_LE(column->height(), 495 - 46) << "the content fits the block";
+    view.reset();
+  }
 }
 
 }  // namespace
