@@ -257,29 +257,24 @@ Rectangle {
             onLeave: root.access.dismissAccountRequest()
         }
     }
-    // The first-run welcome, once the helper is ready and the dashboard shows.
+    // The first-run welcome, once the helper is ready and the dashboard shows. It fades in and, after
+    // "Start", out over 0.2 s: it stays until the fade has run.
     Loader {
+        id: rootWelcome
         objectName: "rootWelcome"
-        anchors.fill: parent
-        z: 6
-        active: root.access !== null && !root.access.welcomeSeen && rootModel.daemon !== null
+        readonly property bool wanted: root.access !== null && !root.access.welcomeSeen && rootModel.daemon !== null
                 && rootModel.daemon.status === "connected" && rootModel.daemon.axTrusted
                 && rootModel.currentState === "dashboard"
+        anchors.fill: parent
+        z: 6
+        opacity: wanted ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+        active: wanted || opacity > 0
         sourceComponent: PanelWelcomeOverlay {
             theme: root.theme
             onStart: {
                 root.access.markWelcomeSeen()
                 if (root.onboarding) root.onboarding.openHub()
-            }
-            // Escape leaves the walkthrough for later (Settings → Onboarding replays it), unless
-            // the account asks for it to be walked.
-            onSkip: {
-                if (root.onboarding && root.onboarding.skipAllowed === false) {
-                    start()
-                    return
-                }
-                root.access.markWelcomeSeen()
-                if (root.onboarding) root.onboarding.skip()
             }
         }
     }

@@ -2,9 +2,10 @@ import QtQuick
 import Orvin2.Panel
 
 // The first-run welcome over the whole panel: "Welcome to Orvin", one line, and "Start" (also
-// Return), which hands the user to the onboarding; Escape asks to skip it. Nothing else can be
-// clicked while it shows, and it takes the keyboard focus as it appears. Its host decides when it
-// shows and what "Start" and skipping do.
+// Return), which hands the user to the onboarding, its only way out. Nothing else can be clicked
+// while it shows, and it takes the keyboard focus as it appears (Escape reaches nothing beneath).
+// Its host decides when it shows and what "Start" does. Its column eases in over 0.38 s from 8
+// points lower, at 0.985 of its size and transparent; at once under reduce motion.
 Rectangle {
     id: welcome
     objectName: "PanelWelcomeOverlay"
@@ -12,26 +13,28 @@ Rectangle {
     property bool appeared: false
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     signal start()
-    signal skip()
 
     color: Qt.rgba(0.05, 0.05, 0.06, 0.86)
     focus: visible
     Keys.onReturnPressed: welcome.start()
     Keys.onEnterPressed: welcome.start()
-    Keys.onEscapePressed: welcome.skip()
+    Keys.onEscapePressed: (event) => { event.accepted = true }
     // Its keys are its own: no shortcut of a screen beneath takes them first.
     Keys.onShortcutOverride: (event) => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Escape) event.accepted = true
     }
     Component.onCompleted: {
-        appeared = true
         forceActiveFocus()
+        // The entrance starts on the next turn, once the overlay is in place, as it is first shown.
+        if (reduceMotion) appeared = true
+        else Qt.callLater(() => { welcome.appeared = true })
     }
 
     // Takes the pointer's presses and its hover, so no control of the dashboard below shows its help.
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true }
 
     Column {
+        objectName: "welcomeColumn"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: welcome.appeared || welcome.reduceMotion ? 0 : 8
         width: Math.min(parent.width - 64, 320)
@@ -39,6 +42,7 @@ Rectangle {
         opacity: welcome.appeared ? 1 : 0
         scale: welcome.appeared || welcome.reduceMotion ? 1 : 0.985
         Behavior on opacity { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
+        Behavior on scale { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
         Behavior on anchors.verticalCenterOffset { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
 
         PanelIcon {

@@ -443,9 +443,9 @@ TEST_F(PanelRootWayHomeTest, TheContinueDialogAnswersReturnAndEscapeAndGoesWithI
   graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(nullptr));
 }
 
-// The first-run welcome's Start (or Return) marks the welcome seen and opens the walkthrough's hub;
-// Escape skips the walkthrough where the account allows it and starts it otherwise. The welcome
-// has the keyboard as it shows, without a click.
+// The first-run welcome's Start (or Return) marks the welcome seen and opens the walkthrough's hub,
+// and the welcome fades out over 0.2 s; it is the only way out: Escape leaves it in place. The
+// welcome has the keyboard as it shows, without a click, and its column eases in, scale and all.
 TEST_F(PanelRootWayHomeTest, TheWelcomesStartOpensTheWalkthroughsHub) {
   std::unique_ptr<QObject> access(make(R"qml(
 import QtQml
@@ -477,30 +477,42 @@ QtObject {
            access->property("welcomeSeen").toBool() && onboarding->property("hubOpenings").toInt() == openings &&
            onboarding->property("skips").toInt() == skips;
   };
-  ASSERT_TRUE(QTest::qWaitFor(welcomeShows, kGateWait));
+  // The column's scale, each value it takes as the welcome first shows.
+  std::vector<qreal> scales;
+  QMetaObject::Connection scaleWatch;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    QQuickItem* column = visibleItem("welcomeColumn");
+    if (column != nullptr && !scaleWatch) {
+      scales.push_back(column->scale());
+      scaleWatch = QObject::connect(column, &QQuickItem::scaleChanged, [&scales, column] { scales.push_back(column->scale()); });
+    }
+    return column != nullptr;
+  }, kGateWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scales.empty() && scales.back() == 1.0; }, kGateWait));
+  QObject::disconnect(scaleWatch);
+  EXPECT_DOUBLE_EQ(scales.front(), 0.985);
+  EXPECT_GT(scales.size(), 3u) << "the scale eases to full size rather than jumping";
+
+  QQuickItem* welcome = visibleItem("rootWelcome");
+  ASSERT_NE(welcome, nullptr);
   click("welcomeStart");
+  EXPECT_TRUE(access->property("welcomeSeen").toBool());
+  EXPECT_NE(visibleItem("PanelWelcomeOverlay"), nullptr) << "the welcome fades rather than going at once";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return welcome->opacity() > 0 && welcome->opacity() < 1; }, kGateWait));
   EXPECT_TRUE(answered(1, 0)) << "Start";
   window_.requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
 
-  const struct {
-    const char* name;
-    Qt::Key key;
-    bool skipAllowed;
-    int openings;
-    int skips;
-  } keys[] = {{"Return", Qt::Key_Return, true, 2, 0},
-              {"Escape", Qt::Key_Escape, true, 2, 1},
-              {"Escape where the account asks for the walkthrough", Qt::Key_Escape, false, 3, 1}};
-  for (const auto& key : keys) {
-    SCOPED_TRACE(key.name);
-    onboarding->setProperty("skipAllowed", key.skipAllowed);
-    access->setProperty("welcomeSeen", false);
-    ASSERT_TRUE(QTest::qWaitFor(welcomeShows, kGateWait));
-    QTest::qWait(50);
-    QTest::keyClick(&window_, key.key);
-    EXPECT_TRUE(answered(key.openings, key.skips));
-  }
+  access->setProperty("welcomeSeen", false);
+  ASSERT_TRUE(QTest::qWaitFor(welcomeShows, kGateWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return welcome->opacity() == 1.0; }, kGateWait));
+  QTest::keyClick(&window_, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_NE(visibleItem("PanelWelcomeOverlay"), nullptr) << "Escape is no way out";
+  EXPECT_FALSE(access->property("welcomeSeen").toBool());
+  EXPECT_EQ(onboarding->property("skips").toInt(), 0);
+  QTest::keyClick(&window_, Qt::Key_Return);
+  EXPECT_TRUE(answered(2, 0)) << "Return";
   graph_->setProperty("onboarding", QVariant::fromValue<QObject*>(nullptr));
   graph_->setProperty("access", QVariant::fromValue<QObject*>(nullptr));
 }
