@@ -238,6 +238,7 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Notifications/NotificationContentView.qml
     Screens/Notifications/NotificationListView.qml
     Screens/Notifications/NotificationPageSheet.qml
+    Screens/Notifications/NotificationPopupLayer.qml
     Screens/Notifications/NotificationPopupOverlay.qml
     Screens/Updates/PanelUpdateCard.qml
     Screens/Updates/PanelUpdateRequiredView.qml
@@ -331,6 +332,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Account/AccountScreensQmlTypes.h
     Screens/Export/PrintPreviewEnvelopeItem.cpp
     Screens/Export/PrintPreviewEnvelopeItem.h
+    Screens/Notifications/ApplicationEscape.cpp
+    Screens/Notifications/ApplicationEscape.h
     Screens/Notifications/InAppNotificationPresenter.cpp
     Screens/Notifications/InAppNotificationPresenter.h
     Screens/Notifications/NotificationGeometry.cpp

@@ -208,31 +208,13 @@ Rectangle {
         }
     }
     // A due notification over the toolbar and the screens: its card, or its page in a window.
-    Loader {
-        id: notificationPopup
+    NotificationPopupLayer {
         objectName: "rootNotificationPopup"
         anchors.fill: parent
         z: 4
-        // The card comes and goes with a 0.2 s fade (at once with reduce motion), showing the
-        // notification it came with until it has faded out.
-        active: popupFade.present
-        opacity: popupFade.opacity
-        FadeMotion {
-            id: popupFade
-            shown: notificationPresenter.showsCard
-            duration: 200
-            reduceMotion: root.theme.reduceMotion
-            stillWithReduceMotion: true
-        }
-        readonly property var presented: root.notifications ? root.notifications.presentedPopup : null
-        property var held: null
-        onPresentedChanged: if (presented) held = presented
-        sourceComponent: NotificationPopupOverlay {
-            theme: root.theme
-            notification: notificationPopup.presented ? notificationPopup.presented : notificationPopup.held
-            onDismiss: root.notifications.dismissPopup()
-            onOpenLink: (address) => root.notifications.openLink(address)
-        }
+        theme: root.theme
+        store: root.notifications
+        shown: notificationPresenter.showsCard
     }
     NotificationPageSheet {
         transientParent: root.Window.window

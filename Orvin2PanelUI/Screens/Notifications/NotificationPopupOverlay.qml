@@ -4,9 +4,9 @@ import Orvin2.Panel
 // The pop-up card of one notification over the whole area it fills: a radial veil that takes
 // every click and hover, and a rounded card holding the content in the pop-up placement (offered
 // the area less 32 by 64 and the card's band) over a band with a faint "Not now". "Not now" and
-// Escape pressed in this window dismiss it (the press is used up); Escape in any other window of
-// the host passes on. The host window's title-bar strip, where it has one, is veiled with it. Addresses the content activates go out through `openLink`; the overlay
-// changes nothing itself.
+// Escape pressed in any window of the host dismiss it (the press is used up). The host window's
+// title-bar strip, where it has one, is veiled with it. Addresses the content activates go out
+// through `openLink`; the overlay changes nothing itself.
 Item {
     id: overlay
     objectName: "NotificationPopupOverlay"
@@ -113,11 +113,9 @@ Item {
             }
         }
     }
-    // Only this window's Escape: a shortcut of the window context, not an application-wide filter.
-    Shortcut {
-        sequence: "Escape"
-        context: Qt.WindowShortcut
-        enabled: overlay.visible
-        onActivated: overlay.dismiss()
+    // Escape in any window of the host closes it, and goes no further.
+    ApplicationEscape {
+        enabled: overlay.visible && overlay.enabled
+        onPressed: overlay.dismiss()
     }
 }

@@ -233,20 +233,16 @@ QByteArray presentedPanel(bool canPresent) {
      onOpenLink: (address) => panel.store.openLink(address)
      onCloseRequested: panel.store.dismissPopup()
  }
- Loader {
+ NotificationPopupLayer {
      anchors.fill: parent
-     active: presenter.showsCard
-     sourceComponent: NotificationPopupOverlay {
-         theme: panel.theme
-         notification: panel.store.presentedPopup
-         onDismiss: panel.store.dismissPopup()
-         onOpenLink: (address) => panel.store.openLink(address)
-     }
+     theme: panel.theme
+     store: panel.store
+     shown: presenter.showsCard
  }
 )qml";
 }
 
-TEST_F(NotificationViewTest, APopUpComesOnceAfterThePanelSettledAndOnlyThePanelsEscapeClosesIt) {
+TEST_F(NotificationViewTest, APopUpComesOnceAfterThePanelSettledAndEscapeInAnyWindowClosesIt) {
   feed = {standard(9, InAppNotification::Delivery::popup, "New in 2.1", "https://orvin.example/2.1")};
   show(presentedPanel(true));
   QObject* presenter = view->findChild<QObject*>("presenter");
@@ -259,11 +255,16 @@ TEST_F(NotificationViewTest, APopUpComesOnceAfterThePanelSettledAndOnlyThePanels
   clock.advance(1ms);
   ASSERT_NE(waitFor("NotificationPopupOverlay"), nullptr);
   EXPECT_TRUE(interruptions.hasShownNotificationPopup);
+  QQuickItem* layer = item("notificationPopupLayer");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_LT(layer->opacity(), 1.0) << "the card fades in";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return layer->opacity() == 1.0; }, kWait));
 
-  // Escape typed into another window of the host reaches that window; the pop-up stays.
+  // Escape typed into another window of the host closes it there too, and goes no further.
   QQmlComponent otherComponent(&engine);
-  otherComponent.setData(
-      "import QtQuick\nItem { focus: true; property int escapes: 0; Keys.onEscapePressed: escapes++ }", QUrl());
+  otherComponent.setData("import QtQuick\nItem { focus: true; property int escapes: 0; Keys.onEscapePressed: escapes++\n"
+                         "  Shortcut { sequence: \"Escape\"; onActivated: parent.escapes++ } }",
+                         QUrl());
   std::unique_ptr<QQuickItem> field(qobject_cast<QQuickItem*>(otherComponent.create()));
   QQuickWindow other;
   field->setParentItem(other.contentItem());
@@ -272,15 +273,18 @@ TEST_F(NotificationViewTest, APopUpComesOnceAfterThePanelSettledAndOnlyThePanels
   other.requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   field->forceActiveFocus();
+  QQuickItem* shownOverlay = item("NotificationPopupOverlay");
+  ASSERT_NE(shownOverlay, nullptr);
   QTest::keyClick(&other, Qt::Key_Escape);
-  EXPECT_EQ(field->property("escapes").toInt(), 1);
-  EXPECT_TRUE(store->presentedPopup());
-
-  window.requestActivate();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::keyClick(&window, Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return item("NotificationPopupOverlay") == nullptr; }, kWait));
+  EXPECT_EQ(field->property("escapes").toInt(), 0) << "neither the window nor its shortcut saw it";
   EXPECT_FALSE(store->presentedPopup());
+
+  // The card fades out over 0.2 s, still showing its notification, and is gone after.
+  EXPECT_EQ(item("NotificationPopupOverlay"), shownOverlay) << "it fades rather than going at once";
+  EXPECT_TRUE(shownOverlay->property("notification").isValid() && !shownOverlay->property("notification").isNull());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return layer->opacity() > 0 && layer->opacity() < 1; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("NotificationPopupOverlay") == nullptr; }, kWait));
+  other.close();
   store->presentPopupIfDue();
   EXPECT_FALSE(store->presentedPopup()) << "it popped up once";
   EXPECT_EQ(store->notifications().size(), 1u) << "it stays in the bell";
