@@ -143,10 +143,10 @@ Item {
                                     maximumLineCount: 2
                                     text: entry.listBody
                                 }
-                                // The action line: only a row with something to do takes its
-                                // height, so a plain row ends under its body.
+                                // The action line: there, at its height, in every row, even when
+                                // it holds nothing, so that rows line up whatever they offer.
                                 Item {
-                                    visible: entry.hasCallToAction || entry.opens
+                                    objectName: "notificationRowActionLine"
                                     width: list.textWidth
                                     height: 32
                                     OrvinCTAButton {

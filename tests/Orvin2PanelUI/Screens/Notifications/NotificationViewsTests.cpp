@@ -377,26 +377,34 @@ TEST_F(NotificationViewTest, ThePopUpsNotNowLiesInsideItsCardUnderTheContentAndT
   }
 }
 
-TEST_F(NotificationViewTest, EachListRowEndsElevenPointsUnderWhatItHolds) {
+// Every row ends eleven points under its action line, which is there at its height even in a row
+// that has nothing to offer.
+TEST_F(NotificationViewTest, EachListRowEndsElevenPointsUnderItsActionLineEvenAnEmptyOne) {
   feed = {standard(12, InAppNotification::Delivery::bell, "Faster imports", "https://orvin.example/news"),
           page(11, "Release notes", "# Orvin 2.1"), standard(10, InAppNotification::Delivery::bell, "Welcome")};
   refresh();
   show("NotificationBellButton { x: 300; y: 10; theme: panel.theme; notifications: panel.store }");
   click(item("notificationBell"));
   ASSERT_NE(waitFor("NotificationListView"), nullptr);
-  // The row's last element: its call to action, its "Open", or (with neither) its body.
+  // What the action line holds: the call to action, "Open", or nothing.
   const struct {
     const char* row;
-    const char* last;
+    const char* holds;
   } rows[] = {{"notificationRow_12", "notificationRowAction"},
               {"notificationRow_11", "notificationRowOpen"},
-              {"notificationRow_10", "notificationRowBody"}};
+              {"notificationRow_10", nullptr}};
   for (const auto& each : rows) {
+    SCOPED_TRACE(each.row);
     QQuickItem* row = item(each.row);
-    ASSERT_NE(row, nullptr) << each.row;
-    QQuickItem* last = testsupport::findVisibleQuickItem(row, each.last);
-    ASSERT_NE(last, nullptr) << each.last;
-    EXPECT_DOUBLE_EQ(sceneRect(row).bottom() - sceneRect(last).bottom(), 11) << each.row;
+    ASSERT_NE(row, nullptr);
+    QQuickItem* line = testsupport::findVisibleQuickItem(row, "notificationRowActionLine");
+    ASSERT_NE(line, nullptr) << "the action line is there";
+    EXPECT_DOUBLE_EQ(line->height(), 32);
+    EXPECT_DOUBLE_EQ(sceneRect(row).bottom() - sceneRect(line).bottom(), 11);
+    for (const char* content : {"notificationRowAction", "notificationRowOpen"}) {
+      const bool shown = each.holds != nullptr && std::string(each.holds) == content;
+      EXPECT_EQ(testsupport::findVisibleQuickItem(line, content) != nullptr, shown) << content;
+    }
   }
 }
 
