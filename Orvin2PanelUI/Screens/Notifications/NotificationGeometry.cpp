@@ -55,8 +55,6 @@ QSizeF NotificationGeometry::popupSpace(QSizeF area) const {
   return qtSize(NotificationSizing::popupSpace(sizeOf(area)));
 }
 
-double NotificationGeometry::popupNotNowBand() const { return NotificationSizing::popupNotNowBand; }
-
 QSizeF NotificationGeometry::pageSheet(QSizeF visibleScreen) const {
   std::optional<NotificationSizing::Size> screen;
   if (!visibleScreen.isEmpty()) screen = sizeOf(visibleScreen);

@@ -14,7 +14,6 @@ namespace orvin2 {
 class NotificationGeometry : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(double popupNotNowBand READ popupNotNowBand CONSTANT)
 
  public:
   explicit NotificationGeometry(QObject* parent = nullptr);
@@ -30,7 +29,6 @@ class NotificationGeometry : public QObject {
   // The bell's popover content room in a window of `window` (an empty size: no window).
   Q_INVOKABLE QSizeF popoverSpace(QSizeF window) const;
   Q_INVOKABLE QSizeF popupSpace(QSizeF area) const;
-  double popupNotNowBand() const;
   // The page sheet on a screen whose visible area is `visibleScreen` (an empty size: no screen).
   Q_INVOKABLE QSizeF pageSheet(QSizeF visibleScreen) const;
 };

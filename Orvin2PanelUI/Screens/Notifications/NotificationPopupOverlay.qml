@@ -3,7 +3,7 @@ import Orvin2.Panel
 
 // The pop-up card of one notification over the whole area it fills: a radial veil that takes
 // every click and hover, and a rounded card holding the content in the pop-up placement (offered
-// the area less 32 by 64 and the card's band) over a band with a faint "Not now". "Not now" and
+// the area less 32 by 64) with a faint "Not now" under it on the backdrop. "Not now" and
 // Escape pressed in any window of the host dismiss it (the press is used up). The host window's
 // title-bar strip, where it has one, is veiled with it. Addresses the content activates go out
 // through `openLink`; the overlay changes nothing itself.
@@ -51,11 +51,11 @@ Item {
         acceptedButtons: Qt.AllButtons
         onWheel: (wheel) => wheel.accepted = true
     }
-    // The card grows in from 0.98 about its centre.
-    Item {
+    // The card and "Not now" under it, 8 apart, grow in from 0.98 about their centre.
+    Column {
+        objectName: "notificationPopupColumn"
         anchors.centerIn: parent
-        width: card.width
-        height: card.height
+        spacing: 8
         scale: overlay.hasAppeared ? 1 : 0.98
         opacity: overlay.hasAppeared ? 1 : 0
         Behavior on scale { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
@@ -64,8 +64,9 @@ Item {
         Rectangle {
             id: card
             objectName: "notificationPopupCard"
+            anchors.horizontalCenter: parent.horizontalCenter
             width: content.implicitWidth
-            height: content.implicitHeight + notNowBand.height
+            height: content.implicitHeight
             radius: 16
             color: overlay.theme ? overlay.theme.settingsSurface : "#1f1f1f"
             border.width: 1
@@ -79,38 +80,24 @@ Item {
                 space: geometry.popupSpace(Qt.size(overlay.width, overlay.height))
                 onOpenLink: (address) => overlay.openLink(address)
             }
-            // "Not now" on a band of the card's own under the content, kept off the dimmed panel,
-            // whose texts would show through it.
-            Item {
-                id: notNowBand
-                y: content.implicitHeight
-                width: card.width
-                height: geometry.popupNotNowBand
-                Rectangle {
-                    width: parent.width
-                    height: 1
-                    color: Qt.rgba(1, 1, 1, 0.08)
-                    Accessible.ignored: true
-                }
-                PanelLabel {
-                    id: notNow
-                    objectName: "notNowButton"
-                    anchors.centerIn: parent
-                    anchors.verticalCenterOffset: 0.5
-                    theme: overlay.theme
-                    text: "Not now"
-                    font.pixelSize: 11
-                    leftPadding: 8; rightPadding: 8; topPadding: 2; bottomPadding: 2
-                    color: Qt.rgba(1, 1, 1, notNowHover.hovered ? 0.7 : 0.32)
-                    Behavior on color { enabled: !overlay.reduceMotion; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Not now"
-                    Accessible.description: "Closes the notification. It stays in the bell."
-                    Accessible.onPressAction: overlay.dismiss()
-                    HoverHandler { id: notNowHover }
-                    TapHandler { onTapped: overlay.dismiss() }
-                }
-            }
+        }
+        // A faint "Not now" on the dimmed backdrop under the card.
+        PanelLabel {
+            id: notNow
+            objectName: "notNowButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: overlay.theme
+            text: "Not now"
+            font.pixelSize: 11
+            leftPadding: 8; rightPadding: 8; topPadding: 2; bottomPadding: 2
+            color: Qt.rgba(1, 1, 1, notNowHover.hovered ? 0.7 : 0.32)
+            Behavior on color { enabled: !overlay.reduceMotion; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+            Accessible.role: Accessible.Button
+            Accessible.name: "Not now"
+            Accessible.description: "Closes the notification. It stays in the bell."
+            Accessible.onPressAction: overlay.dismiss()
+            HoverHandler { id: notNowHover }
+            TapHandler { onTapped: overlay.dismiss() }
         }
     }
     // Escape in any window of the host closes it, and goes no further.

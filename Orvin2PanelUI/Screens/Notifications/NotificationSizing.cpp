@@ -46,7 +46,7 @@ double standardBodyCap(double spaceHeight) { return std::max(kBodyFloor, spaceHe
 
 Size popoverSpace(Size available) { return less(available, 32, 120); }
 
-Size popupSpace(Size area) { return less(area, 32, 64 + popupNotNowBand); }
+Size popupSpace(Size area) { return less(area, 32, 64); }
 
 Size pageSheet(std::optional<Size> visibleScreen) {
   if (!visibleScreen) return kSheetCap;

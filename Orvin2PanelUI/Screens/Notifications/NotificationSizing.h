@@ -47,9 +47,7 @@ double standardBodyCap(double spaceHeight);
 
 // What the bell's popover offers its content: the room it may take less 32 by 120.
 Size popoverSpace(Size available);
-// The band at the foot of the pop-up card that holds "Not now", its divider line included.
-inline constexpr double popupNotNowBand = 37;
-// What the pop-up card offers its content: the panel's area less 32 by 64 and the card's band.
+// What the pop-up card offers its content: the panel's area less 32 by 64.
 Size popupSpace(Size area);
 // The full-page sheet: the screen's visible area less 80 on each side, at most 1280 by 760
 // (1280 by 760 without a screen).

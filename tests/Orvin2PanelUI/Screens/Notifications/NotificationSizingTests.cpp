@@ -58,7 +58,7 @@ TEST(NotificationSizing, ListColumnsStandardWidthsAndTheRoomEachViewOffers) {
   EXPECT_EQ(popoverSpace({358, 780}), (Size{326, 660}));
   EXPECT_EQ(popoverSpace({20, 100}), (Size{0, 0}));
   EXPECT_EQ(popupSpace({400, 50}), (Size{368, 0}));
-  EXPECT_EQ(popupSpace({400, 700}), (Size{368, 599})) << "less the band that holds \"Not now\"";
+  EXPECT_EQ(popupSpace({400, 700}), (Size{368, 636}));
 
   EXPECT_EQ(pageSheet(Size{1440, 875}), (Size{1280, 760}));
   EXPECT_EQ(pageSheet(Size{1280, 775}), (Size{1200, 695}));

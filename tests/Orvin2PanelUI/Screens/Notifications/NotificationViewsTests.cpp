@@ -338,7 +338,7 @@ QRectF sceneRect(QQuickItem* item) {
   return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
 }
 
-TEST_F(NotificationViewTest, ThePopUpsNotNowLiesInsideItsCardUnderTheContentAndTheCardInsideThePanel) {
+TEST_F(NotificationViewTest, ThePopUpsNotNowStandsUnderItsCardOnTheBackdropBothCentredInThePanel) {
   struct Case {
     const char* name;
     QSizeF panel;
@@ -366,12 +366,13 @@ TEST_F(NotificationViewTest, ThePopUpsNotNowLiesInsideItsCardUnderTheContentAndT
     ASSERT_TRUE(QTest::qWaitFor([&] { return card->parentItem()->scale() == 1.0; }, kWait));
     const QRectF cardRect = sceneRect(card);
     const QRectF notNowRect = sceneRect(notNow);
-    EXPECT_TRUE(cardRect.contains(notNowRect)) << "\"Not now\" sits on the card, not on the dimmed panel";
-    EXPECT_GE(notNowRect.top(), sceneRect(content).bottom()) << "under the content, never over it";
-    if (QQuickItem* cta = item("notificationCTAButton")) {
-      EXPECT_FALSE(sceneRect(cta).intersects(notNowRect));
-    }
-    EXPECT_TRUE(sceneRect(overlay).contains(cardRect)) << "the card fits the panel";
+    EXPECT_FALSE(cardRect.intersects(notNowRect)) << "\"Not now\" stands on the dimmed backdrop, off the card";
+    EXPECT_DOUBLE_EQ(notNowRect.top() - cardRect.bottom(), 8) << "8 under the card";
+    EXPECT_NEAR(notNowRect.center().x(), cardRect.center().x(), 0.5) << "centred under it";
+    EXPECT_EQ(cardRect.height(), content->height()) << "the card is its content alone";
+    const QRectF shownRect = sceneRect(overlay);
+    EXPECT_TRUE(shownRect.contains(cardRect.united(notNowRect))) << "card and \"Not now\" fit the panel";
+    EXPECT_NEAR((cardRect.top() + notNowRect.bottom()) / 2, shownRect.center().y(), 1) << "centred together";
     click(notNow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store->presentedPopup(); }, kWait));
   }
