@@ -1,7 +1,8 @@
 // NotificationListModel: the notifications the bell lists, one row per notification in the
 // store's order (newest first), keyed by its number, each row holding what the list's row and the
 // content views show (InAppNotificationStore::presentation()). Brought to a new list in place, so
-// a row keeps its delegate (and its hover) while others come and go.
+// a row keeps its delegate (and its hover) while others come and go; a new set or order of
+// notifications is announced (arrangementChanged), and the list's scroll area starts afresh on it.
 //
 // GUI thread only.
 #pragma once
@@ -31,6 +32,8 @@ class NotificationListModel final : public KeyedValueRowsModel<std::int64_t> {
 
  signals:
   void countChanged();
+  // The set or the order of the notifications changed (not merely what a row shows).
+  void arrangementChanged();
 };
 
 }  // namespace orvin2

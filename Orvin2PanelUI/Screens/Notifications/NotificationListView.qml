@@ -44,6 +44,15 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: rows.implicitHeight > scroller.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+        // Another set or order of notifications is another list: it starts at its top.
+        Connections {
+            target: list.notifications
+            ignoreUnknownSignals: true
+            function onArrangementChanged() {
+                scroller.cancelFlick()
+                scroller.contentY = 0
+            }
+        }
 
         Column {
             id: rows

@@ -409,6 +409,53 @@ TEST_F(NotificationViewTest, EachListRowEndsElevenPointsUnderItsActionLineEvenAn
   }
 }
 
+// The list's scroll area starts afresh, at its top, whenever the set or the order of its
+// notifications changes; a row that only shows something new keeps the place scrolled to.
+TEST_F(NotificationViewTest, TheListStartsAtItsTopWhenItsNotificationsComeOrGo) {
+  const auto many = [](std::int64_t newest, const char* title) {
+    std::vector<InAppNotification> list;
+    for (std::int64_t id = newest; id > newest - 12; --id) {
+      list.push_back(standard(id, InAppNotification::Delivery::bell, title + std::to_string(id)));
+    }
+    return list;
+  };
+  feed = many(20, "Note ");
+  refresh();
+  show("NotificationBellButton { x: 300; y: 10; theme: panel.theme; notifications: panel.store }");
+  click(item("notificationBell"));
+  ASSERT_NE(waitFor("NotificationListView"), nullptr);
+  QQuickItem* scroller = item("notificationListScroll");
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_GT(scroller->property("contentHeight").toReal(), scroller->height() + 200) << "room to scroll";
+  const auto scrollDown = [&] {
+    scroller->setProperty("contentY", 200);
+    ASSERT_EQ(scroller->property("contentY").toReal(), 200);
+  };
+
+  const struct {
+    const char* what;
+    std::vector<InAppNotification> next;
+    bool startsAfresh;
+  } changes[] = {
+      {"a new title only", many(20, "Renamed "), false},
+      {"one more", many(21, "Renamed "), true},
+      {"one gone", [&] {
+         auto list = many(21, "Renamed ");
+         list.erase(list.begin() + 3);
+         return list;
+       }(),
+       true},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    scrollDown();
+    feed = change.next;
+    refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroller->property("contentY").toReal(), change.startsAfresh ? 0 : 200);
+  }
+}
+
 TEST_F(NotificationViewTest, ACustomPopUpOpensAsItsPageWindowWhichEscapeCloses) {
   InAppNotification custom = page(5, "Big news", "# Big news\n\nA page of its own.");
   custom.delivery = InAppNotification::Delivery::popup;
