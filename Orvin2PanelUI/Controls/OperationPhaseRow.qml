@@ -2,7 +2,8 @@ import QtQuick
 import Orvin2.Panel
 
 // One step of a running operation's checklist: a glyph showing the step's state and its title.
-// `state` is "pending", "running", "done", "warning" or "failed".
+// `state` is "pending", "running", "done", "warning" or "failed". The title wraps whole, however
+// long: a warning's advice is in its last words, and a narrow card must still show them.
 Row {
     id: row
     property QtObject theme
@@ -26,7 +27,10 @@ Row {
         objectName: "phaseGlyph"
         width: 16
         horizontalAlignment: Text.AlignHCenter
-        anchors.verticalCenter: parent.verticalCenter
+        // Beside the title's first line, however many lines the title takes.
+        height: phaseTitleLabel.lineCount > 1 ? phaseTitleLabel.contentHeight / phaseTitleLabel.lineCount
+                                               : phaseTitleLabel.height
+        verticalAlignment: Text.AlignVCenter
         theme: row.theme
         font.pixelSize: 11
         font.bold: row.look.bold
@@ -34,16 +38,15 @@ Row {
         text: row.look.glyph
     }
     PanelLabel {
+        id: phaseTitleLabel
         objectName: "phaseTitle"
-        anchors.verticalCenter: parent.verticalCenter
         theme: row.theme
         secondary: row.look.titleSecondary
         color: row.phaseState === "failed" ? "#ff3b30"
                                            : (row.look.titleSecondary ? (theme ? theme.secondaryText : "#99ffffff")
                                                                        : (theme ? theme.primaryText : "white"))
         font.pixelSize: 12
-        maximumLineCount: 2
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         width: row.width > 0 ? row.width - 26 : implicitWidth
         text: row.title
     }

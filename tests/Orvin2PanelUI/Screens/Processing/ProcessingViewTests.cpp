@@ -349,6 +349,46 @@ TEST_F(ProcessingViewTest, ThePlanLineKeepsWholePartsInADockedCard) {
   }
 }
 
+// A job's warning carries its advice in its last words: docked at the panel's width and wide alike,
+// the step's row wraps it whole inside its card, never cutting it short.
+TEST_F(ProcessingViewTest, AWarningReadsWholeInItsCardDockedAndWide) {
+  const QString warning = QString::fromUtf8(
+      "Template track \u201CPiano\u201D stayed empty beside \u201CPiano 1\u201D: their names differ, so the stem has a "
+      "track of its own. Move its audio there or rename one of them.");
+  QueueJob job = importJob("Keys", {"Piano 1"});
+  add(job, QueueJobStatus::running(JobProgress{
+               0.9, "Importing tracks",
+               {QueueJobItem::make("Piano 1", QueueJobItem::State::done),
+                QueueJobItem::make(warning.toStdString(), QueueJobItem::State::warning)}}));
+  for (const int width : {342, 1300}) {
+    open(width);
+    ASSERT_TRUE(waitForCard("Keys"));
+    QQuickItem* card = item("jobCard:Keys");
+    if (!card->property("isExpanded").toBool()) click(inCard("Keys", width == 342 ? "compactStatusLine" : "cardTitle"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->property("isExpanded").toBool(); }, kWait));
+    QQuickItem* title = nullptr;
+    std::vector<QQuickItem*> pending{card};
+    while (!pending.empty() && title == nullptr) {
+      QQuickItem* each = pending.back();
+      pending.pop_back();
+      if (each->objectName() == "phaseTitle" && each->property("text").toString() == warning) title = each;
+      for (QQuickItem* child : each->childItems()) pending.push_back(child);
+    }
+    ASSERT_NE(title, nullptr) << width;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->isVisible() && title->height() > 0; }, kWait));
+    EXPECT_FALSE(title->property("truncated").toBool()) << width;
+    EXPECT_GE(title->height() + 0.5, title->property("contentHeight").toDouble()) << width;
+    if (width == 342) {
+      EXPECT_GT(title->property("lineCount").toInt(), 2) << "the docked card wraps it on";
+    }
+    // The whole of it lies inside the card, once the card has grown open.
+    const auto shown = [&] { return title->mapRectToItem(card, QRectF(0, 0, title->width(), title->height())); };
+    static_cast<void>(QTest::qWaitFor([&] { return shown().bottom() <= card->height() + 0.5; }, kWait));
+    EXPECT_LE(shown().right(), card->width() + 0.5) << width;
+    EXPECT_LE(shown().bottom(), card->height() + 0.5) << width;
+  }
+}
+
 TEST_F(ProcessingViewTest, ARunningCardExpandsOncePerRunAndNeverCollapsesItself) {
   add(importJob("Drums", {"Kick", "Snare"}));
   open();
