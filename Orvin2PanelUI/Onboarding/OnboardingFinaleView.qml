@@ -25,6 +25,7 @@ Rectangle {
         width: parent.width - 40
         spacing: 22
         OnboardingPresenterCircle {
+            objectName: "finaleCircle"
             anchors.horizontalCenter: parent.horizontalCenter
             size: 72
             source: finale.onboarding ? finale.onboarding.presenterClipSource(finale.onboarding.finaleClip) : ""

@@ -50,9 +50,7 @@ class OnboardingPresenterOverlay final : public OnboardingPresenting {
   PresenterStyle style() const { return style_; }
   // The presented clip's file; empty when it is missing.
   const std::filesystem::path& clip() const { return clip_; }
-  // The file of the clip named so, for a view that plays it in place of the presenter (the
-  // finale's and the prompt card's round clip); nothing when it is missing or clips are held.
-  std::optional<std::filesystem::path> clipFile(const std::string& videoName) const;
+  std::optional<std::filesystem::path> clipFile(const std::string& videoName) const override;
   // Whether clips show their card only, still.
   bool holdsClips() const { return holdsClips_; }
   void setHoldsClips(bool holds) { holdsClips_ = holds; }

@@ -3,6 +3,7 @@
 // window and voice implement them; tests pass recording fakes. GUI thread.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ class OnboardingPresenting {
   // Hides the presenter, fading it out over `fadeOut` seconds when above 0, else at once. A present
   // made meanwhile wins over an unfinished fade.
   virtual void hide(double fadeOut) = 0;
+  // The file of the clip named so, for a view of the panel that plays it in place of the presenter
+  // (the finale's and the prompt card's round clip), wherever the presenter itself shows; nothing
+  // when it is missing or clips are held. A presenter that plays no clips has none.
+  virtual std::optional<std::filesystem::path> clipFile(const std::string& /*videoName*/) const { return std::nullopt; }
 };
 
 class OnboardingNarrating {

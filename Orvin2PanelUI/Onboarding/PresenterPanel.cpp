@@ -111,8 +111,12 @@ void PresenterPanel::present(const std::string& videoName, const std::string& la
 }
 
 OnboardingPresenting::ClipPlayback PresenterPanel::clipPlayback(const std::string& videoName) const {
-  const bool there = dependencies_.clips && !videoName.empty() && dependencies_.clips(videoName).has_value();
-  return there ? ClipPlayback::plays : ClipPlayback::missing;
+  return clipFile(videoName) ? ClipPlayback::plays : ClipPlayback::missing;
+}
+
+std::optional<std::filesystem::path> PresenterPanel::clipFile(const std::string& videoName) const {
+  if (!dependencies_.clips || videoName.empty()) return std::nullopt;
+  return dependencies_.clips(videoName);
 }
 
 void PresenterPanel::presentFollowed(const std::string& videoName, const std::string& label, PresenterStyle style,
@@ -125,8 +129,7 @@ void PresenterPanel::show(const std::string& videoName, const std::string& label
   if (!window_) makeWindow();
   visibility_.present();
   style_ = style;
-  const std::optional<std::filesystem::path> clip =
-      dependencies_.clips && !videoName.empty() ? dependencies_.clips(videoName) : std::nullopt;
+  const std::optional<std::filesystem::path> clip = clipFile(videoName);
   showsLens_ = style == PresenterStyle::mini && !clip && !videoName.empty();
   onEnded_ = onEnded;
   onTime_ = clip ? std::move(onTime) : nullptr;

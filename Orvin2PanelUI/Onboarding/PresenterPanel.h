@@ -83,6 +83,7 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
   void presentFollowed(const std::string& videoName, const std::string& label, PresenterStyle style,
                        std::function<void()> onEnded, std::function<void(double)> onTime) override;
   void hide(double fadeOut) override;
+  std::optional<std::filesystem::path> clipFile(const std::string& videoName) const override;
 
   // Whether the platform lets the presenter have a window of its own that follows the pointer.
   static bool windowsFollowThePointer();

@@ -233,7 +233,8 @@ QString PanelOnboardingRoot::finaleClip() {
 }
 
 QUrl PanelOnboardingRoot::presenterClipSource(const QString& videoName) const {
-  const auto* presenter = services_.onboarding->presenterOverlay();
+  // The panel's own presenter or the window of its own it presents through under X alike.
+  const OnboardingPresenting* presenter = services_.onboarding->presenter();
   if (presenter == nullptr) return {};
   const std::optional<std::filesystem::path> clip = presenter->clipFile(videoName.toStdString());
   return clip ? QUrl::fromLocalFile(QString::fromStdString(clip->string())) : QUrl();

@@ -39,6 +39,7 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHubModel.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
+#include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
@@ -682,6 +683,44 @@ OnboardingPromptCard {
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(card->property("answers").toStringList(), (QStringList{"primary", "secondary"}))
       << "the backdrop's click does nothing";
+}
+
+// On X the walkthrough presents through a window of its own, and the panel draws no presenter: the
+// finale's circle and the settings prompt's still play their clips, found where that window finds
+// its own.
+class OnboardingViewsXcbTest : public OnboardingViewsTest {
+ protected:
+  void SetUp() override {
+    if (!PresenterPanel::windowsFollowThePointer()) GTEST_SKIP() << "runs on X (the .xcb entry)";
+    std::ofstream(clips.path() / "onb-finale.mp4") << "clip";
+    std::ofstream(clips.path() / "onb-continue-import-settings.mp4") << "clip";
+    walk = PresenterPanel::walkthrough(
+        suite, {.clock = time,
+                .post =
+                    [](std::function<void()> later) {
+                      QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(later), Qt::QueuedConnection);
+                    },
+                .clips = [this](const std::string& name) -> std::optional<fs::path> {
+                  const fs::path clip = clips.path() / (name + ".mp4");
+                  return fs::exists(clip) ? std::optional(clip) : std::nullopt;
+                }});
+  }
+  testsupport::TemporaryFolder clips{"tour-window-clips"};
+};
+
+TEST_F(OnboardingViewsXcbTest, TheFinalesAndThePromptsCirclesPlayTheirClipsBesideAWindowOfItsOwn) {
+  ASSERT_EQ(walk->presenterOverlay(), nullptr) << "the presenter has a window of its own";
+  TestPanel& panel = show();
+  suite->set(OnboardingState::kCompletedBlocksKey, platform::Value("import,organize,export,import-settings,"));
+  state().start(OnboardingCatalog::exportSettings());
+  for (int guard = 0; guard < 50 && state().activeBlock(); ++guard) state().next();
+  ASSERT_TRUE(state().finaleVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "finaleCircle") != nullptr; }, kViewWait));
+  EXPECT_EQ(item(panel, "finaleCircle")->property("source").toUrl(),
+            QUrl::fromLocalFile(QString::fromStdString((clips.path() / "onb-finale.mp4").string())));
+  EXPECT_EQ(panel.root.presenterClipSource("onb-continue-import-settings"),
+            QUrl::fromLocalFile(QString::fromStdString((clips.path() / "onb-continue-import-settings.mp4").string())));
+  EXPECT_EQ(panel.root.presenterClipSource("onb-continue-export-settings"), QUrl()) << "a missing clip: none";
 }
 
 // The finale can come up with the panel's window not the active one (the organize flow's work went
