@@ -14,6 +14,15 @@ Item {
     property QtObject clock
     property string host: "main"
     readonly property alias model: tourModel
+    // The step's spotlight and card, in the overlay's coordinates: what the presenter keeps clear of.
+    readonly property var keptClear: {
+        if (!tourModel.shown) return [];
+        const clear = tourModel.cutouts.map((hole) => Qt.rect(hole.x, hole.y, hole.width, hole.height));
+        if (tourModel.showsCard && tourCard.height > 0) {
+            clear.push(Qt.rect(tourModel.cardX, tourModel.cardY, tourModel.cardWidth, tourCard.height));
+        }
+        return clear;
+    }
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     // A change of step moves the card on its spring and eases the layers over 0.25 s; any other
     // change of place (the card measured anew, the panel resized) lands at once, unless it comes
@@ -94,6 +103,7 @@ Item {
             y: tourModel.arrowY - height / 2
         }
         OnboardingStepCard {
+            id: tourCard
             objectName: "tourCard"
             visible: cardFade.present
             opacity: cardFade.opacity

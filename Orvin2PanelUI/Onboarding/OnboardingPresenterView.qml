@@ -22,6 +22,9 @@ Item {
     // when it changes, not whenever the walkthrough's state does.
     readonly property int clipPresentation: hasClip ? onboarding.presenterPresentation : 0
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    // What shows of it now, in its lower right corner: the clip, the placeholder's card or the lens.
+    readonly property size shownSize: hasClip ? (onboarding.presenterFull ? Qt.size(136, 92) : Qt.size(76, 76))
+                                              : shown ? Qt.size(width, height) : Qt.size(124, 76)
     width: 170
     height: 120
 

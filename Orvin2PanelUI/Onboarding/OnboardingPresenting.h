@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingStep.h"
 
 namespace orvin2 {
@@ -44,6 +46,10 @@ class OnboardingPresenting {
   // (the finale's and the prompt card's round clip), wherever the presenter itself shows; nothing
   // when it is missing or clips are held. A presenter that plays no clips has none.
   virtual std::optional<std::filesystem::path> clipFile(const std::string& /*videoName*/) const { return std::nullopt; }
+  // What the presenter must not cover, in screen points: the tour's spotlight and card as the
+  // owning panel shows them now; empty: nothing. A presenter drawn by the panel itself is kept clear
+  // there and ignores it.
+  virtual void keepClearOf(std::vector<OnboardingRect> /*clear*/) {}
 };
 
 class OnboardingNarrating {

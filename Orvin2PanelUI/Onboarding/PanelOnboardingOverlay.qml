@@ -4,8 +4,10 @@ import Orvin2.Panel
 
 // The walkthrough over one surface of its owning panel: the input layer behind the content (clicks
 // counted, Escape ends the walk), the tour's step, the hub and the finale (where `showsHub`), the
-// Skip control beside the settings button, and the presenter in the lower right corner. Shows
-// nothing while `shown` is false or the panel does not own an engaged walkthrough.
+// Skip control beside the settings button, and the presenter in the lower right corner, or
+// wherever else it covers neither the step's spotlight nor its card (a presenter in a window of its
+// own is told where they are). Shows nothing while `shown` is false or the panel does not own an
+// engaged walkthrough.
 Item {
     id: overlay
     objectName: "PanelOnboardingOverlay"
@@ -26,6 +28,15 @@ Item {
     Binding on showsTour { value: overlay.engaged && overlay.onboarding.walking; delayed: true }
     Binding on showsHubLayer { value: overlay.engaged && overlay.showsHub && overlay.onboarding.hubVisible; delayed: true }
     Binding on showsFinale { value: overlay.engaged && overlay.showsHub && overlay.onboarding.finaleVisible; delayed: true }
+    // The tour's spotlight and card, in this overlay's coordinates.
+    readonly property var presenterClear: tourLayer.item ? tourLayer.item.keptClear : []
+    onPresenterClearChanged: {
+        if (!overlay.engaged) return;
+        overlay.onboarding.keepPresenterClearOf(overlay.presenterClear.map((rect) => {
+            const at = overlay.mapToGlobal(rect.x, rect.y);
+            return Qt.rect(at.x, at.y, rect.width, rect.height);
+        }));
+    }
     readonly property var settingsFrame: registry && registry.frames.chromeSettingsButton !== undefined
                                          ? registry.frames.chromeSettingsButton : null
 
@@ -39,6 +50,7 @@ Item {
         returnEnds: overlay.showsFinale
     }
     Loader {
+        id: tourLayer
         objectName: "tourLayer"
         anchors.fill: parent
         active: overlay.showsTour
@@ -101,9 +113,15 @@ Item {
         }
     }
     OnboardingPresenterView {
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 14
+        id: presenterView
+        // Where its shown part rests; the view draws that part in its own lower right corner.
+        readonly property point corner: overlay.onboarding
+                                        ? overlay.onboarding.presenterCorner(Qt.rect(0, 0, overlay.width, overlay.height),
+                                                                             shownSize, 14, overlay.presenterClear)
+                                        : Qt.point(overlay.width - 14 - shownSize.width,
+                                                   overlay.height - 14 - shownSize.height)
+        x: corner.x + shownSize.width - width
+        y: corner.y + shownSize.height - height
         theme: overlay.theme
         onboarding: overlay.shown ? overlay.onboarding : null
     }

@@ -119,6 +119,8 @@ std::optional<std::filesystem::path> PresenterPanel::clipFile(const std::string&
   return dependencies_.clips(videoName);
 }
 
+void PresenterPanel::keepClearOf(std::vector<OnboardingRect> clear) { clear_ = std::move(clear); }
+
 void PresenterPanel::presentFollowed(const std::string& videoName, const std::string& label, PresenterStyle style,
                                      std::function<void()> onEnded, std::function<void(double)> onTime) {
   show(videoName, label, style, std::move(onEnded), std::move(onTime));
@@ -243,7 +245,8 @@ void PresenterPanel::syncVisibility() {
 void PresenterPanel::startFollowing() {
   stopFollowing();
   const QPoint pointer = QCursor::pos();
-  physics_.position = presenterRestingOrigin({double(pointer.x()), double(pointer.y())}, style_, screenArea(pointer));
+  physics_.position =
+      presenterRestingOrigin({double(pointer.x()), double(pointer.y())}, style_, screenArea(pointer), clear_);
   physics_.velocity = {};
   scheduleFrame();
 }
@@ -274,7 +277,7 @@ void PresenterPanel::tick() {
   const bool reduceMotion = theme_.reduceMotion();
 
   const OnboardingPoint target =
-      presenterRestingOrigin({double(pointer.x()), double(pointer.y())}, style_, screenArea(pointer));
+      presenterRestingOrigin({double(pointer.x()), double(pointer.y())}, style_, screenArea(pointer), clear_);
   physics_.step(target, dt, presenterSpring(style_, reduceMotion));
   if (showsLens_ && content_) {
     // The lens works out its aurora and its lean from the voice and the bubble's travel.

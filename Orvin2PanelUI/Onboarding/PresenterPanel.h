@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingPresenting.h"
@@ -84,6 +85,8 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
                        std::function<void()> onEnded, std::function<void(double)> onTime) override;
   void hide(double fadeOut) override;
   std::optional<std::filesystem::path> clipFile(const std::string& videoName) const override;
+  // The window rests beside the pointer clear of these from the next frame on.
+  void keepClearOf(std::vector<OnboardingRect> clear) override;
 
   // Whether the platform lets the presenter have a window of its own that follows the pointer.
   static bool windowsFollowThePointer();
@@ -134,6 +137,7 @@ class PresenterPanel final : public QObject, public OnboardingPresenting {
   QPropertyAnimation* fade_ = nullptr;
   PresenterHideGeneration visibility_;
   PresenterStyle style_ = PresenterStyle::mini;
+  std::vector<OnboardingRect> clear_;
   bool showsLens_ = false;
   std::function<void()> onEnded_;
   std::function<void(double)> onTime_;

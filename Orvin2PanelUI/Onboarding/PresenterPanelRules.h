@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/OnboardingRect.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingStep.h"
@@ -21,6 +22,25 @@ OnboardingSize presenterSize(PresenterStyle style);
 // edges winning in an area smaller than the window. No area (no screen at all): not kept.
 OnboardingPoint presenterRestingOrigin(OnboardingPoint pointer, PresenterStyle style,
                                        const std::optional<OnboardingRect>& area);
+// The same beside the pointer, kept clear of `clear` (the tour's spotlight and card, screen points):
+// where the window would meet one of them, it rests left of the pointer instead, else either place
+// carried up past what it meets, else where it would have rested.
+OnboardingPoint presenterRestingOrigin(OnboardingPoint pointer, PresenterStyle style,
+                                       const std::optional<OnboardingRect>& area,
+                                       const std::vector<OnboardingRect>& clear);
+
+// The top-left corner of a `size` frame: the first of `candidates` (in order of preference) whose
+// frame meets none of `clear`; else the first that, carried up to `gap` above each rectangle of
+// `clear` it meets, clears them all without rising above `top`; else the first candidate.
+OnboardingPoint presenterClearOrigin(const std::vector<OnboardingPoint>& candidates, OnboardingSize size,
+                                     const std::vector<OnboardingRect>& clear, double top, double gap);
+
+// The presenter in the panel's own window: a `size` bubble `margin` inside `bounds`, resting in its
+// lower right corner, where every bottom bar puts its primary button; when that corner meets the
+// step's spotlight or card (`clear`), in the lower left one, else the first of them carried up
+// clear of both.
+OnboardingPoint presenterCornerOrigin(const OnboardingRect& bounds, OnboardingSize size, double margin,
+                                      const std::vector<OnboardingRect>& clear);
 
 // The spring toward the resting place: the full look stiff and nearly critical, the mini softer
 // and bouncier, each settling a little lower; under reduced motion it snaps there.

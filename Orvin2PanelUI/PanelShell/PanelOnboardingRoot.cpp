@@ -4,6 +4,7 @@
 #include "Orvin2PanelUI/Navigation/OnboardingNavigationStep.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/DemoMaterials.h"
+#include "Orvin2PanelUI/Onboarding/PresenterPanelRules.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 
@@ -238,6 +239,32 @@ QUrl PanelOnboardingRoot::presenterClipSource(const QString& videoName) const {
   if (presenter == nullptr) return {};
   const std::optional<std::filesystem::path> clip = presenter->clipFile(videoName.toStdString());
   return clip ? QUrl::fromLocalFile(QString::fromStdString(clip->string())) : QUrl();
+}
+
+namespace {
+
+std::vector<OnboardingRect> Rects(const QVariantList& rects) {
+  std::vector<OnboardingRect> made;
+  for (const QVariant& each : rects) {
+    const QRectF rect = each.toRectF();
+    if (!rect.isEmpty()) made.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
+  }
+  return made;
+}
+
+}  // namespace
+
+QPointF PanelOnboardingRoot::presenterCorner(const QRectF& bounds, const QSizeF& size, double margin,
+                                             const QVariantList& clear) const {
+  const OnboardingPoint origin =
+      presenterCornerOrigin({bounds.x(), bounds.y(), bounds.width(), bounds.height()},
+                            {size.width(), size.height()}, margin, Rects(clear));
+  return {origin.x, origin.y};
+}
+
+void PanelOnboardingRoot::keepPresenterClearOf(const QVariantList& screenRects) {
+  OnboardingPresenting* presenter = services_.onboarding->presenter();
+  if (presenter != nullptr && owned()) presenter->keepClearOf(Rects(screenRects));
 }
 
 bool PanelOnboardingRoot::presenterHeld() const {

@@ -13,8 +13,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 
 #include <filesystem>
 #include <functional>
@@ -131,6 +135,13 @@ class PanelOnboardingRoot final : public QObject, public OnboardingPanelLink {
   // The file of the presenter clip named so, played where the walkthrough shows it in place (the
   // finale's and the prompt card's circle); empty when it is missing or clips are held.
   Q_INVOKABLE QUrl presenterClipSource(const QString& videoName) const;
+  // The panel's presenter, a `size` bubble `margin` inside `bounds`: the top-left corner where it
+  // covers none of `clear` (the tour's spotlight and card, rectangles in the same coordinates).
+  Q_INVOKABLE QPointF presenterCorner(const QRectF& bounds, const QSizeF& size, double margin,
+                                      const QVariantList& clear) const;
+  // The tour's spotlight and card as this panel shows them, in screen points, for a presenter in a
+  // window of its own to keep clear of; only while this panel owns the walkthrough.
+  Q_INVOKABLE void keepPresenterClearOf(const QVariantList& screenRects);
   Q_INVOKABLE void letsGo();
   Q_INVOKABLE void backToOnboarding();
   // The continue dialog's offer: the offered block starts here, at its first step.

@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -1038,6 +1039,125 @@ TEST_F(OnboardingViewsTest, OfTwoPanelsTheLastShownOwnsTheWalkAndLeavingItHidesT
   EXPECT_EQ(item(first, "tourCard"), nullptr) << "nobody owns it until a panel comes on screen again";
   first.root.cameOnScreen();
   EXPECT_TRUE(QTest::qWaitFor([&] { return item(first, "tourCard") != nullptr; }, kViewWait));
+}
+
+// A docked panel (342 × 765) whose every tour target lies where the presenter would rest in its
+// lower right corner, or beside it: the bottom bar across the panel's foot, a button at its right,
+// a list down its lower half and a column down its left side.
+constexpr const char* kDockedTargetsPanel = R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: panel
+    width: 342; height: 765
+    property QtObject walk
+    property QtObject clock
+    property QtObject theme
+    readonly property alias registry: frames
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    readonly property var places: [Qt.rect(12, 400, 318, 300), Qt.rect(230, 690, 100, 40),
+                                   Qt.rect(12, 300, 150, 450), Qt.rect(12, 60, 318, 200)]
+    Repeater {
+        model: ["startImportColumn", "startOrganizeColumn", "startExportColumn", "workflowDropZone",
+                "organizeOpenSession", "exportOpenSession", "importRouting", "organizePTStatus", "exportPTStatus",
+                "vizTrackHeaders", "vizTimeline", "importPlacement", "importDestination", "exportFavorites",
+                "exportCreatePrint", "exportNewPrint", "exportPrintMeta", "exportPrintActions",
+                "processingActiveJob", "chromeSettingsButton"]
+        Rectangle {
+            required property string modelData
+            required property int index
+            readonly property rect place: panel.places[index % panel.places.length]
+            OnboardingAnchor.id: modelData
+            x: place.x; y: place.y; width: place.width; height: place.height
+            color: "#202020"
+        }
+    }
+    Rectangle {
+        OnboardingAnchor.id: "wizardCommitBar"
+        x: 0; y: 713; width: 342; height: 52
+        color: "#303030"
+    }
+    PanelOnboardingOverlay {
+        anchors.fill: parent
+        theme: panel.theme
+        onboarding: panel.walk
+        registry: frames
+        clock: panel.clock
+    }
+}
+)qml";
+
+// At every step of the three flows shown in the panel, the presenter's bubble meets neither the
+// step's spotlight nor its card, wherever they lie.
+TEST_F(OnboardingViewsTest, ThePresenterCoversNeitherTheSpotlightNorTheCardAtAnyStep) {
+  TestPanel& panel = show(kDockedTargetsPanel);
+  panel.window.resize(342, 765);
+  const auto rectOf = [](const QVariantMap& map) {
+    return QRectF(map.value("x").toDouble(), map.value("y").toDouble(), map.value("width").toDouble(),
+                  map.value("height").toDouble());
+  };
+  int checked = 0;
+  for (const OnboardingBlock& block :
+       {OnboardingCatalog::importFlow(), OnboardingCatalog::organizeFlow(), OnboardingCatalog::exportFlow()}) {
+    state().start(block);
+    for (int guard = 0; guard < 40 && state().activeBlock() && state().activeBlock()->id == block.id; ++guard) {
+      ASSERT_NE(state().currentStep(), nullptr);
+      const OnboardingStep step = *state().currentStep();
+      if (step.rendersInPrintEditor || step.settingsSection) {
+        state().next();
+        continue;
+      }
+      SCOPED_TRACE(step.id);
+      QQuickItem* overlay = nullptr;
+      QObject* tour = nullptr;
+      QQuickItem* presenter = nullptr;
+      // What the presenter shows, and the spotlight and card it must keep off, once all have settled.
+      const auto frames = [&] {
+        std::vector<QRectF> clear;
+        const QSizeF shown = presenter->property("shownSize").toSizeF();
+        const QRectF bubble = presenter->mapRectToScene(
+            QRectF(presenter->width() - shown.width(), presenter->height() - shown.height(), shown.width(),
+                   shown.height()));
+        for (const QVariant& hole : tour->property("cutouts").toList()) {
+          clear.push_back(overlay->mapRectToScene(rectOf(hole.toMap())));
+        }
+        // The card where it comes to rest (its spring may still carry it there).
+        if (QQuickItem* card = item(panel, "tourCard")) {
+          clear.push_back(overlay->mapRectToScene(QRectF(tour->property("cardX").toDouble(),
+                                                         tour->property("cardY").toDouble(), card->width(),
+                                                         card->height())));
+        }
+        return std::pair{bubble, clear};
+      };
+      const auto meets = [&] {
+        const auto [bubble, clear] = frames();
+        return std::any_of(clear.begin(), clear.end(), [&](const QRectF& each) { return bubble.intersects(each); });
+      };
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            overlay = item(panel, "GuidedTourOverlay");
+            tour = overlay ? overlay->property("model").value<QObject*>() : nullptr;
+            presenter = item(panel, "OnboardingPresenterView");
+            return tour != nullptr && presenter != nullptr && tour->property("stepID").toString() == step.id.c_str() &&
+                   presenter->property("presenting").toBool() &&
+                   (step.hidesCard || item(panel, "tourCard") != nullptr);
+          },
+          kViewWait));
+      // The card is measured as it shows: the frames are read once they hold still.
+      static_cast<void>(QTest::qWaitFor([&] { return !meets(); }, 1000));
+      QTest::qWait(50);
+      const auto [bubble, clear] = frames();
+      for (const QRectF& each : clear) {
+        EXPECT_FALSE(bubble.intersects(each)) << "the bubble at (" << bubble.x() << ", " << bubble.y()
+                                              << ") meets (" << each.x() << ", " << each.y() << ", " << each.width()
+                                              << " × " << each.height() << ")";
+      }
+      ++checked;
+      state().next();
+    }
+  }
+  EXPECT_GE(checked, 25) << "the steps shown in the panel";
 }
 
 // A panel whose one scroll view follows the tour, with three of the import flow's targets below

@@ -43,6 +43,54 @@ TEST(PresenterRestingOriginTest, TheWindowRestsBesideThePointerInsideItsScreen) 
   }
 }
 
+// The presenter keeps off the tour's spotlight and card: in the panel's window from its lower right
+// corner to the lower left, or up past them; beside the pointer from its right to its left, or up.
+TEST(PresenterRestingOriginTest, TheBubbleRestsClearOfTheSpotlightAndTheCard) {
+  const OnboardingRect panel{0, 0, 342, 765};
+  const OnboardingSize mini{76, 76};
+  // The docked bottom bar (its primary button on the right) lit, and the card above it.
+  const OnboardingRect bar{5, 713, 332, 46};
+  const OnboardingRect card{12, 533, 318, 168};
+  const OnboardingRect button{240, 720, 90, 32};
+  struct Case {
+    const char* what;
+    std::vector<OnboardingRect> clear;
+    OnboardingPoint origin;
+  };
+  const Case cases[] = {
+      {"nothing to keep clear of: the lower right corner", {}, {342 - 14 - 76, 765 - 14 - 76}},
+      {"a card at the top: still the lower right", {{12, 40, 318, 160}}, {252, 675}},
+      {"the primary button lit: the lower left corner", {button}, {14, 675}},
+      {"the whole bar lit, the card above it: up past both, on the right", {bar, card}, {252, 533 - 14 - 76}},
+      {"the whole bar lit beside a narrow card on the left: just above the bar", {bar, {12, 533, 200, 168}},
+       {252, 713 - 14 - 76}},
+  };
+  for (const Case& c : cases) {
+    const OnboardingPoint origin = presenterCornerOrigin(panel, mini, 14, c.clear);
+    EXPECT_EQ(origin, c.origin) << c.what;
+    for (const OnboardingRect& each : c.clear) {
+      EXPECT_FALSE((OnboardingRect{origin.x, origin.y, mini.width, mini.height}).intersects(each)) << c.what;
+    }
+  }
+  // Nowhere clear inside the panel: where it rests without them.
+  EXPECT_EQ(presenterCornerOrigin(panel, mini, 14, {{0, 0, 342, 765}}), (OnboardingPoint{252, 675}));
+
+  // Beside the pointer on its screen, over the panel's window at (100, 100).
+  const OnboardingRect screen{0, 0, 1280, 1000};
+  const OnboardingPoint pointer{385, 836};
+  const OnboardingRect litButton = button.translated(100, 100);
+  const OnboardingRect litCard = card.translated(100, 100);
+  EXPECT_EQ(presenterRestingOrigin(pointer, PresenterStyle::mini, screen, {}), (OnboardingPoint{387, 838}));
+  EXPECT_EQ(presenterRestingOrigin(pointer, PresenterStyle::mini, screen, {{900, 0, 10, 10}}),
+            (OnboardingPoint{387, 838}))
+      << "what it does not meet changes nothing";
+  EXPECT_EQ(presenterRestingOrigin({345, 836}, PresenterStyle::mini, screen, {{350, 820, 90, 32}}),
+            (OnboardingPoint{345 - 2 - 124, 838}))
+      << "a button right of the pointer: left of it";
+  const OnboardingPoint up = presenterRestingOrigin(pointer, PresenterStyle::mini, screen, {litButton, litCard});
+  EXPECT_EQ(up, (OnboardingPoint{387, 633 - 2 - 76})) << "the pointer on the button under the card: up past both";
+}
+
 TEST(PresenterRestingOriginTest, TheSpringSettlesALittleBelowTheRestingPlaceOrSnapsThere) {
   const OnboardingPoint pointer{500, 500};
   const OnboardingRect screen{0, 0, 1280, 1000};

@@ -292,6 +292,38 @@ TEST_F(PresenterPanelXcbTest, TheWindowFollowsAMovedPointerWithoutTakingTheFocus
   EXPECT_EQ(QGuiApplication::focusWindow(), &panel);
 }
 
+// Told where the tour's spotlight and card are, the window beside the pointer keeps off them: left
+// of the pointer where a button lies right of it, up past both where the pointer is on the button.
+TEST_F(PresenterPanelXcbTest, TheWindowBesideThePointerKeepsClearOfTheSpotlightAndTheCard) {
+  showPanel();
+  presenter().theme().setReduceMotion(true);
+  QCursor::setPos(400, 600);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QCursor::pos() == QPoint(400, 600); }, 2000));
+  presenter().present("onb-missing", "IMPORT", PresenterStyle::mini, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(presenter().window()));
+  EXPECT_EQ(windowAt(), QPoint(402, 602)) << "nothing to keep clear of: right of and under the pointer";
+
+  const OnboardingRect button{405, 590, 90, 32};
+  presenter().keepClearOf({button});
+  advance(20ms);
+  EXPECT_EQ(windowAt(), QPoint(400 - 2 - 124, 602)) << "the button right of the pointer: left of it";
+
+  const OnboardingRect card{250, 400, 320, 160};
+  const OnboardingRect onButton{380, 590, 90, 32};
+  presenter().keepClearOf({onButton, card});
+  advance(20ms);
+  EXPECT_EQ(windowAt(), QPoint(402, 400 - 2 - 76)) << "on the button under the card: up past both";
+  const QRect frame(windowAt(), presenter().window()->size());
+  for (const OnboardingRect& each : {onButton, card}) {
+    EXPECT_FALSE(frame.intersects(QRect(int(each.x), int(each.y), int(each.width), int(each.height))));
+  }
+
+  presenter().keepClearOf({});
+  advance(20ms);
+  EXPECT_EQ(windowAt(), QPoint(402, 602)) << "cleared, beside the pointer again";
+  presenter().hide(0);
+}
+
 // The clip plays here rather than offscreen: the media back-end keeps a few allocations of its own
 // at exit, which the display server runs do not check.
 TEST_F(PresenterPanelXcbTest, AClipThatIsThereIsPlayedWithItsMuteAndReplayControls) {
