@@ -130,8 +130,11 @@ std::optional<QPointF> OnboardingScrollFollower::restingPosition(QQuickItem& fli
                           numberProperty(flickable, "rightMargin") - viewWidth;
   const double highestY = numberProperty(flickable, "originY") + numberProperty(flickable, "contentHeight") +
                           numberProperty(flickable, "bottomMargin") - viewHeight;
-  const double x = frame.x() + kUnitX * frame.width() - kUnitX * viewWidth;
-  const double y = frame.y() + kUnitY * frame.height() - kUnitY * viewHeight;
+  // A target taller (or wider) than its view keeps its top (or left) edge in view, where a table
+  // keeps its header and first row, rather than its own point just above its middle.
+  const double x = frame.width() > viewWidth ? frame.x() : frame.x() + kUnitX * frame.width() - kUnitX * viewWidth;
+  const double y =
+      frame.height() > viewHeight ? frame.y() : frame.y() + kUnitY * frame.height() - kUnitY * viewHeight;
   return QPointF(withinContent(x, lowestX, highestX), withinContent(y, lowestY, highestY));
 }
 

@@ -5,7 +5,8 @@
 // changes, and when the view comes while a step is current, it waits 0.26 s, then glides, eased in
 // and out over 0.45 s, to where the view tagged with the step's anchor inside this scroll view has
 // its point (0.5, 0.38) on the same point of the visible area: centred across and a little above the
-// middle, as far as the content lets it. A newer step within the wait scrolls only to its own
+// middle, as far as the content lets it; a target taller than the view has its top edge at the
+// view's top instead (and one wider, its left edge at the left). A newer step within the wait scrolls only to its own
 // anchor; a step without an anchor, or one whose anchor no view in this scroll view carries, leaves
 // the view where it is, and so does a view already at rest there. A scroll by the user during the
 // glide ends it. The wait and the glide's 60 Hz steps run on the clock the registry's tour names (the

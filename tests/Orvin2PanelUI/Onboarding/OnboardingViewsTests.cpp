@@ -1254,6 +1254,23 @@ TEST_F(OnboardingViewsTest, AScrollViewWaitsThenEasesTheStepsTargetToJustAboveIt
   EXPECT_NEAR(topSettled(805), 805, 0.5);
 }
 
+// A target taller than its view (a table of categories seen through a short window) comes to rest
+// with its top edge, its header and first row, at the view's top, not its point 38 % down.
+TEST_F(OnboardingViewsTest, AScrollViewKeepsTheTopOfATargetTallerThanItselfInView) {
+  QString tall = QString::fromUtf8(kFollowingPanel);
+  tall.replace("y: 1200; width: 100; height: 100", "y: 1200; width: 100; height: 500");
+  const QByteArray qml = tall.toUtf8();
+  TestPanel& panel = show(qml.constData());
+  QQuickItem* followed = testsupport::findQuickItem(panel.view.get(), "followed");
+  ASSERT_NE(followed, nullptr);
+  auto* registry = panel.view->property("registry").value<OnboardingAnchorRegistry*>();
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return registry->tourStep() == QLatin1String("import-1"); }, kViewWait));
+  advance(1s);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(followed->property("contentY").toDouble() - 1200) < 0.5; }, 2000))
+      << "at " << followed->property("contentY").toDouble() << ", not the 1276 of its point 38 % down";
+}
+
 // Demo material with no file storage to ask: the built-in audio in `resources` is all a run has.
 class DemoMaterialRowTest : public OnboardingViewsTest {
  protected:
