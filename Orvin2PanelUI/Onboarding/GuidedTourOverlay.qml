@@ -13,6 +13,8 @@ Item {
     property QtObject registry
     property QtObject clock
     property string host: "main"
+    // How far down the surface its own controls reach (the panel's toolbar); the card stays below.
+    property real topInset: 0
     readonly property alias model: tourModel
     // The step's spotlight and card, in the overlay's coordinates: what the presenter keeps clear of.
     readonly property var keptClear: {
@@ -53,6 +55,7 @@ Item {
         host: tour.host
         overlayWidth: tour.width
         overlayHeight: tour.height
+        topInset: tour.topInset
     }
     function measure() {
         const origin = tour.mapToItem(null, 0, 0)

@@ -60,6 +60,10 @@ Item {
             registry: overlay.registry
             clock: overlay.clock
             host: overlay.host
+            // The toolbar's band, where the settings button and Skip are.
+            topInset: overlay.settingsFrame
+                      ? Math.max(0, overlay.settingsFrame.y + overlay.settingsFrame.height - overlay.mapToItem(null, 0, 0).y)
+                      : 0
         }
     }
     Loader {

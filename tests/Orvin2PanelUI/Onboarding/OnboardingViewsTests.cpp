@@ -1160,6 +1160,42 @@ TEST_F(OnboardingViewsTest, ThePresenterCoversNeitherTheSpotlightNorTheCardAtAny
   EXPECT_GE(checked, 25) << "the steps shown in the panel";
 }
 
+// A card that finds room neither below nor above its spotlight goes where it covers it least, and
+// that is never over the toolbar: the settings button and Skip stay clear of it.
+TEST_F(OnboardingViewsTest, ACardWithoutRoomAroundItsSpotlightStaysBelowTheToolbar) {
+  TestPanel& panel = show(R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: panel
+    width: 342; height: 765
+    property QtObject walk
+    property QtObject clock
+    property QtObject theme
+    readonly property alias registry: frames
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    Rectangle { objectName: "settingsButton"; OnboardingAnchor.id: "chromeSettingsButton"; x: 300; y: 8; width: 30; height: 24 }
+    Rectangle { OnboardingAnchor.id: "startImportColumn"; x: 12; y: 100; width: 318; height: 640 }
+    PanelOnboardingOverlay {
+        anchors.fill: parent
+        theme: panel.theme
+        onboarding: panel.walk
+        registry: frames
+        clock: panel.clock
+    }
+}
+)qml");
+  state().start(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "tourCard") != nullptr; }, kViewWait));
+  QObject* tour = item(panel, "GuidedTourOverlay")->property("model").value<QObject*>();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cutouts").toList().size() == 1; }, kViewWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cardHeight").toDouble() > 0; }, kViewWait));
+  QTest::qWait(50);
+  EXPECT_GE(tour->property("cardY").toDouble() + 0.01, 8 + 24 + 12) << "12 points below the toolbar's band";
+  EXPECT_LT(tour->property("cardY").toDouble(), 100) << "above the spotlight, which it covers least there";
+}
+
 // A panel whose one scroll view follows the tour, with three of the import flow's targets below
 // its fold: the first step's at 1200, the next two's at 600 and 900, in 2000 points of content
 // seen through 300.
