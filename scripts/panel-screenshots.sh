@@ -716,6 +716,16 @@ track_controls_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart 
                       wait-for:editorStep "wait-for-text:tourTitle=Track controls" wait:3000)
 SHOT_ENV="PTSL_PORT=$(session_standin tour-track-controls) $stems_home" \
   shot tour-track-controls first-run "${track_controls_steps[@]}"
+# On to its "Open Session settings" card: the spotlight on the bottom bar, the card above it, and the
+# presenter clear of both rather than over the bar's primary button.
+open_settings_steps=("${track_controls_steps[@]}" "${tour_continue[@]}"
+                     "wait-for-text:tourTitle=Waveform navigation" wait:800 "${tour_continue[@]}"
+                     "wait-for-text:tourTitle=Transport and position" wait:800 click:transportSegment
+                     wait-for-true:tourPrimary.ready click:tourPrimary
+                     "wait-for-text:tourTitle=Tempo and grid" wait:800 "${tour_continue[@]}"
+                     "wait-for-text:tourTitle=Open Session settings" wait:3000)
+SHOT_ENV="PTSL_PORT=$(session_standin tour-open-session-settings) $stems_home" \
+  shot tour-open-session-settings first-run "${open_settings_steps[@]}"
 
 status=0
 report_shots || status=1
