@@ -44,13 +44,27 @@ void CursorKeeper::watch(StandardCursorGuard* guard) {
 
 bool CursorKeeper::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if ((type != QEvent::Enter && type != QEvent::Leave) || !watched->isWindowType()) return false;
+  if ((type != QEvent::Enter && type != QEvent::Leave && type != QEvent::MouseMove) || !watched->isWindowType()) {
+    return false;
+  }
   auto* window = static_cast<QWindow*>(watched);
+  if (type == QEvent::MouseMove) {
+    if (guards(window)) {
+      sincePointer_.restart();
+      if (!timer_.isActive()) tick();
+    }
+    return false;
+  }
   entered_.removeAll(nullptr);
   entered_.removeAll(window);
   if (type == QEvent::Enter) {
     entered_.append(window);
-    if (!timer_.isActive() && guards(window)) tick();
+    if (guards(window)) {
+      sincePointer_.restart();
+      if (!timer_.isActive()) tick();
+    }
+  } else if (pushed_ || timer_.isActive()) {
+    tick();  // a resting keeper gives the foreign cursor back as the pointer leaves
   }
   return false;
 }
@@ -111,7 +125,13 @@ void CursorKeeper::tick() {
     return;
   }
   reclaim(over);
-  if (!timer_.isActive()) timer_.start();
+  // A pointer resting over the panel needs no checks until it moves again: the panel's idle cost
+  // stays nil.
+  if (!sincePointer_.isValid() || sincePointer_.elapsed() > kLingerMilliseconds) {
+    timer_.stop();
+  } else if (!timer_.isActive()) {
+    timer_.start();
+  }
 }
 
 void CursorKeeper::reclaim(QWindow* over) {

@@ -5,15 +5,17 @@
 // clickable views, the resize cursors and the rest) are left alone, and a stray I-beam away from
 // text gives way to the arrow.
 //
-// CursorKeeper does the work, once for the process. It starts watching when the pointer enters a
-// guarded window or a Qt Quick window attached to one (a sheet or dialog of its own), checks the
-// pointer 60 times a second while it stays there, and stops, giving the foreign cursor back, at
-// the first check that finds it elsewhere or once the window system reports it left: a panel the
-// pointer is not over costs nothing.
+// CursorKeeper does the work, once for the process. It starts watching when the pointer enters or
+// moves in a guarded window or a Qt Quick window attached to one (a sheet or dialog of its own),
+// checks the pointer 60 times a second while it moves there and for half a second after, and
+// stops, giving the foreign cursor back, at the first check that finds it elsewhere or once the
+// window system reports it left. A panel the pointer is not over, or rests still over, costs
+// nothing; a cursor other code sets while the pointer rests gives way at its next move.
 // GUI thread.
 #pragma once
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -41,7 +43,11 @@ class CursorKeeper : public QObject {
   // Registers `guard` (again, when it enters another window) and checks the pointer at once.
   void watch(StandardCursorGuard* guard);
 
-  // Whether the keeper checks the pointer now (it does only while the pointer is over the panel).
+  // How long the checks go on after the pointer last entered or moved over the panel.
+  static constexpr int kLingerMilliseconds = 500;
+
+  // Whether the keeper checks the pointer now (it does only while the pointer moves over the
+  // panel, and for kLingerMilliseconds after).
   bool isTicking() const { return timer_.isActive(); }
 
   // One check of the pointer: what the 60 Hz timer runs.
@@ -67,6 +73,8 @@ class CursorKeeper : public QObject {
   // position alone is no proof, as on a platform without a pointer of its own.
   QList<QPointer<QWindow>> entered_;
   QTimer timer_;
+  // Since the pointer last entered or moved in a guarded window (invalid before it ever did).
+  QElapsedTimer sincePointer_;
   // The override cursor this keeper pushed over a foreign one, while it is on top.
   bool pushed_ = false;
   Qt::CursorShape pushedShape_ = Qt::ArrowCursor;

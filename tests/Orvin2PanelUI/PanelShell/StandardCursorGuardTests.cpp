@@ -115,6 +115,24 @@ TEST_F(StandardCursorGuardTest, AForeignOverrideCursorGivesWayOverThePanelAndCom
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the keeper's own cursor went with the pointer";
 }
 
+// A pointer resting over the panel costs no checks: the keeper stops soon after the pointer's last
+// move and keeps the arrow it put up, and gives the foreign cursor back when the pointer leaves.
+TEST_F(StandardCursorGuardTest, ThePointerRestingOverThePanelStopsTheChecksAndTheArrowStays) {
+  QGuiApplication::setOverrideCursor(foreignCursor());
+  moveTo(QPoint(250, 180));
+  ASSERT_TRUE(shows(Qt::ArrowCursor)) << "plain ground shows " << shown();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !CursorKeeper::shared().isTicking(); },
+                              CursorKeeper::kLingerMilliseconds * 8))
+      << "a resting pointer keeps the keeper checking";
+  EXPECT_EQ(shown(), Qt::ArrowCursor) << "the arrow stays while the pointer rests";
+
+  moveTo(QPoint(-50, -50));
+  EXPECT_TRUE(shows(Qt::BitmapCursor)) << "leaving, the foreign cursor is back";
+  EXPECT_FALSE(CursorKeeper::shared().isTicking());
+  QGuiApplication::restoreOverrideCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // The standard shapes are left alone, except an I-beam away from text; a bitmap put on the panel's
 // window itself gives way to the arrow as well.
 TEST_F(StandardCursorGuardTest, StandardShapesStayAndAStrayIBeamOrAWindowBitmapBecomesTheArrow) {
