@@ -11,7 +11,9 @@ import Orvin2.Panel
 // through `openLink` with that address. The page never navigates: a link the user activates and
 // every new window go out through `openLink`; forms, a script's change of location, frames and
 // reloads are cancelled.
-// The page is loaded again only when the content changed; a new zoom alone only zooms.
+// The page is loaded again only when the content changed; a new zoom alone only zooms. Its owner
+// alone zooms it: Ctrl with the wheel and a touchpad's pinch over the page never reach the engine
+// (NotificationWebPage takes them; the engine would zoom or scale the page and leave `zoom` behind).
 WebEngineView {
     id: webView
     objectName: "CustomNotificationWebView"

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
 
 #include "Orvin2PanelUI/Screens/Notifications/NotificationPage.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
@@ -93,11 +95,23 @@ void NotificationWebPage::watchWindow(QQuickWindow* window) {
   if (window_) window_->installEventFilter(this);
 }
 
+bool NotificationWebPage::overView(QPointF scenePosition) const {
+  return view_->isVisible() && view_->contains(view_->mapFromScene(scenePosition));
+}
+
 bool NotificationWebPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || view_ == nullptr) return false;
   if (event->type() == QEvent::MouseButtonPress) {
-    const QPointF inView = view_->mapFromScene(static_cast<QMouseEvent*>(event)->scenePosition());
-    if (view_->isVisible() && view_->contains(inView)) sinceInput_.start();
+    if (overView(static_cast<QMouseEvent*>(event)->scenePosition())) sinceInput_.start();
+  } else if (event->type() == QEvent::Wheel) {
+    // The engine zooms the page itself on Ctrl and the wheel; the page's zoom is its owner's.
+    const auto* turn = static_cast<QWheelEvent*>(event);
+    return turn->modifiers().testFlag(Qt::ControlModifier) && overView(turn->scenePosition());
+  } else if (event->type() == QEvent::NativeGesture) {
+    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    const bool zooms = gesture->gestureType() == Qt::ZoomNativeGesture ||
+                       gesture->gestureType() == Qt::SmartZoomNativeGesture;
+    return zooms && overView(gesture->scenePosition());
   } else if (event->type() == QEvent::KeyPress) {
     for (QQuickItem* focused = window_->activeFocusItem(); focused != nullptr; focused = focused->parentItem()) {
       if (focused == view_) {

@@ -1,7 +1,8 @@
 // NotificationWebPage: the rules of the web view that shows a custom notification's page
 // (NotificationPage) as a QML element: the script it injects, the navigations it lets through and
 // its zoom; it tells the user's own link activations from a script's (the engine reports both
-// alike) by watching the view for the user's presses. NotificationPageChannel: the object the page's script talks to over the web channel,
+// alike) by watching the view for the user's presses, and keeps the page at its owner's zoom by
+// taking Ctrl with the wheel and a touchpad's pinch or smart zoom over the view from its window. NotificationPageChannel: the object the page's script talks to over the web channel,
 // as window.webkit.messageHandlers.orvinNotification; it passes on the messages that count.
 // GUI thread, as every view.
 #pragma once
@@ -53,6 +54,7 @@ class NotificationWebPage : public QObject {
 
  private:
   void watchWindow(QQuickWindow* window);
+  bool overView(QPointF scenePosition) const;
   bool userJustActed() const;
 
   QPointer<QQuickItem> view_;

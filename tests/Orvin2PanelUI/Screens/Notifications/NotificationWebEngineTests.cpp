@@ -2,7 +2,7 @@
 // a Markdown page reports its height and hands out its link and its click address; a file: link
 // reaches the opener, which refuses it; a link to a new window is handed out and opens none; a form
 // submission, a script's navigation and a frame never leave the page (a loopback server that would
-// answer them hears nothing). These run on X11 under a virtual server (the web engine draws with
+// answer them hears nothing); neither Ctrl and the wheel nor a pinch zooms the page. These run on X11 under a virtual server (the web engine draws with
 // OpenGL); elsewhere they skip.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,12 +17,15 @@
 #include <QStyleHints>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QPointingDevice>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "Orvin2PanelUI/Screens/Notifications/InAppNotificationStore.h"
 #include "Platform/Concurrency/VirtualClock.h"
@@ -137,6 +140,25 @@ class NotificationWebEngineTest : public ::testing::Test {
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     QTest::mouseClick(&window, Qt::LeftButton, {}, web->mapToScene(local).toPoint());
   }
+  // A turn of the wheel with `modifiers` over `local` (page units at zoom 1), straight to the window.
+  void wheelAt(QPointF local, Qt::KeyboardModifiers modifiers) {
+    const QPointF scene = web->mapToScene(local);
+    QWheelEvent turn(scene, window.mapToGlobal(scene), QPoint(0, 120), QPoint(0, 120), Qt::NoButton, modifiers,
+                     Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&window, &turn);
+  }
+  // A touchpad's pinch opening over `local`, as the window system delivers it.
+  void pinchAt(QPointF local) {
+    static const QPointingDevice touchpad(QStringLiteral("touchpad"), 0x7a11, QInputDevice::DeviceType::TouchPad,
+                                          QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
+    const QPointF scene = web->mapToScene(local);
+    for (const auto& [type, value] : {std::pair{Qt::BeginNativeGesture, 0.0}, std::pair{Qt::ZoomNativeGesture, 0.5},
+                                     std::pair{Qt::ZoomNativeGesture, 0.5}, std::pair{Qt::EndNativeGesture, 0.0}}) {
+      QNativeGestureEvent gesture(type, &touchpad, 2, scene, scene,
+                                  window.mapToGlobal(scene), value, QPointF());
+      QGuiApplication::sendEvent(&window, &gesture);
+    }
+  }
   QStringList handedOutLinks() const {
     QStringList links;
     for (const QList<QVariant>& call : *handedOut) links << call.at(0).toString();
@@ -220,6 +242,28 @@ TEST_F(NotificationWebEngineTest, AFormSubmissionAScriptsNavigationAndAFrameNeve
   EXPECT_EQ(server.connections, 0) << "a navigation left the page";
   EXPECT_THAT(handedOutLinks(), ElementsAre("https://orvin.example/opened-by-script"))
       << "neither the form nor the script's navigation is handed out";
+}
+
+// The page keeps the zoom its owner gives it: Ctrl with the wheel and a pinch over it change
+// neither the view's zoom nor the page's scale. A click on the page goes through the same input
+// path after them, so once it has reached the page, so have they.
+TEST_F(NotificationWebEngineTest, NeitherCtrlAndTheWheelNorAPinchZoomsThePage) {
+  ASSERT_NE(show(customPage(InAppNotification::CustomFormat::markdown, "# Zoom\n\nA few words.",
+                            "https://orvin.example/click")),
+            nullptr);
+  waitForHeightReport();
+  const double width = evaluate("window.innerWidth").toDouble();
+  ASSERT_GT(width, 0);
+
+  QTest::mouseMove(&window, web->mapToScene(QPointF(40, 40)).toPoint());
+  for (int turn = 0; turn < 3; ++turn) wheelAt(QPointF(40, 40), Qt::ControlModifier);
+  pinchAt(QPointF(40, 40));
+  clickAt(QPointF(40, 40));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, kPageWait));
+
+  EXPECT_EQ(web->property("zoomFactor").toDouble(), 1.0);
+  EXPECT_EQ(evaluate("window.innerWidth").toDouble(), width) << "the page was zoomed";
+  EXPECT_EQ(evaluate("window.visualViewport.scale").toDouble(), 1.0) << "the page was pinched";
 }
 
 }  // namespace orvin2::notificationwebtest
