@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Orvin2.Panel
+import OrvinEditor.ControlBar
 
 // The print editor: a window of its own over the panel (960–1320 by 560–860), made while the
 // export model's editor flag is set. The header names what it does and carries the favourite star;
@@ -80,6 +81,7 @@ Window {
                 text: sheet.editor ? sheet.editor.title : ""
             }
             Rectangle {
+                id: favorite
                 objectName: "printEditorFavorite"
                 anchors.right: parent.right
                 anchors.rightMargin: 20
@@ -93,12 +95,14 @@ Window {
                 enabled: opacity > 0
                 Accessible.role: Accessible.Button
                 Accessible.name: "Favorite"
-                // On or off as a toggle's checked state, and selected while set.
-                Accessible.checkable: true
-                Accessible.checked: !!(sheet.editor && sheet.editor.addToFavorites)
-                Accessible.selected: Accessible.checked
+                // A button that reads "On" or "Off", and is selected while set.
+                Accessible.selected: !!(sheet.editor && sheet.editor.addToFavorites)
                 Accessible.onPressAction: if (enabled) sheet.editor.toggleFavorite()
                 Accessible.ignored: !enabled
+                AccessibleExtras {
+                    target: favorite
+                    value: favorite.Accessible.selected ? "On" : "Off"
+                }
                 PanelLabel {
                     anchors.centerIn: parent
                     theme: sheet.theme

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Orvin2.Panel
+import OrvinEditor.ControlBar
 
 // One recent session on the home screen's shelf: a 300 × 60 card with the workflow's icon, the
 // session's name, when it was opened and how many tracks it had, and the workflow's badge. A click
@@ -24,6 +25,13 @@ Item {
     height: 60
     Accessible.role: Accessible.Button
     Accessible.name: row.accessibleLabel || ""
+    Accessible.onPressAction: card.open()
+    // Removing needs no hover: assistive tools offer it as the card's own action.
+    AccessibleExtras {
+        target: card
+        actions: ["Remove from Recents"]
+        onActionTriggered: (name) => card.remove()
+    }
     ToolTip.visible: hover.hovered && !removeHover.hovered
     ToolTip.delay: 800
     ToolTip.text: row.tooltip || ""

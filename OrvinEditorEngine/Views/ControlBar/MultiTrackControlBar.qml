@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import OrvinEditor.ControlBar
 
 // The editor's control bar over its model (ControlBarModel): the transport in the middle with the
 // LCD beside it, snap and the grid controls at the trailing end (the seconds grid, or on the musical
@@ -212,6 +213,10 @@ Rectangle {
                         background: Item {}
                         text: bar.model ? bar.model.tempoText : ""
                         Accessible.name: "Tempo"
+                        AccessibleExtras {
+                            target: tempoField
+                            value: (bar.model ? bar.model.tempoText : "") + " BPM"
+                        }
                         ToolTip.visible: hovered
                         ToolTip.delay: 800
                         ToolTip.text: "Tempo"

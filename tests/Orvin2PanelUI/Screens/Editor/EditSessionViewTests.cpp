@@ -11,6 +11,7 @@
 // mute-and-solo cells and fader, and its card looks as its reference.
 #include <gmock/gmock.h>
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -853,6 +854,24 @@ TEST_F(EditorBarSegmentsTest, TheAccessoryShowsDeleteClipOnlyForASelectedClipAnd
   EXPECT_EQ(window->property("zoom").toDouble(), zoom) << "the zoom stays";
   window->setProperty("zoom", 100.0);
   EXPECT_EQ(item("zoomSlider")->property("value").toDouble(), 100.0) << "the host's zoom reaches the slider";
+}
+
+// The tempo field speaks the tempo in whole beats per minute, halves rounded up, and follows it.
+TEST_F(EditorBarSegmentsTest, TheTempoFieldsAccessibleValueIsTheRoundedTempoInBpm) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  engine().setGridMode(orvin::editor::MultiTrackEngine::GridMode::musical);
+  QCoreApplication::processEvents();
+  QQuickItem* field = item("tempoField");
+  ASSERT_TRUE(field->isVisible());
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->text(QAccessible::Name), "Tempo");
+  EXPECT_EQ(iface->text(QAccessible::Value), "120 BPM") << "the engine's first tempo";
+  for (const auto& [bpm, spoken] : {std::pair{120.5, "121 BPM"}, {97.4, "97 BPM"}, {1.0, "1 BPM"}, {999.0, "999 BPM"}}) {
+    engine().setBPM(bpm);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value), spoken) << bpm;
+  }
 }
 
 // The bar with every segment on, a marker on the playhead and a clip selected.

@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -776,6 +778,37 @@ TEST_F(PrintEditorViewTest, ACategoryTicksItsTracks) {
   clickInEditor(inEditor("categoryRow:Drums"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !ticked("Kick") && !ticked("Song Drums"); }, kWait));
   EXPECT_FALSE(inEditor("printEditorCommit")->isEnabled());
+}
+
+// The favourite star, as assistive tools read it: a button named "Favorite" whose value is "On"
+// or "Off", selected while set, turned by a click or by its press action alike.
+TEST_F(PrintEditorViewTest, TheFavoriteStarReadsOnOrOffAndIsSelectedWhileSet) {
+  rig.settings->mode = ExportCategorySourceMode::folders;
+  rig.settings->categories = {exporttest::category("d", "Drums", {"Song Drums"})};
+  click(item("CreateCustomPrintRow"));
+  ASSERT_NE(waitForEditor(), nullptr);
+  QQuickItem* drums = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (drums = inEditor("categoryRow:Drums")) != nullptr; }, kWait));
+  clickInEditor(drums);
+  QQuickItem* star = inEditor("printEditorFavorite");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return star->isEnabled(); }, kWait)) << "a category offers the favourite";
+  const auto reads = [&] {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(star);
+    return iface ? iface->text(QAccessible::Value) + (iface->state().selected ? " selected" : "") : QString("(none)");
+  };
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(star);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->text(QAccessible::Name), "Favorite");
+  EXPECT_EQ(iface->role(), QAccessible::Button);
+  EXPECT_EQ(reads(), "Off");
+
+  clickInEditor(star);
+  EXPECT_TRUE(editor().property("addToFavorites").toBool());
+  EXPECT_EQ(reads(), "On selected");
+  ASSERT_NE(iface->actionInterface(), nullptr);
+  iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_FALSE(editor().property("addToFavorites").toBool());
+  EXPECT_EQ(reads(), "Off");
 }
 
 // The range: a typed Start reaches the draft 400 ms after the last keystroke; a time typed and then

@@ -9,6 +9,8 @@
 
 #include <sndfile.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -263,6 +265,18 @@ TEST_F(HomeViewTest, RecentsOpenAskingFirstAndRemoveFromTheirCorner) {
   click(remove);
   ASSERT_EQ(removed.count(), 1);
   EXPECT_EQ(removed.at(0).at(0).toString(), "B");
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(pickingScreen.proToolsDialogMessage().isEmpty());
+
+  // Assistive tools remove a card without hovering it, through its named action, and open none.
+  QTest::mouseMove(&window, QPoint(1, 1));
+  QAccessibleInterface* song = QAccessible::queryAccessibleInterface(item("recentRow:Song"));
+  ASSERT_NE(song, nullptr);
+  ASSERT_NE(song->actionInterface(), nullptr);
+  EXPECT_TRUE(song->actionInterface()->actionNames().contains("Remove from Recents"));
+  song->actionInterface()->doAction("Remove from Recents");
+  ASSERT_EQ(removed.count(), 2);
+  EXPECT_EQ(removed.at(1).at(0).toString(), "A");
   EXPECT_TRUE(chosen.empty());
   EXPECT_TRUE(pickingScreen.proToolsDialogMessage().isEmpty());
 
