@@ -1,7 +1,10 @@
 #include "Orvin2PanelUI/Controls/SurfaceShadowItem.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQmlFile>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <array>
@@ -75,7 +78,15 @@ void SurfaceShadowItem::paint(QPainter* painter) {
     const QRectF surface = QRectF(0, 0, width(), height()).adjusted(r, r, -r, -r).translated(shadow_.x, shadow_.y);
     QImage shape(size, QImage::Format_Alpha8);
     shape.fill(0);
-    if (!surface.isEmpty()) {
+    if (!surface.isEmpty() && !symbol_.isEmpty()) {
+      // The symbol drawn as an icon draws it: fitted, centred, keeping its proportions.
+      QSvgRenderer renderer(symbolSvg_);
+      renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+      QPainter fill(&shape);
+      fill.setRenderHint(QPainter::Antialiasing, true);
+      fill.scale(ratio, ratio);
+      if (renderer.isValid()) renderer.render(&fill, surface);
+    } else if (!surface.isEmpty()) {
       QPainter fill(&shape);
       fill.setRenderHint(QPainter::Antialiasing, true);
       fill.scale(ratio, ratio);
@@ -153,6 +164,17 @@ void SurfaceShadowItem::setCornerRadius(qreal radius) {
 void SurfaceShadowItem::setLineWidth(qreal width) {
   if (lineWidth_ == width) return;
   lineWidth_ = width;
+  reshape();
+}
+
+void SurfaceShadowItem::setSymbol(const QUrl& symbol) {
+  if (symbol_ == symbol) return;
+  symbol_ = symbol;
+  symbolSvg_.clear();
+  if (symbol_.isValid() && !symbol_.isEmpty()) {
+    QFile file(QQmlFile::urlToLocalFileOrQrc(symbol_));
+    if (file.open(QIODevice::ReadOnly)) symbolSvg_ = file.readAll();
+  }
   reshape();
 }
 

@@ -2,7 +2,9 @@
 // surface's shape filled with `color`, blurred by `radius` and moved by (`offsetX`, `offsetY`).
 //
 // The item covers the surface grown by `reach` on every side (PanelShadow lays it so, beneath the
-// surface), so the blur is never cut off; the shape is the item's bounds less `reach`. The shadow
+// surface), so the blur is never cut off; the shape is the item's bounds less `reach`. Given a
+// `symbol` (one of the panel's SVG icons), the shape is that symbol's own drawing fitted into it,
+// so a symbol casts a shadow of its strokes rather than of a box. The shadow
 // lies under the surface and shows only where the surface is translucent or does not cover it. The
 // blur is a Gaussian of standard deviation `radius` / 2 (three box passes), computed once per size,
 // shape or look, so an idle shadow costs nothing. Painted, so it draws the same on the software
@@ -11,7 +13,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QByteArray>
 #include <QQuickPaintedItem>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "Orvin2PanelUI/ViewHelperKit/SurfaceShadow.h"
@@ -28,6 +32,8 @@ class SurfaceShadowItem : public QQuickPaintedItem {
   // Positive: the shadow of a border band of this width inside the shape's edge (a surface whose
   // fill is all but clear casts the shadow of its border alone); 0: of the whole shape.
   Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY changed)
+  // A symbol's drawing as the shape, its alpha alone (its colours play no part); empty: `kind`.
+  Q_PROPERTY(QUrl symbol READ symbol WRITE setSymbol NOTIFY changed)
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
   Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
   Q_PROPERTY(qreal offsetX READ offsetX WRITE setOffsetX NOTIFY changed)
@@ -53,6 +59,8 @@ class SurfaceShadowItem : public QQuickPaintedItem {
   void setCornerRadius(qreal radius);
   qreal lineWidth() const { return lineWidth_; }
   void setLineWidth(qreal width);
+  QUrl symbol() const { return symbol_; }
+  void setSymbol(const QUrl& symbol);
   QColor color() const { return shadow_.color; }
   void setColor(const QColor& color);
   qreal radius() const { return shadow_.radius; }
@@ -75,6 +83,8 @@ class SurfaceShadowItem : public QQuickPaintedItem {
   Kind kind_ = Kind::RoundedRect;
   qreal cornerRadius_ = 0;
   qreal lineWidth_ = 0;
+  QUrl symbol_;
+  QByteArray symbolSvg_;
   SurfaceShadow shadow_{QColor(0, 0, 0, 0), 0, 0, 0};
   // The blurred shape's coverage for the current size and shape, at the last painted resolution.
   QImage coverage_;

@@ -102,8 +102,16 @@ Item {
             FadeMotion { id: arrowFade; shown: tourModel.showsArrow; duration: 250; reduceMotion: tour.reduceMotion; stillWithReduceMotion: true }
             size: 30
             symbol: "arrow.up.right"
+            color: tour.theme ? tour.theme.accent : "#ff6b3d"
             x: tourModel.arrowX - width / 2
             y: tourModel.arrowY - height / 2
+            // It glows in the accent round its own strokes.
+            PanelShadow {
+                objectName: "tourSettingsArrowShadow"
+                symbol: parent.symbolSource
+                color: Qt.rgba(parent.color.r, parent.color.g, parent.color.b, 0.4)
+                radius: 8
+            }
         }
         OnboardingStepCard {
             id: tourCard

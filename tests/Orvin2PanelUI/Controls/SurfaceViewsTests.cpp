@@ -238,5 +238,30 @@ Rectangle {
   EXPECT_EQ(grey(200, 263), 255) << "a clear colour casts nothing";
 }
 
+// A symbol's shadow is shaped like the symbol: dark just beside its strokes, none in the corner of
+// its box that no stroke comes near (a box's shadow would fill it).
+TEST_F(SurfaceViewTest, ASymbolCastsTheShadowOfItsOwnStrokes) {
+  place(R"qml(
+import QtQuick
+import Orvin2.Panel
+Rectangle {
+    width: 300; height: 300; color: "white"
+    PanelIcon {
+        x: 100; y: 100; size: 96; symbol: "arrow.up.right"; color: "red"
+        PanelShadow { symbol: parent.symbolSource; color: "black"; radius: 8 }
+    }
+}
+)qml");
+  const QImage image = grab();
+  // The arrow is drawn on a 24-unit grid, 4 pixels a unit here: its shaft runs from (6, 18) to
+  // (18, 6), 3 units wide, and its head is the corner (9, 6), (18, 6), (18, 15).
+  const auto at = [&](double u, double v) { return image.pixel(int(100 + u * 4), int(100 + v * 4)); };
+  EXPECT_TRUE(isRed(at(12, 12))) << "the shaft itself";
+  EXPECT_LT(qGreen(at(13.4, 13.4)), 200) << "dark just beside the shaft";
+  EXPECT_FALSE(isRed(at(13.4, 13.4)));
+  EXPECT_EQ(qGreen(at(21.5, 21.5)), 255) << "no stroke near the box's far corner: no shadow";
+  EXPECT_EQ(qGreen(at(2.5, 2.5)), 255) << "nor in the corner across";
+}
+
 }  // namespace
 }  // namespace orvin2
