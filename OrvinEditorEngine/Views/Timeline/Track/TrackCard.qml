@@ -21,13 +21,15 @@ ClipCardItem {
     }
     Behavior on y { enabled: card.reordering && !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
 
-    Rectangle {
-        // The lift's shadow: black at 0.28, 6 pt below.
+    LiftShadow {
+        // The lift's shadow: black at 0.28, blurred by 12 pt, 6 pt below.
+        id: liftShadow
+        objectName: "liftShadow"
         anchors.fill: body
-        anchors.topMargin: 6
-        anchors.bottomMargin: -6
-        radius: 10
-        color: "black"
+        anchors.margins: -reach
+        cornerRadius: 10
+        radius: 12
+        offsetY: 6
         opacity: card.lifted ? 0.28 : 0
         scale: body.scale
         Behavior on opacity { enabled: !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }

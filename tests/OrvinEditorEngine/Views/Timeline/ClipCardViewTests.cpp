@@ -3,6 +3,8 @@
 // trim handles without being left behind.
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cmath>
+
 #include "OrvinEditorEngine/Core/MultiTrackEngine.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/ClipCardItem.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
@@ -82,6 +84,31 @@ TEST_F(ClipCardView, TheResizeCursorShowsOnlyOverATrimHandle) {
     EXPECT_FALSE(card->trimExpanding());
     EXPECT_EQ(card->cursor().shape(), Qt::ArrowCursor);
   }
+}
+
+// A card moved on its lane lifts with a soft shadow below it: darkest at its edge, fading out
+// over the blur to nothing beyond its reach (6 pt down, blurred by 12 pt), not a hard band.
+TEST_F(ClipCardView, AMovedCardCastsASoftShadowBelowIt) {
+  auto* shadow = card->findChild<QQuickItem*>(QStringLiteral("liftShadow"));
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->opacity(), 0) << "resting: no shadow";
+  QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, inWindow(150, 50));
+  QTest::mouseMove(&window_, inWindow(150, 60));
+  QTest::mouseMove(&window_, inWindow(150, 80));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(shadow->opacity() - 0.28) < 0.002; }, 5000));
+  const QImage image = window_.grabWindow();
+  const auto darkness = [&](double below) {
+    const double reach = shadow->property("reach").toDouble();
+    const QPointF at = shadow->mapToScene(QPointF(shadow->width() / 2, shadow->height() - reach + below));
+    return 255 - qGreen(image.pixel(at.toPoint()));
+  };
+  EXPECT_GT(darkness(2), darkness(6));
+  EXPECT_GT(darkness(6), darkness(10));
+  EXPECT_GT(darkness(10), darkness(14)) << "fading over the blur";
+  EXPECT_GT(darkness(14), 0) << "reaching past the card's moved edge";
+  EXPECT_LE(darkness(2), 0.28 * 255 + 2);
+  EXPECT_EQ(darkness(26), 0) << "nothing beyond the blur's reach";
+  QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, inWindow(150, 80));
 }
 
 }  // namespace
