@@ -22,6 +22,25 @@ set(panel_qml_icons
   Controls/icons/arrow.counterclockwise.svg
   Controls/icons/speaker.slash.fill.svg
   Controls/icons/speaker.wave.2.fill.svg
+  Controls/icons/airpodsmax.svg
+  Controls/icons/airpodspro.svg
+  Controls/icons/airpods.gen4.svg
+  Controls/icons/airpods.gen3.svg
+  Controls/icons/airpods.svg
+  Controls/icons/headphones.svg
+  Controls/icons/macbook.svg
+  Controls/icons/desktopcomputer.svg
+  Controls/icons/macmini.gen3.svg
+  Controls/icons/macmini.gen2.svg
+  Controls/icons/macmini.svg
+  Controls/icons/macstudio.svg
+  Controls/icons/macpro.gen3.svg
+  Controls/icons/macpro.gen2.svg
+  Controls/icons/macpro.gen1.svg
+  Controls/icons/laptopcomputer.svg
+  Controls/icons/hifispeaker.fill.svg
+  Controls/icons/tv.svg
+  Controls/icons/airplayaudio.svg
   Controls/icons/arrow.up.forward.svg
   Controls/icons/arrow.uturn.backward.svg
   Controls/icons/book.svg

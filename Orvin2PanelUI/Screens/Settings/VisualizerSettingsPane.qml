@@ -51,11 +51,7 @@ Flickable {
                                   : [["System Default", "", "speaker.wave.2"]]
         }
         void outputDevices.revision
-        return outputDevices.choices(uid).map(c => [c.label, c.value, drawnSymbol(c.symbol)])
-    }
-    // The panel's icon set draws no picture of each kind of device: those show the plain speaker.
-    function drawnSymbol(symbol) {
-        return ["speaker.wave.2", "speaker.slash", "speaker.wave.2.fill"].indexOf(symbol) >= 0 ? symbol : "speaker.wave.2.fill"
+        return outputDevices.choices(uid).map(c => [c.label, c.value, c.symbol])
     }
 
     Column {

@@ -934,6 +934,53 @@ TEST_F(SettingsWindowViewTest, ThePreviewOutputListsTheDevicesByUidAndKeepsAnUnp
   EXPECT_EQ(entries().size(), 3);
 }
 
+// Each device is listed with its own symbol, as the device's name and connection choose it, and the
+// panel draws every one of them: the menu's entry shows a picture that is there, never a blank.
+TEST_F(SettingsWindowViewTest, ThePreviewOutputShowsEachDeviceWithItsOwnSymbol) {
+  click(item("sidebarRow_visualizer"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewOutput") != nullptr; }, kWait));
+  QQuickItem* output = item("previewOutput");
+  using T = platform::AudioDeviceTransport;
+  const struct {
+    const char* name;
+    T transport;
+    const char* symbol;
+  } cases[] = {
+      {"Studio Headphones", T::usb, "headphones"}, {"AirPods Max", T::bluetooth, "airpodsmax"},
+      {"AirPods Pro", T::bluetooth, "airpodspro"}, {"AirPods Gen 4", T::bluetooth, "airpods.gen4"},
+      {"AirPods Gen 3", T::bluetooth, "airpods.gen3"}, {"AirPods", T::bluetooth, "airpods"},
+      {"MacBook Speakers", T::builtIn, "macbook"}, {"iMac Speakers", T::builtIn, "desktopcomputer"},
+      {"Mac mini Gen 3", T::builtIn, "macmini.gen3"}, {"Mac mini Gen 2", T::builtIn, "macmini.gen2"},
+      {"Mac mini", T::builtIn, "macmini"}, {"Mac Studio", T::builtIn, "macstudio"},
+      {"Mac Pro Gen 3", T::builtIn, "macpro.gen3"}, {"Mac Pro Gen 2", T::builtIn, "macpro.gen2"},
+      {"Mac Pro Gen 1", T::builtIn, "macpro.gen1"}, {"Built-in Audio", T::builtIn, "laptopcomputer"},
+      {"Speaker", T::bluetooth, "hifispeaker.fill"}, {"Monitor", T::hdmi, "tv"},
+      {"Living Room", T::airPlay, "airplayaudio"}, {"USB Interface", T::usb, "speaker.wave.2.fill"},
+  };
+  std::vector<platform::AudioOutputDevice> list;
+  for (const auto& c : cases) {
+    list.push_back({.id = static_cast<std::uint32_t>(list.size() + 1), .uid = std::string("uid:") + c.name,
+                    .name = c.name, .transport = c.transport});
+  }
+  devices->publish({.devices = list, .systemDefaultUid = "uid:USB Interface"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return output->property("labels").toStringList().size() == int(std::size(cases)) + 1; },
+                              kWait));
+  click(output);
+  QObject* menu = output->findChild<QObject*>("popUpMenu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
+  const auto expectDrawn = [&](const QString& entry, const QString& symbol) {
+    QQuickItem* shown = item("popUpItem:" + entry);
+    ASSERT_NE(shown, nullptr) << entry.toStdString();
+    EXPECT_EQ(shown->property("symbol").toString(), symbol) << entry.toStdString();
+    const QString drawn = ":/qt-project.org/imports/Orvin2/Panel/Controls/icons/" + symbol + ".svg";
+    EXPECT_TRUE(QFile::exists(drawn)) << drawn.toStdString();
+  };
+  expectDrawn("System Default", "speaker.wave.2");
+  for (const auto& c : cases) expectDrawn(QString::fromUtf8(c.name), QString::fromUtf8(c.symbol));
+  QMetaObject::invokeMethod(menu, "close");
+}
+
 class ShortcutsPaneViewTest : public SettingsWindowViewTest {
  protected:
   ShortcutsPaneViewTest() {
