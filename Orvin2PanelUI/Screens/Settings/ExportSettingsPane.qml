@@ -267,6 +267,8 @@ Flickable {
         }
         OrvinChromeButton {
             objectName: "rebuildExportButton"
+            width: parent.width
+            leading: true
             visible: exportPane.panes !== null && exportPane.panes.offersExportRebuild
             theme: exportPane.theme
             symbol: "arrow.counterclockwise"

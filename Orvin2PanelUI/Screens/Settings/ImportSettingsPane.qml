@@ -522,6 +522,8 @@ Flickable {
         }
         OrvinChromeButton {
             objectName: "categoriesActionButton"
+            width: parent.width
+            leading: true
             visible: importPane.panes !== null && importPane.panes.categoriesAction.length > 0
             theme: importPane.theme
             symbol: "arrow.counterclockwise"
