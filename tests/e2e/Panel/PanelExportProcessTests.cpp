@@ -87,8 +87,10 @@ TEST_F(PanelExportProcessTest, TheFourAutomaticFavouritesAreListedAndPrintingTvM
       open({"wait:3000", "click:chooseExport", "wait-for:printRow:Accappella", "wait-for:printRow:Instrumental",
             "wait-for:printRow:TV Mix", "wait-for:printRow:Full Mix",
             // The rows show while the session's routes are still being read; the job is built after.
-            "wait:4000", "click:select:TV Mix", "wait:800",
-            "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"},
+            "wait:4000", "click:select:TV Mix", "wait-for-text:barStatus=1 print selected",
+            // The bar's first press shows the print settings; once they are ready, the second is Print.
+            "click:barPrimary", "wait-for-text:barStatus=1 print to print", "click:barPrimary",
+            "wait-for:ProcessingView", "wait:10000"},
            "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:TV Mix: done"));
@@ -121,7 +123,8 @@ TEST_F(PanelExportOutlivesItsPanelTest, TheNextPanelShowsTheJobThatEndedAfterThe
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   testsupport::PluginHostRun run =
       open({"wait:3000", "click:chooseExport", "wait-for:printRow:TV Mix", "wait:4000", "click:select:TV Mix",
-            "wait:800", "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView",
+            "wait-for-text:barStatus=1 print selected", "click:barPrimary",
+            "wait-for-text:barStatus=1 print to print", "click:barPrimary", "wait-for:ProcessingView",
             "wait-for-text:statusBadge=Rendering\u2026"},
            "900x800");
   ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
@@ -458,7 +461,8 @@ TEST_F(PanelHiddenTrackExportTest, AHiddenTrackPickedUnderHiddenIsInTheDelivered
             "wait-for:printEditorCommit", "wait:500", "click:trackVisibility:Hidden", "wait-for:trackRow:Room Mic",
             "click:trackRow:Room Mic", "wait:300", "click:printEditorName", "type:Room Stem", "key:Return",
             "click:printEditorCommit", "wait-for:printRow:Room Stem", "wait-for-text:barStatus=1 print selected",
-            "wait:1000", "click:barPrimary", "wait:800", "click:barPrimary", "wait-for:ProcessingView", "wait:10000"},
+            "wait:1000", "click:barPrimary", "wait-for-text:barStatus=1 print to print", "click:barPrimary",
+            "wait-for:ProcessingView", "wait:10000"},
            "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   ASSERT_THAT(run.output, ::testing::HasSubstr("step wait-for:printRow:Room Stem: done")) << run.output;
