@@ -115,7 +115,8 @@ PanelWorkflowSheet::Services workflowSheetServices(const AppContainer& container
   };
   orvin::editor::MultiTrackEngine* editor = &container.editor().engine();
   services.hasTimeSelection = [editor] { return editor->selection().has_value(); };
-  services.clearTimeSelection = [editor] { editor->clearSelection(); };
+  // Escape in the sheet lets the highlight ease out rather than vanish.
+  services.clearTimeSelection = [editor] { editor->clearSelection(0.2); };
   services.trackCount = [editor] { return static_cast<int>(editor->tracks().size()); };
   services.isAskingForAccount = [&access = container.process().access()] { return access.isAskingForAccount(); };
   services.leaveAccountGate = [&access = container.process().access()] { access.requestAccountGateLeave(); };

@@ -177,7 +177,10 @@ class MultiTrackEngine {
   void selectClip(std::optional<platform::Uuid> id);
   // Snapped to the grid when snapping is on, then kept within 0 and the timeline's duration.
   void selectRange(double from, double to);
-  void clearSelection();
+  // `highlightFade` (seconds) asks the timeline to fade the cleared range's highlight out over
+  // that time, on an ease-in-out curve; 0 hides it at once.
+  void clearSelection(double highlightFade = 0);
+  double selectionClearFade() const { return selectionClearFade_; }
 
   // ---- Adding tracks --------------------------------------------------------------------------
   // Decodes every distinct file once and adds one track per placement that yields a clip, in
@@ -397,6 +400,7 @@ class MultiTrackEngine {
   float waveformDisplayScale_ = 1.0F;
   std::unordered_map<platform::Uuid, float> lanePeaks_;
   std::optional<TimeRange> selection_;
+  double selectionClearFade_ = 0;
   bool isLooping_ = false;
   bool isFollowingPlayhead_ = true;
   std::vector<Marker> markers_;

@@ -118,7 +118,8 @@ void MultiTrackEngine::selectRange(double from, double to) {
   publish(selection_, std::optional(TimeRange{std::min(a, b), std::max(a, b)}), EngineProperty::selection);
 }
 
-void MultiTrackEngine::clearSelection() {
+void MultiTrackEngine::clearSelection(double highlightFade) {
+  selectionClearFade_ = std::isfinite(highlightFade) && highlightFade > 0 ? highlightFade : 0;
   publish(selection_, std::optional<TimeRange>{}, EngineProperty::selection);
 }
 

@@ -103,6 +103,7 @@ Item {
             host.bottomContentInset: view.bottomInset
             // The panel is dark.
             host.dark: true
+            host.reduceMotion: view.theme ? view.theme.reduceMotion : false
         }
         Connections {
             target: timeline.host

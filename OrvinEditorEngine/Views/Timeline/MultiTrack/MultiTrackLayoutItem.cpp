@@ -50,6 +50,7 @@ constexpr double kSeekGlide = 0.18;
 constexpr double kLoopBackGlide = 0.2;
 
 double easeOut(double u) { return 1 - std::pow(1 - u, 3); }
+double easeInOut(double u) { return u < 0.5 ? 4 * u * u * u : 1 - std::pow(-2 * u + 2, 3) / 2; }
 
 // A solid rectangle: the selection highlight.
 class FillItem : public QQuickItem {
@@ -94,6 +95,7 @@ struct MultiTrackLayoutItem::Glide {
   double duration = 0;
   std::function<void(double)> step;
   std::function<void()> done;
+  double (*curve)(double) = easeOut;
 };
 
 MultiTrackLayoutItem::~MultiTrackLayoutItem() {
@@ -115,6 +117,7 @@ void MultiTrackLayoutItem::componentComplete() {
   layoutPanes();
   // An engine and an appearance bound from QML before the panes existed reach them now.
   setDark(dark_);
+  setReduceMotion(reduceMotion_);
   if (engine_ != nullptr) setEngine(engine_, mainLoop_);
 }
 
@@ -557,6 +560,11 @@ void MultiTrackLayoutItem::setTrackMenuActions(std::vector<TrackMenuAction> acti
   refresh();
 }
 
+void MultiTrackLayoutItem::setReduceMotion(bool reduce) {
+  if (std::exchange(reduceMotion_, reduce) != reduce) emit reduceMotionChanged();
+  if (lanes_) lanes_->setReduceMotion(reduce);
+}
+
 void MultiTrackLayoutItem::setDark(bool dark) {
   if (std::exchange(dark_, dark) != dark) emit darkChanged();
   if (!lanes_) return;
@@ -847,7 +855,7 @@ void MultiTrackLayoutItem::scheduleGlide(std::unique_ptr<Glide>& slot) {
     if (!self || where->get() != glide) return;
     ++glide->ticks;
     const double u = std::min(1.0, glide->ticks / 60.0 / glide->duration);
-    glide->step(easeOut(u));
+    glide->step(glide->curve(u));
     if (where->get() != glide) return;
     if (u < 1) {
       self->scheduleGlide(*where);
@@ -859,7 +867,7 @@ void MultiTrackLayoutItem::scheduleGlide(std::unique_ptr<Glide>& slot) {
 }
 
 void MultiTrackLayoutItem::stopGlides() {
-  for (std::unique_ptr<Glide>* slot : {&scrollGlide_, &playheadGlide_}) {
+  for (std::unique_ptr<Glide>* slot : {&scrollGlide_, &playheadGlide_, &highlightGlide_}) {
     if (*slot) (*slot)->post.cancel();
     slot->reset();
   }
@@ -1333,19 +1341,36 @@ void MultiTrackLayoutItem::endSelectionPreview() {
 }
 
 void MultiTrackLayoutItem::positionSelection() {
-  placeSelection(previewRange_ ? previewRange_ : (engine_ ? engine_->selection() : std::nullopt));
+  const std::optional<TimeRange> committed = engine_ ? engine_->selection() : std::nullopt;
+  // Only the clear of a committed range fades, and only when its caller asked for it.
+  const bool cleared = std::exchange(hadSelection_, committed.has_value()) && !committed;
+  const double fade = cleared && !reduceMotion_ ? engine_->selectionClearFade() : 0;
+  placeSelection(previewRange_ ? previewRange_ : committed, previewRange_ ? 0 : fade);
 }
 
 // The highlight covers only the part of the range inside the lanes' span.
-void MultiTrackLayoutItem::placeSelection(const std::optional<TimeRange>& range) {
+void MultiTrackLayoutItem::placeSelection(const std::optional<TimeRange>& range, double fade) {
   if (selection_ == nullptr) return;
   const double origin = lanes_->originX();
   const double left = range ? std::max(range->start * pointsPerSecond_, origin) : 0;
   const double right = range ? std::min(range->end * pointsPerSecond_, origin + lanes_->width()) : 0;
   if (!range || !(pointsPerSecond_ > 0) || !(right > left)) {
+    if (highlightGlide_) return;  // a fading highlight stays where it was until it is gone
+    if (fade > 0 && selection_->isVisible()) {
+      startGlide(highlightGlide_, fade, [this](double eased) { selection_->setOpacity(1 - eased); },
+                 [this] {
+                   selection_->setVisible(false);
+                   selection_->setOpacity(1);
+                 });
+      if (highlightGlide_) highlightGlide_->curve = easeInOut;
+      return;
+    }
     selection_->setVisible(false);
     return;
   }
+  if (highlightGlide_) highlightGlide_->post.cancel();
+  highlightGlide_.reset();
+  selection_->setOpacity(1);
   selection_->setPosition({left - origin, 0});
   selection_->setSize({right - left, lanesHeight()});
   selection_->setVisible(true);

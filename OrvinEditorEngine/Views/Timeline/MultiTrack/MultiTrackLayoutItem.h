@@ -99,6 +99,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   Q_PROPERTY(QVariant keyBindings READ keyBindings WRITE setKeyBindings NOTIFY keyBindingsChanged)
   Q_PROPERTY(bool drawsMinMax READ drawsMinMax WRITE setDrawsMinMax NOTIFY drawsMinMaxChanged)
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+  Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
   Q_PROPERTY(bool canAddTrack READ canAddTrack WRITE setCanAddTrack NOTIFY canAddTrackChanged)
   Q_PROPERTY(bool allowsClipMoves READ allowsClipMoves WRITE setAllowsClipMoves NOTIFY allowsClipMovesChanged)
   Q_PROPERTY(double bottomContentInset READ bottomContentInset WRITE setBottomContentInset NOTIFY bottomContentInsetChanged)
@@ -138,6 +139,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   void setTrackMenuActions(std::vector<TrackMenuAction> actions);
   void setDark(bool dark);
   bool dark() const { return dark_; }
+  void setReduceMotion(bool reduce);
+  bool reduceMotion() const { return reduceMotion_; }
 
   // ---- What an owner binds from QML ----------------------------------------------------------
   // A MultiTrackEngineModel (its engine and main loop; not owned, it must outlive the binding),
@@ -312,6 +315,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   void allowsClipMovesChanged();
   void canAddTrackChanged();
   void darkChanged();
+  void reduceMotionChanged();
   void keyBindingsChanged();
   void drawsMinMaxChanged();
   void bottomContentInsetChanged();
@@ -352,7 +356,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   void scheduleDragAutoScroll();
   void endDragAutoScroll();
   void scheduleQuietRowUpdate();
-  void placeSelection(const std::optional<TimeRange>& range);
+  // A range that goes away with `fade` > 0 eases its highlight out over that many seconds.
+  void placeSelection(const std::optional<TimeRange>& range, double fade = 0);
   struct Glide;
   void startGlide(std::unique_ptr<Glide>& slot, double duration, std::function<void(double)> step,
                   std::function<void()> done);
@@ -426,6 +431,7 @@ class MultiTrackLayoutItem : public QQuickItem {
   ResolvedWaveformBackend backend_ = ResolvedWaveformBackend::shapeLayers;
   std::vector<TrackMenuAction> menuActions_;
   bool dark_ = false;
+  bool reduceMotion_ = false;
   double contentX_ = 0;
   double contentY_ = 0;
 
@@ -466,6 +472,8 @@ class MultiTrackLayoutItem : public QQuickItem {
   WaveformOverlayItem* overlay_ = nullptr;
   std::unique_ptr<Glide> scrollGlide_;
   std::unique_ptr<Glide> playheadGlide_;
+  std::unique_ptr<Glide> highlightGlide_;
+  bool hadSelection_ = false;  // whether the engine's selection was set when last placed
   bool animatingSeek_ = false;
   bool animatingLoopBack_ = false;
   bool animatingPausedSeek_ = false;

@@ -137,6 +137,16 @@ void LanesItem::setDark(bool dark) {
   update();
 }
 
+// The cards follow the panel's reduce-motion setting: no lift and a grip that shows at once.
+void LanesItem::setReduceMotion(bool reduce) {
+  if (reduce == reduceMotion_) return;
+  reduceMotion_ = reduce;
+  for (auto& [id, card] : cards_) {
+    if (card) card->setReduceMotion(reduce);
+  }
+  emit appearanceChanged();
+}
+
 ClipCardItem* LanesItem::card(const platform::Uuid& clipID) const {
   const auto found = cards_.find(clipID);
   return found == cards_.end() ? nullptr : found->second.data();
@@ -203,6 +213,7 @@ void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t la
   card.setWaveformBackend(backend_);
   card.setWaveformStyle(inputs.renderMode, inputs.waveformDisplayScale);
   card.setDark(dark_);
+  card.setReduceMotion(reduceMotion_);
   card.setReordering(springs);
   card.moveToRow(static_cast<double>(lane) * inputs.cardHeight + cardInset);
   card.setPlacement(clip.startTime * inputs.pointsPerSecond, originX(), spanRight());

@@ -41,6 +41,7 @@ class LanesItem : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY appearanceChanged)
+  Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY appearanceChanged)
 
  public:
   // Vertical padding of a card inside its lane, at the top and at the bottom.
@@ -66,6 +67,8 @@ class LanesItem : public QQuickItem {
   LanesController& controller() { return *controller_; }
   bool dark() const { return dark_; }
   void setDark(bool dark);
+  bool reduceMotion() const { return reduceMotion_; }
+  void setReduceMotion(bool reduce);
   // The card of a clip, when it is built.
   ClipCardItem* card(const platform::Uuid& clipID) const;
 
@@ -98,6 +101,7 @@ class LanesItem : public QQuickItem {
   std::unique_ptr<QQmlComponent> cardComponent_;
   std::unordered_map<platform::Uuid, QPointer<ClipCardItem>> cards_;
   bool dark_ = false;
+  bool reduceMotion_ = false;
   bool reordered_ = false;
   std::optional<PointRange> span_;
   QPointF pressPosition_;

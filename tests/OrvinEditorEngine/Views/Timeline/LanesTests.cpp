@@ -215,6 +215,33 @@ TEST_F(LanesView, ACardDraggedHalfALaneDownShowsTheTargetAndMovesOnRelease) {
   EXPECT_EQ(h.engine.tracks()[0].clips[0].id, clipID);
 }
 
+// Reduce motion reaches the cards already built and those built later: a card being moved is not
+// lifted, yet it still follows the pointer.
+TEST_F(LanesView, ReduceMotionKeepsAMovingCardFlatOnEveryCard) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce);
+    rows.setVisibleRows(RowRange{0, 1});
+    columns.setVisiblePoints(PointRange{0, 4000});
+    ClipCardItem* card = item->card(h.engine.tracks()[0].clips[0].id);
+    ASSERT_NE(card, nullptr);
+    item->setReduceMotion(reduce);
+    EXPECT_EQ(card->reduceMotion(), reduce);
+    QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
+    QTest::mouseMove(&window_, QPoint(300, 70));
+    QTest::mouseMove(&window_, QPoint(300, 80));
+    EXPECT_EQ(card->lifted(), !reduce);
+    EXPECT_EQ(card->offsetY(), 30);
+    QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
+    // A card built after the change takes the setting too.
+    columns.setVisiblePoints(PointRange{3000, 4000});
+    ClipCardItem* far = item->card(h.engine.tracks()[1].clips[0].id);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->reduceMotion(), reduce);
+    columns.setVisiblePoints(PointRange{0, 1000});
+    h.settle();
+  }
+}
+
 TEST_F(LanesView, CardsPaintTheirOwnWaveformOnlyWithoutTheGpuOverlay) {
   rows.setVisibleRows(RowRange{0, 1});
   columns.setVisiblePoints(PointRange{0, 4000});

@@ -306,6 +306,51 @@ TEST_F(LayoutHost, ARangeSweptOnTheRulerShowsAndLandsInTheEngine) {
   EXPECT_EQ(host->selectionHighlight()->width(), 160);
 }
 
+// A clear that asks for a fade eases the highlight out over 0.2 s on the loop's clock (half
+// gone at half time: the curve is symmetric); a plain clear, or any clear with reduce motion,
+// hides it at once.
+TEST_F(LayoutHost, AClearedRangeFadesOutOnlyWhenAskedAndMotionIsOn) {
+  struct Case {
+    const char* name;
+    double fade;
+    bool reduceMotion;
+    bool fades;
+  };
+  for (const Case& c : {Case{"eased", 0.2, false, true}, Case{"plain", 0, false, false},
+                        Case{"reduce motion", 0.2, true, false}}) {
+    SCOPED_TRACE(c.name);
+    host->setReduceMotion(c.reduceMotion);
+    h.engine.selectRange(1, 3);
+    settle();
+    QQuickItem* highlight = host->selectionHighlight();
+    ASSERT_TRUE(highlight->isVisible());
+    h.engine.clearSelection(c.fade);
+    settle();
+    EXPECT_EQ(highlight->isVisible(), c.fades);
+    if (!c.fades) continue;
+    EXPECT_EQ(highlight->width(), 160);  // it fades where it stood
+    h.loop.advance(std::chrono::milliseconds(110));  // six 60 Hz steps: half time
+    EXPECT_NEAR(highlight->opacity(), 0.5, 1e-9);
+    h.loop.advance(std::chrono::milliseconds(120));
+    EXPECT_FALSE(highlight->isVisible());
+    EXPECT_EQ(highlight->opacity(), 1);  // ready for the next range
+  }
+  // A new range during a fade shows at once, fully.
+  h.engine.selectRange(1, 3);
+  settle();
+  host->setReduceMotion(false);
+  h.engine.clearSelection(0.2);
+  settle();
+  h.loop.advance(std::chrono::milliseconds(50));
+  h.engine.selectRange(2, 3);
+  settle();
+  EXPECT_TRUE(host->selectionHighlight()->isVisible());
+  EXPECT_EQ(host->selectionHighlight()->opacity(), 1);
+  EXPECT_EQ(host->selectionHighlight()->width(), 80);
+  h.loop.advance(std::chrono::milliseconds(300));
+  EXPECT_TRUE(host->selectionHighlight()->isVisible());
+}
+
 TEST_F(LayoutHost, CtrlEqualsZoomsFrom80To120AboutTheCentreOnTheLoopsClock) {
   host->scrollTo(400, 0);
   QTest::keyClick(&window_, Qt::Key_Equal, Qt::ControlModifier);
