@@ -225,13 +225,17 @@ Rectangle {
         onCloseRequested: root.notifications.dismissPopup()
     }
     // The sign-in request outside the import workspace (over it, the workspace's own gate asks).
+    // It fades in and out over 0.2 s: it stays until the fade has run.
     Loader {
         id: rootSignIn
         objectName: "rootSignIn"
+        readonly property bool wanted: root.access !== null && root.access.isAskingForAccount
+                && !(rootModel.navigation && rootModel.navigation.isPresentingImportWizard)
         anchors.fill: parent
         z: 5
-        active: root.access !== null && root.access.isAskingForAccount
-                && !(rootModel.navigation && rootModel.navigation.isPresentingImportWizard)
+        opacity: wanted ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        active: wanted || opacity > 0
         sourceComponent: PanelSignInView {
             theme: root.theme
             access: root.access

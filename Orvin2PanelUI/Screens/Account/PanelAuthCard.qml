@@ -11,6 +11,9 @@ Rectangle {
     property real spacing: 17
     property color tint: "transparent"
     default property alias content: column.data
+    // How the content's rows give way to one that comes or goes (none: they jump).
+    property alias move: column.move
+    property alias add: column.add
 
     implicitHeight: column.implicitHeight + 2 * padding
     radius: 20

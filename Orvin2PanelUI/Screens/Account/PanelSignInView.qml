@@ -22,14 +22,62 @@ Rectangle {
     readonly property bool signingUp: formModel.screen === "signUp"
     // The height the form needs without scrolling, for a card that fits it.
     readonly property real fittingHeight: column.implicitHeight + 48
+    readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    // Starts the entrance: header, fields, primary button and switch row fade in and rise to their
+    // places one after the other.
+    property bool hasAppeared: false
+    // Rows glide and fade only once the user has switched screens, never while the view first
+    // lays itself out.
+    property bool screenSwitched: false
 
     color: theme ? theme.screenSurface : "#1c1c1e"
 
     SignInFormModel {
         id: formModel
         access: signIn.access
+        onScreenChanged: signIn.screenSwitched = true
     }
-    Component.onCompleted: formModel.appeared()
+    Component.onCompleted: {
+        formModel.appeared()
+        // On the next turn, once the view is in place, as it is first shown.
+        Qt.callLater(() => { signIn.hasAppeared = true })
+    }
+
+    // One element's entrance, step `step` of the order: transparent and (unless reduce motion is
+    // on) 8 below its place until the view has appeared, then in on a spring of response 0.4 s
+    // and damping 0.88, 0.04 s later than the step before.
+    component Entrance: QtObject {
+        id: entrance
+        property int step: 0
+        readonly property bool shown: signIn.hasAppeared
+        property real opacity: shown ? 1 : 0
+        property real dy: shown || signIn.reduceMotion ? 0 : 8
+        readonly property var spring: PanelMotion.spring(0.4, 0.88)
+        Behavior on opacity {
+            SequentialAnimation {
+                PauseAnimation { duration: 40 * entrance.step }
+                NumberAnimation { duration: 400; easing.type: Easing.OutCubic }
+            }
+        }
+        Behavior on dy {
+            enabled: !signIn.reduceMotion
+            SequentialAnimation {
+                PauseAnimation { duration: 40 * entrance.step }
+                SpringAnimation { spring: entrance.spring.spring; damping: entrance.spring.damping; epsilon: 0.05 }
+            }
+        }
+    }
+    // The rows of a card that stay glide to their new places when the screen switches, drawn as a
+    // spring of response 0.35 s (its settling time on an ease out); a row that comes fades in.
+    // With reduce motion they land at once.
+    component ScreenMove: Transition {
+        enabled: !signIn.reduceMotion && signIn.screenSwitched
+        NumberAnimation { properties: "y"; duration: 350 * 1.5; easing.type: Easing.OutCubic }
+    }
+    component ScreenAdd: Transition {
+        enabled: signIn.screenSwitched
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 350; easing.type: Easing.InOutQuad }
+    }
 
     // Every click stays here, whatever lies behind.
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => wheel.accepted = false }
@@ -69,8 +117,12 @@ Rectangle {
             spacing: 17
 
             Column {
+                objectName: "signInHeader"
                 width: parent.width
                 spacing: 6
+                opacity: headerEntrance.opacity
+                transform: Translate { y: headerEntrance.dy }
+                Entrance { id: headerEntrance; step: 0 }
                 PanelLabel {
                     objectName: "signInTitle"
                     width: parent.width
@@ -112,10 +164,18 @@ Rectangle {
                 visible: formModel.screen !== "verify"
                 width: parent.width
                 theme: signIn.theme
+                move: ScreenMove {}
+                add: ScreenAdd {}
 
                 Column {
+                    objectName: "signInFields"
                     width: parent.width
                     spacing: 6
+                    opacity: fieldsEntrance.opacity
+                    transform: Translate { y: fieldsEntrance.dy }
+                    Entrance { id: fieldsEntrance; step: 1 }
+                    move: ScreenMove {}
+                    add: ScreenAdd {}
                     Flow {
                         width: parent.width
                         spacing: 8
@@ -161,6 +221,8 @@ Rectangle {
                         theme: signIn.theme
                         radius: 12; spacing: 5; padding: 4
                         tint: signIn.fieldTint
+                        move: ScreenMove {}
+                        add: ScreenAdd {}
                         TextField {
                             id: emailField
                             objectName: "emailField"
@@ -267,6 +329,9 @@ Rectangle {
                     objectName: "signInPrimary"
                     width: parent.width
                     theme: signIn.theme
+                    opacity: primaryEntrance.opacity
+                    transform: Translate { y: primaryEntrance.dy }
+                    Entrance { id: primaryEntrance; step: 2 }
                     text: formModel.isBusy ? "" : (signIn.signingUp ? "Sign Up" : "Sign In")
                     enabled: formModel.canSubmit
                     onClicked: formModel.submit()
@@ -286,6 +351,9 @@ Rectangle {
                     objectName: "switchRow"
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 6
+                    opacity: switchEntrance.opacity
+                    transform: Translate { y: switchEntrance.dy }
+                    Entrance { id: switchEntrance; step: 3 }
                     PanelLabel {
                         theme: signIn.theme
                         secondary: true

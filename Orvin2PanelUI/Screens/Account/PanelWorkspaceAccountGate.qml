@@ -28,6 +28,7 @@ Item {
     onCoversChanged: if (!covers) isConfirmingLeave = false
 
     Item {
+        id: overlay
         objectName: "accountGateOverlay"
         anchors.fill: parent
         visible: opacity > 0
@@ -70,7 +71,8 @@ Item {
                 id: formLoader
                 anchors.fill: parent
                 anchors.margins: 1
-                active: gate.covers
+                // The form stays while the card fades out.
+                active: gate.covers || overlay.opacity > 0
                 sourceComponent: PanelSignInView {
                     theme: gate.theme
                     access: gate.access

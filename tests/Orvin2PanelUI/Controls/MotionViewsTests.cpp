@@ -4,48 +4,15 @@
 // with reduce motion off and once with it on.
 #include <gtest/gtest.h>
 
-#include <QAbstractAnimation>
 #include <QColor>
-#include <QCoreApplication>
 
 #include <algorithm>
 
 #include "tests/Orvin2PanelUI/Controls/ControlViewFixture.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 
 namespace orvin2 {
 namespace {
-
-// The animation clock of the GUI thread, moved on only by step(). Animations that start are
-// registered with the clock through the event loop, so every frame lets posted events through
-// first.
-class SteppedFrames : public QAnimationDriver {
- public:
-  SteppedFrames() { install(); }
-  ~SteppedFrames() override { uninstall(); }
-  // Since the clock last started, as the animation timer takes it.
-  qint64 elapsed() const override { return now_ - startedAt_; }
-  // Moves the clock on by `milliseconds` in frames of 16 ms or less.
-  void step(int milliseconds) {
-    while (milliseconds > 0) {
-      QCoreApplication::processEvents();
-      const int frame = std::min(milliseconds, 16);
-      now_ += frame;
-      milliseconds -= frame;
-      advance();
-    }
-    QCoreApplication::processEvents();
-  }
-
- protected:
-  void start() override {
-    startedAt_ = now_;
-    QAnimationDriver::start();
-  }
-
- private:
-  qint64 now_ = 0;
-  qint64 startedAt_ = 0;
-};
 
 class MotionViewTest : public testing::ControlViewTest {
  protected:

@@ -17,6 +17,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelAccess.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Orvin2PanelUI/PanelCore/ScriptedAccountHelper.h"
 #include "tests/Support/QuickItems.h"
 
@@ -204,6 +205,78 @@ TEST_F(AccountViewTest, TheWorkspaceGateCoversTheWorkspaceAndLeavesOnlyThroughIt
   access.continueAfterSignIn();
   EXPECT_EQ(resumed, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->isEnabled(); }, kWait));
+}
+
+// The form's motion on a frame clock the test steps: the entrance staggers header, fields, primary
+// button and switch row 40 ms apart, rising 8 points as they fade in (only fading with reduce
+// motion); the workspace gate keeps its form while it fades out.
+class AccountMotionTest : public AccountViewTest {
+ protected:
+  double sceneY(const char* name) const { return item(name)->mapToScene(QPointF(0, 0)).y(); }
+  void expectEntrance(bool reduce);
+  SteppedFrames frames;
+};
+
+// Each case on a fresh frame clock.
+void AccountMotionTest::expectEntrance(bool reduce) {
+  const char* const steps[] = {"signInHeader", "signInFields", "signInPrimary", "switchRow"};
+  theme.setReduceMotion(reduce);
+  ASSERT_NE(show("PanelSignInView { leaveTitle: \"Not now\" }"), nullptr);
+  frames.step(16);
+  for (const char* name : steps) EXPECT_LT(item(name)->opacity(), 0.2) << name;
+  frames.step(84);  // 100 ms in: the switch row's turn (120 ms) has not come
+  double opacity[4];
+  double y[4];
+  for (int i = 0; i < 4; ++i) {
+    opacity[i] = item(steps[i])->opacity();
+    y[i] = sceneY(steps[i]);
+  }
+  EXPECT_GT(opacity[0], opacity[1]);
+  EXPECT_GT(opacity[1], opacity[2]);
+  EXPECT_GT(opacity[2], 0);
+  EXPECT_EQ(opacity[3], 0);
+  frames.step(1500);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(steps[i]);
+    EXPECT_EQ(item(steps[i])->opacity(), 1);
+    const double below = y[i] - sceneY(steps[i]);
+    if (reduce) {
+      EXPECT_EQ(below, 0) << "it only fades";
+    } else if (i == 3) {
+      EXPECT_NEAR(below, 8, 1e-6) << "still 8 points down before its turn";
+    } else {
+      EXPECT_GT(below, 0);
+      EXPECT_LT(below, 8);
+    }
+  }
+}
+
+TEST_F(AccountMotionTest, TheEntranceComesInStepByStep) { expectEntrance(false); }
+TEST_F(AccountMotionTest, WithReduceMotionTheEntranceOnlyFades) { expectEntrance(true); }
+
+TEST_F(AccountMotionTest, TheGateFadesItsFormInAndOutRatherThanDroppingIt) {
+  ASSERT_NE(show("import QtQuick\nItem { id: host; property QtObject theme; property QtObject access\n"
+                 "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access } }"),
+            nullptr);
+  access.ask([] {});
+  clock.waitForSleepers(1);
+  clock.advance(std::chrono::milliseconds(350));
+  // The request reaches the gate through the event loop; the fade has then only begun.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return access.isAskingForAccount(); }, kWait));
+  frames.step(100);
+  ASSERT_NE(item("PanelSignInView"), nullptr);
+  QQuickItem* overlay = item("accountGateOverlay");
+  EXPECT_GT(overlay->opacity(), 0);
+  EXPECT_LT(overlay->opacity(), 1);
+  frames.step(400);
+  EXPECT_EQ(overlay->opacity(), 1);
+
+  access.dismissAccountRequest();
+  frames.step(100);
+  EXPECT_GT(overlay->opacity(), 0);
+  EXPECT_NE(item("PanelSignInView"), nullptr) << "the form stays while the card fades";
+  frames.step(400);
+  EXPECT_EQ(item("PanelSignInView"), nullptr);
 }
 
 }  // namespace
