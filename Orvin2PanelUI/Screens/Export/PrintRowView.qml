@@ -105,6 +105,11 @@ Item {
     readonly property QtObject preview: screen ? screen.preview : null
     readonly property bool isPreviewed: preview !== null && preview.activePrintId === printId
     readonly property bool showsPreviewBar: preview !== null && preview.panelPrintId === printId
+    // The bar opens once this print's preview is no longer loading (phase 1). Only changes act: a
+    // row that comes while its print already fills the bar keeps it folded until the next change.
+    readonly property bool showsWaveform: showsPreviewBar && preview.phase !== 1
+    property bool showWaveformPanel: false
+    onShowsWaveformChanged: showWaveformPanel = showsWaveform
     readonly property color primaryColor: theme ? theme.primaryText : "white"
     readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
     readonly property bool formatWords: !isMini && screen && screen.showsFormatWords
@@ -794,28 +799,36 @@ Item {
                         }
                     }
                 }
-                // The preview bar of this print, while the list's preview shows it.
-                Item {
-                    objectName: "previewBarHolder"
+                // The preview bar of this print, while the list's preview shows it: it opens and
+                // closes on the structural spring; the user's close folds it over 0.28 s before the
+                // preview closes, the rows below following the fold as it goes.
+                Collapsible {
+                    objectName: "previewBarFold"
                     width: content.width
-                    height: row.showsPreviewBar && !row.isClosingPreview && barLoader.item ? barLoader.item.implicitHeight : 0
-                    clip: true
-                    // Only the fold that closes the preview moves; the bar comes in at its height.
-                    Behavior on height {
-                        enabled: !row.reduceMotion && row.isClosingPreview
-                        NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
-                    }
-                    Loader {
-                        id: barLoader
-                        objectName: "previewBarLoader"
-                        active: row.showsPreviewBar
+                    expanded: row.showWaveformPanel
+                    animated: !row.isClosingPreview
+                    reduceMotion: row.reduceMotion
+                    Item {
+                        objectName: "previewBarHolder"
                         width: content.width
-                        sourceComponent: Component {
-                            PrintPreviewBarView {
-                                width: content.width
-                                theme: row.theme
-                                controller: row.preview
-                                onClose: row.closePreview()
+                        height: !row.isClosingPreview && barLoader.item ? barLoader.item.implicitHeight : 0
+                        clip: true
+                        Behavior on height {
+                            enabled: !row.reduceMotion && row.isClosingPreview
+                            NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
+                        }
+                        Loader {
+                            id: barLoader
+                            objectName: "previewBarLoader"
+                            active: row.showsPreviewBar
+                            width: content.width
+                            sourceComponent: Component {
+                                PrintPreviewBarView {
+                                    width: content.width
+                                    theme: row.theme
+                                    controller: row.preview
+                                    onClose: row.closePreview()
+                                }
                             }
                         }
                     }

@@ -554,7 +554,7 @@ TEST_F(PrintPreviewTest, AListClosedMidPreviewStillPutsTheSessionBack) {
 
 // The bar in the prints list's real view: the row's play button starts the preview (a spinner while
 // it loads, its help following the preview: "Preview this print", "Pause preview", "Resume
-// preview"), the bar shows its status, then the envelope, the playhead and the readout; Space
+// preview"), the bar unfolds once it has loaded and shows its status, then the envelope, the playhead and the readout; Space
 // pauses; stop closes it.
 class PrintPreviewViewTest : public PrintPreviewTest {
  protected:
@@ -618,8 +618,13 @@ TEST_F(PrintPreviewViewTest, ThePlayButtonShowsTheBarWhichFollowsTheClockAndStop
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("previewStatusText") != nullptr; }, 5000));
   EXPECT_EQ(item("previewStatusText")->property("text").toString().toStdString(), PrintPreviewController::kSettingUpText);
   EXPECT_TRUE(spinning()) << "while the preview loads";
+  QQuickItem* fold = item("previewBarFold");
+  ASSERT_NE(fold, nullptr);
+  EXPECT_EQ(fold->height(), 0) << "the bar stays folded while its print loads";
   drive([&] { return preview().isPlaying() && preview().envelopeSize() > 0; });
   EXPECT_FALSE(spinning());
+  // Then it unfolds to its height.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fold->height() > 0 && fold->height() == item("previewBar")->height(); }, 5000));
   EXPECT_EQ(help(), "Pause preview");
   clock.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
       std::chrono::duration<double>(12.0 - preview().currentTime())));
