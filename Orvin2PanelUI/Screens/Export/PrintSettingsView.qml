@@ -142,7 +142,11 @@ Item {
                 width: parent.width
                 theme: settings.theme
                 title: "Audio formats"
+                // A format added or removed, or one whose kind changes its height, moves the rest on
+                // the structural spring.
                 Group {
+                    move: StructuralMove { reduceMotion: settings.reduceMotion }
+                    add: StructuralAdd {}
                     Repeater {
                         model: settings.page ? settings.page.formatCount : 0
                         delegate: Column {
@@ -417,12 +421,33 @@ Item {
                      text: settings.page ? settings.page.overridesSummary : "" }
     }
 
-    // A card's rows, inset from its edges; rows take `innerWidth` so they end where the dividers do.
-    component Group: Column {
-        readonly property real innerWidth: width - leftPadding - rightPadding
+    // A card's rows, inset from its edges, over a faint rounded fill (radius 12, the primary colour
+    // at 3 %); rows take `innerWidth` so they end where the dividers do.
+    component Group: Item {
+        default property alias content: rows.data
+        property alias move: rows.move
+        property alias add: rows.add
         width: parent ? parent.width : 0
-        spacing: 14
-        padding: 8
+        implicitHeight: rows.implicitHeight
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            readonly property color primary: settings.theme ? settings.theme.primaryText : "white"
+            color: Qt.rgba(primary.r, primary.g, primary.b, 0.03)
+        }
+        Column {
+            id: rows
+            readonly property real innerWidth: width - leftPadding - rightPadding
+            width: parent.width
+            spacing: 14
+            padding: 8
+        }
+    }
+
+    // A row or cell that comes with a change of the formats fades in on the structural curve.
+    component StructuralAdd: Transition {
+        enabled: !settings.reduceMotion
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: PanelMotion.structuralSettleDuration; easing.type: Easing.OutCubic }
     }
 
     component Divider: Rectangle {

@@ -19,6 +19,7 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Screens/Export/PrintSettingsPage.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
 #include "tests/Support/QuickItems.h"
 
@@ -161,6 +162,57 @@ TEST_F(PrintSettingsViewTest, TheFullLayoutTypesIntoTheDraftAndSwapsCellsForMP3)
   EXPECT_FALSE(shown(item("positionSegments")));
   page.setAddToProject(true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("positionSegments")); }));
+}
+
+// The formats card on a frame clock the test steps: a format added moves the add button down on
+// the structural spring and the new row fades in; with reduce motion both land at once. The card's
+// rows lie on a faint rounded fill.
+class PrintSettingsMotionTest : public PrintSettingsViewTest {
+ protected:
+  double sceneY(QQuickItem* target) const { return target->mapToScene(QPointF(0, 0)).y(); }
+  void expectFormatAdded(bool reduce) {
+    theme.setReduceMotion(reduce);
+    show(1250, 0);
+    frames.step(500);
+    QQuickItem* add = item("addFormatButton", item("printSettingsFull"));
+    ASSERT_NE(add, nullptr);
+    const double before = sceneY(add);
+    page.addFormat();
+    frames.step(48);
+    QQuickItem* row = item("formatRow:1");
+    ASSERT_NE(row, nullptr);
+    const double early = sceneY(add);
+    const double earlyOpacity = row->opacity();
+    frames.step(1500);
+    const double after = sceneY(add);
+    ASSERT_GT(after, before + 20);
+    if (reduce) {
+      EXPECT_EQ(early, after) << "reduce motion: at once";
+    } else {
+      EXPECT_GT(early, before);
+      EXPECT_LT(early, after) << "the button glides";
+      EXPECT_LT(earlyOpacity, 1) << "the new row fades in";
+    }
+    EXPECT_EQ(row->opacity(), 1);
+  }
+  SteppedFrames frames;
+};
+
+TEST_F(PrintSettingsMotionTest, AnAddedFormatGlidesTheRowsBelowAndFadesIn) { expectFormatAdded(false); }
+TEST_F(PrintSettingsMotionTest, WithReduceMotionAnAddedFormatLandsAtOnce) { expectFormatAdded(true); }
+
+TEST_F(PrintSettingsMotionTest, EachCardsRowsLieOnAFaintRoundedFill) {
+  show(1250, 0);
+  frames.step(100);
+  QQuickItem* rows = item("formatRow:0")->parentItem();
+  ASSERT_NE(rows, nullptr);
+  QQuickItem* fill = rows->parentItem()->childItems().value(0);
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->property("radius").toDouble(), 12);
+  const QColor colour = fill->property("color").value<QColor>();
+  EXPECT_NEAR(colour.alphaF(), 0.03, 0.005);
+  EXPECT_EQ(colour.rgb(), theme.primaryText().rgb());
+  EXPECT_EQ(fill->height(), rows->height());
 }
 
 TEST_F(PrintSettingsViewTest, EveryFormatCellReadsInFullAndEveryRowEndsInsideItsCard) {
