@@ -222,10 +222,12 @@ void LanesItem::bindCard(ClipCardItem& card, const Track& track, std::int64_t la
 
 void LanesItem::syncCards() {
   std::unordered_set<platform::Uuid> shown;
+  std::unordered_set<platform::Uuid> present;  // every clip of the tracks, in the windows or not
   if (controller_->engine() != nullptr) {
     const auto& tracks = controller_->inputs().tracks;
     for (std::size_t lane = 0; lane < tracks.size(); ++lane) {
       for (const TrackClip& clip : tracks[lane].clips) {
+        present.insert(clip.id);
         if (!materializes(static_cast<std::int64_t>(lane), clip)) continue;
         auto& slot = cards_[clip.id];
         const bool made = !slot;
@@ -247,7 +249,13 @@ void LanesItem::syncCards() {
       ++it;
       continue;
     }
-    if (card) {
+    if (card && backend_ == ResolvedWaveformBackend::shapeLayers && !present.contains(it->first)) {
+      // A lane that goes (or a clip taken from one) fades its cards out over 0.22 s; one that
+      // only left the windows goes at once. The fading card takes no more input.
+      card->setEnabled(false);
+      connect(card, &ClipCardItem::fadedOut, card, &QObject::deleteLater);
+      card->fadeOut();
+    } else if (card) {
       card->setParentItem(nullptr);
       card->deleteLater();
     }

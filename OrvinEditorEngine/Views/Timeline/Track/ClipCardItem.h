@@ -102,6 +102,8 @@ class ClipCardItem : public QQuickItem {
   void moveToRow(double y);
   // The card has just been made: its view fades it in.
   void fadeIn() { emit materialized(); }
+  // The card's clip has gone: its view fades it out, then reports fadedOut().
+  void fadeOut() { emit leaving(); }
   // The card's own waveform, while it paints one.
   WaveformCanvasItem* waveform() const { return waveform_; }
 
@@ -112,6 +114,8 @@ class ClipCardItem : public QQuickItem {
   void spanChanged();
   void reorderingChanged();
   void materialized();
+  void leaving();
+  void fadedOut();
 
  protected:
   void componentComplete() override;

@@ -9,7 +9,8 @@ ClipCardItem {
     width: card.spanWidth
     transform: Translate { x: card.offsetX; y: card.offsetY }
 
-    // A new card softens in; a reordered lane's card springs to its new row.
+    // A new card softens in, a card whose clip has gone softens out; a reordered lane's card
+    // springs to its new row.
     onMaterialized: materializeFade.start()
     NumberAnimation on opacity {
         id: materializeFade
@@ -18,6 +19,18 @@ ClipCardItem {
         to: 1
         duration: 220
         easing.type: Easing.OutCubic
+    }
+    onLeaving: {
+        materializeFade.stop()
+        leaveFade.start()
+    }
+    NumberAnimation on opacity {
+        id: leaveFade
+        running: false
+        to: 0
+        duration: 220
+        easing.type: Easing.OutCubic
+        onFinished: card.fadedOut()
     }
     Behavior on y { enabled: card.reordering && !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
 

@@ -1,6 +1,7 @@
 // The lanes between their cards: clicks on empty lane space, clips dragged across lanes with the
 // fits or does-not-fit highlight and the commit, sweeps relayed in seconds, and the signature that
 // decides when the lanes are rebuilt; then the same on a window with real mouse events.
+#include <QPointer>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <string>
@@ -240,6 +241,31 @@ TEST_F(LanesView, ReduceMotionKeepsAMovingCardFlatOnEveryCard) {
     columns.setVisiblePoints(PointRange{0, 1000});
     h.settle();
   }
+}
+
+// A removed track's cards fade out and then go; a card that only leaves the windows goes at once.
+TEST_F(LanesView, ARemovedTracksCardsFadeOutWhileCardsScrolledAwayGoAtOnce) {
+  rows.setVisibleRows(RowRange{0, 1});
+  columns.setVisiblePoints(PointRange{0, 4000});
+  QPointer<ClipCardItem> first = item->card(h.engine.tracks()[0].clips[0].id);
+  QPointer<ClipCardItem> far = item->card(h.engine.tracks()[1].clips[0].id);
+  ASSERT_TRUE(first && far);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return far->opacity() == 1; }));  // its own fade in is over
+  h.engine.removeTrack(h.engine.tracks()[1].id);
+  h.settle();
+  refresh();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(far) << "it stays while it fades";
+  EXPECT_FALSE(far->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !far || far->opacity() < 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return far.isNull();
+  }));
+
+  columns.setVisiblePoints(PointRange{3000, 4000});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull()) << "out of the windows: no fade";
 }
 
 TEST_F(LanesView, CardsPaintTheirOwnWaveformOnlyWithoutTheGpuOverlay) {
