@@ -359,6 +359,8 @@ qt_add_qml_module(Orvin2PanelUIQml
     Screens/Notifications/NotificationGeometry.h
     Screens/Notifications/NotificationWebPage.cpp
     Screens/Notifications/NotificationWebPage.h
+    Screens/Notifications/HostTitleStrip.cpp
+    Screens/Notifications/HostTitleStrip.h
     Screens/Notifications/TitlebarVeilProbe.cpp
     Screens/Notifications/TitlebarVeilProbe.h
     Screens/Import/ImportScreensQmlTypes.h

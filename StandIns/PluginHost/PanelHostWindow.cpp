@@ -5,12 +5,84 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QQmlComponent>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
 namespace standin {
+
+namespace {
+
+// The host's header: drawn by the host, in its own colours, nothing of the panel's.
+constexpr char kTitleStripQml[] = R"(
+import QtQuick
+
+Rectangle {
+    objectName: "HostTitleStrip"
+    color: "#26282c"
+
+    component StripButton: Rectangle {
+        property int clicks: 0
+        readonly property bool hovered: area.containsMouse
+        width: 12
+        height: 12
+        radius: 6
+        anchors.verticalCenter: parent.verticalCenter
+        opacity: enabled ? 1 : 0.35
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: parent.clicks += 1
+        }
+    }
+    component StripControl: Rectangle {
+        property alias text: label.text
+        property int clicks: 0
+        readonly property bool hovered: area.containsMouse
+        width: label.implicitWidth + 16
+        height: 18
+        radius: 4
+        anchors.verticalCenter: parent.verticalCenter
+        color: hovered ? "#4a4e55" : "#34373c"
+        Text {
+            id: label
+            anchors.centerIn: parent
+            color: "#c9ccd1"
+            font.pixelSize: 11
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: parent.clicks += 1
+        }
+    }
+
+    Row {
+        x: 10
+        height: parent.height
+        spacing: 8
+        StripButton { objectName: "HostTitleStripClose"; color: hovered ? "#ff7b72" : "#ed5f57" }
+        StripButton { objectName: "HostTitleStripMinimize"; color: hovered ? "#ffd36b" : "#f5bd4f" }
+        StripButton { objectName: "HostTitleStripZoom"; color: hovered ? "#79e07a" : "#5fc454" }
+    }
+    Row {
+        objectName: "HostTitleStripControls"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        height: parent.height
+        spacing: 6
+        StripControl { objectName: "HostTitleStripPresets"; text: "<factory default>" }
+        StripControl { objectName: "HostTitleStripCompare"; text: "Compare" }
+        StripControl { objectName: "HostTitleStripBypass"; text: "Bypass" }
+    }
+}
+)";
+
+}  // namespace
 
 bool PreparePanelHostPlatform() {
   const auto set = [](const char* name) {
@@ -26,16 +98,27 @@ bool PreparePanelHostPlatform() {
   return platform == nullptr || std::string_view(platform) != "offscreen";
 }
 
-PanelHostWindow::PanelHostWindow(std::size_t panels, QSize panelSize, Placement placement) {
+PanelHostWindow::PanelHostWindow(std::size_t panels, QSize panelSize, Placement placement, bool titleStrip) {
   const int count = static_cast<int>(panels);
   window_.setTitle(QStringLiteral("plugin-host"));
   window_.setColor(QColor(0x3a, 0x3d, 0x42));
   const int hostArea = placement == Placement::dockedBesideHost ? kGap : 0;
-  window_.resize(count * panelSize.width() + std::max(0, count - 1) * kGap + hostArea, panelSize.height());
+  const int top = titleStrip ? kTitleStripHeight : 0;
+  window_.resize(count * panelSize.width() + std::max(0, count - 1) * kGap + hostArea, panelSize.height() + top);
+  if (titleStrip) {
+    QQmlComponent component(&engine_);
+    component.setData(kTitleStripQml, QUrl());
+    titleStrip_ = qobject_cast<QQuickItem*>(component.create());
+    if (titleStrip_ == nullptr) qFatal("the title strip did not build: %s", qPrintable(component.errorString()));
+    titleStrip_->setParentItem(window_.contentItem());
+    titleStrip_->setParent(&window_);
+    titleStrip_->setSize(QSizeF(window_.width(), kTitleStripHeight));
+    QObject::connect(&window_, &QWindow::widthChanged, titleStrip_, [this](int width) { titleStrip_->setWidth(width); });
+  }
   for (int index = 0; index < count; ++index) {
     auto* container = new QQuickItem(window_.contentItem());
     container->setObjectName(QStringLiteral("PanelContainer%1").arg(index));
-    container->setPosition(QPointF(index * (panelSize.width() + kGap), 0));
+    container->setPosition(QPointF(index * (panelSize.width() + kGap), top));
     container->setSize(QSizeF(panelSize));
     containers_.push_back(container);
   }
@@ -43,7 +126,7 @@ PanelHostWindow::PanelHostWindow(std::size_t panels, QSize panelSize, Placement 
     QQuickItem* container = containers_.front();
     QObject::connect(&window_, &QWindow::widthChanged, container, [container](int width) { container->setWidth(width); });
     QObject::connect(&window_, &QWindow::heightChanged, container,
-                     [container](int height) { container->setHeight(height); });
+                     [container, top](int height) { container->setHeight(height - top); });
   }
 }
 

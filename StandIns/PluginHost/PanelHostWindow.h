@@ -4,10 +4,17 @@
 //
 // With no display (no DISPLAY nor WAYLAND_DISPLAY, and no platform chosen) the window lives on Qt's
 // offscreen platform and draws with the software Qt Quick backend, so a screenshot can be taken
-// anywhere. Main thread only; the application object must exist before a window is made.
+// anywhere.
+//
+// With a title strip the window draws, above its containers, the header a workstation's plug-in
+// window has: the window's buttons (`HostTitleStripClose`, `HostTitleStripMinimize`,
+// `HostTitleStripZoom`) and a row of the host's controls (`HostTitleStripControls`), all in the
+// strip item `HostTitleStrip`. Each button and control counts its clicks in `clicks`; a hovered one
+// has `hovered` true. The panels' containers keep their size below it. Main thread only; the application object must exist before a window is made.
 #pragma once
 
 #include <QImage>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -25,6 +32,7 @@ bool PreparePanelHostPlatform();
 class PanelHostWindow {
  public:
   static constexpr int kGap = 8;
+  static constexpr int kTitleStripHeight = 28;
 
   enum class Placement {
     // The containers of `panelSize` side by side, `kGap` apart, filling the window.
@@ -36,13 +44,17 @@ class PanelHostWindow {
     dockedBesideHost,
   };
 
-  // A window with `panels` containers of `panelSize` each, placed as `placement` says.
-  PanelHostWindow(std::size_t panels, QSize panelSize, Placement placement = Placement::sideBySide);
+  // A window with `panels` containers of `panelSize` each, placed as `placement` says, under a
+  // title strip when `titleStrip` is true.
+  PanelHostWindow(std::size_t panels, QSize panelSize, Placement placement = Placement::sideBySide,
+                  bool titleStrip = false);
   ~PanelHostWindow();
   PanelHostWindow(const PanelHostWindow&) = delete;
   PanelHostWindow& operator=(const PanelHostWindow&) = delete;
 
   QQuickItem* Container(std::size_t index) const { return containers_.at(index); }
+  // The title strip, or none.
+  QQuickItem* TitleStrip() const { return titleStrip_; }
   QQuickWindow& Window() { return window_; }
 
   // Shows the window and lets it draw its first frame.
@@ -60,7 +72,9 @@ class PanelHostWindow {
   bool CloseViews();
 
  private:
+  QQmlEngine engine_;
   QQuickWindow window_;
+  QQuickItem* titleStrip_ = nullptr;
   std::function<void()> closer_;
   std::vector<QQuickItem*> containers_;
 };

@@ -656,7 +656,7 @@ int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& option
                                                : instances.size() == 1 ? PanelHostWindow::Placement::fillsWindow
                                                                        : PanelHostWindow::Placement::sideBySide;
   // The window goes after the instances' views (declared after the window, they go first).
-  PanelHostWindow window(instances.size(), panelSize, placement);
+  PanelHostWindow window(instances.size(), panelSize, placement, options.titleStrip);
   std::map<std::uint32_t, PluginInstance> shown;
   bool allShown = true;
   for (std::size_t index = 0; index < instances.size(); ++index) {

@@ -31,6 +31,8 @@ struct OpenOptions {
   std::vector<std::uint32_t> instances{1};
   // Each panel's size, docked; absent: the size the plug-in asks for.
   std::optional<QSize> size;
+  // The plug-in window's header strip above the panels.
+  bool titleStrip = false;
   std::vector<std::string> steps;
   std::optional<std::filesystem::path> screenshot;
 };

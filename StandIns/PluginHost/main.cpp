@@ -74,9 +74,10 @@ const Command kCommands[] = {
      "the agents drop tasks and prints what each task answered. A task spec is \"<type> [id=<n>] "
      "[instance=<n>] <key>=<kind>:<value>...\", for instance \"AXdL id=7 h_em=u32:1 samp=i64:480 "
      "tdat=str:clip\" (kinds: i32 u32 i64 str strs hex size)."},
-    {"open", "[--bundle B] [--instances 7,8] [--size WxH] [--step S]... [--screenshot out.png]",
+    {"open", "[--bundle B] [--instances 7,8] [--size WxH] [--title-strip] [--step S]... [--screenshot out.png]",
      "opens each instance's view in a container item of one window and prints what each shows; --size "
-     "docks each panel at that size beside the host's own area; each --step (below) then drives the "
+     "docks each panel at that size beside the host's own area; --title-strip draws the plug-in window's "
+     "header strip (its buttons and the host's controls) above the panels; each --step (below) then drives the "
      "window in order; with --screenshot writes every open window as PNG and quits."},
     {"compare", "--image A.png --reference B.png",
      "says whether a screenshot matches its reference within the screenshots' tolerance."},
@@ -107,7 +108,7 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string name = argv[i];
     if (name.rfind("--", 0) != 0) throw PluginHostError("unexpected argument: " + name);
-    if (name == "--cancel-during-setdone") {
+    if (name == "--cancel-during-setdone" || name == "--title-strip") {
       options.flags.push_back(name);
       continue;
     }
@@ -322,6 +323,7 @@ int Open(const Options& options) {
     open.size = standin::ParsePanelSize(options.Value("--size"));
     if (!open.size) throw PluginHostError("--size takes <width>x<height>, for instance 342x765");
   }
+  open.titleStrip = options.Flag("--title-strip");
   if (const auto steps = options.values.find("--step"); steps != options.values.end()) open.steps = steps->second;
   return standin::RunOpenCommand(PluginHost::ImageOf(BundleOf(options)), open);
 }

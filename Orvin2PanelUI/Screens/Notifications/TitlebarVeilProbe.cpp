@@ -1,5 +1,7 @@
 #include "Orvin2PanelUI/Screens/Notifications/TitlebarVeilProbe.h"
 
+#include "Orvin2PanelUI/Screens/Notifications/HostTitleStrip.h"
+
 #include <QColor>
 #include <QQuickWindow>
 
@@ -10,7 +12,8 @@ namespace orvin2 {
 namespace {
 
 TitlebarVeilProbe::HostTitlebars& hostTitlebars() {
-  static TitlebarVeilProbe::HostTitlebars lookup;
+  // A host that draws its header strip in the panel's own window (the plug-in host's) is found there.
+  static TitlebarVeilProbe::HostTitlebars lookup = HostTitleStrip::lookup();
   return lookup;
 }
 

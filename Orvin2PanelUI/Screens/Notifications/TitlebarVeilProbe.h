@@ -1,8 +1,9 @@
 // TitlebarVeilProbe: the title-bar veil's place in the notification pop-up. The overlay carries one
 // over its whole area; once it is in a window, the probe asks the host for that window's title-bar
 // strip (HostTitlebar) and veils it with the pop-up's backdrop until the overlay goes away. A host
-// that has such a strip hands the panel its lookup (setHostTitlebars); a host without one (the
-// plug-in host stand-in draws no title bar of its own) hands none, and the probe does nothing.
+// whose strip is a Qt Quick item in the panel's own window is found by name (HostTitleStrip); a host
+// with a strip of another kind hands the panel its lookup (setHostTitlebars); a window without a
+// strip gets nothing, and the probe does nothing.
 // GUI thread, as every view.
 #pragma once
 
@@ -37,7 +38,8 @@ class TitlebarVeilProbe : public QQuickItem {
   explicit TitlebarVeilProbe(QQuickItem* parent = nullptr);
   ~TitlebarVeilProbe() override;
 
-  // Set by the host before its panels show; an empty lookup: no window has a strip to veil.
+  // Set by the host before its panels show; an empty lookup: no window has a strip to veil. Until
+  // set, HostTitleStrip::lookup().
   static void setHostTitlebars(HostTitlebars lookup);
 
   bool reduceMotion() const { return reduceMotion_; }

@@ -22,6 +22,8 @@
 #include "Orvin2PanelUI/Screens/Notifications/InAppNotificationStore.h"
 #include "Orvin2PanelUI/Screens/Notifications/LaunchInterruptions.h"
 #include "Orvin2PanelUI/Screens/Notifications/TitlebarVeilProbe.h"
+#include "Orvin2PanelUI/Screens/Notifications/HostTitleStrip.h"
+#include "StandIns/PluginHost/PanelHostWindow.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Screens/Notifications/FakeHostTitlebar.h"
@@ -331,6 +333,67 @@ TEST_F(NotificationViewTest, APopUpVeilsTheHostWindowsTitleBarStripUntilItGoes) 
   EXPECT_TRUE(strip.enabled.at(HostTitlebar::Button::close));
   EXPECT_TRUE(strip.windowSees({HostTitlebar::EventKind::mouseMoved, {100, 20}, true}));
   TitlebarVeilProbe::setHostTitlebars({});
+}
+
+// The plug-in host's own header strip above the panel, veiled through the panel's HostTitleStrip.
+TEST_F(NotificationViewTest, APopUpVeilsThePluginHostsTitleStripItsClicksButtonsAndHoverUntilItGoes) {
+  TitlebarVeilProbe::setHostTitlebars(HostTitleStrip::lookup());
+  standin::PanelHostWindow host(1, QSize(420, 700), standin::PanelHostWindow::Placement::fillsWindow, true);
+  feed = {standard(8, InAppNotification::Delivery::popup, "New in 2.2")};
+  show(presentedPanel(true));
+  window.hide();
+  view->setParentItem(host.Container(0));
+  view->setSize(host.Container(0)->size());
+  host.Show();
+  host.Window().requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
+  QQuickItem* strip = host.TitleStrip();
+  ASSERT_NE(strip, nullptr);
+  const auto inStrip = [&](const char* name) { return strip->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+  const std::vector<QQuickItem*> buttons = {inStrip("HostTitleStripClose"), inStrip("HostTitleStripMinimize"),
+                                            inStrip("HostTitleStripZoom")};
+  QQuickItem* bypass = inStrip("HostTitleStripBypass");
+  for (QQuickItem* each : buttons) ASSERT_NE(each, nullptr);
+  ASSERT_NE(bypass, nullptr);
+  const auto clicks = [](QQuickItem* each) { return each->property("clicks").toInt(); };
+  const auto hover = [&](QQuickItem* each) {
+    QTest::mouseMove(&host.Window(), QPoint(host.Window().width() / 2, 400));
+    QTest::mouseMove(&host.Window(), each->mapToScene(QPointF(each->width() / 2, each->height() / 2)).toPoint());
+    return each->property("hovered").toBool();
+  };
+  const auto stripPixel = [&] { return host.Grab().pixelColor(host.Window().width() / 2, 14); };
+  const QColor bare = stripPixel();
+  click(buttons[0]);
+  ASSERT_EQ(clicks(buttons[0]), 1) << "the strip's buttons work before the pop-up";
+  QTest::mouseMove(&host.Window(), QPoint(host.Window().width() / 2, 400));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nextWake().has_value(); }, kWait));
+  clock.advance(2s);
+  QQuickItem* notNow = waitFor("notNowButton", &host.Window());
+  QQuickItem* band = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (band = strip->findChild<QQuickItem*>("HostTitleStripBand")) != nullptr && band->opacity() == 1; },
+      kWait))
+      << "the band fades in over the strip";
+  for (QQuickItem* each : buttons) EXPECT_FALSE(each->isEnabled()) << each->objectName().toStdString();
+  EXPECT_LT(stripPixel().lightnessF(), bare.lightnessF() * 0.5) << "the backdrop's dimming goes on over the strip";
+  click(buttons[0]);
+  click(bypass);
+  EXPECT_EQ(clicks(buttons[0]), 1) << "a click on the veiled strip does nothing";
+  EXPECT_EQ(clicks(bypass), 0);
+  EXPECT_FALSE(hover(bypass)) << "no hover on the veiled strip";
+
+  click(notNow);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("NotificationPopupOverlay", &host.Window()) == nullptr; }, kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->findChild<QQuickItem*>("HostTitleStripBand") == nullptr; }, kWait));
+  for (QQuickItem* each : buttons) EXPECT_TRUE(each->isEnabled()) << each->objectName().toStdString();
+  click(buttons[0]);
+  click(bypass);
+  EXPECT_EQ(clicks(buttons[0]), 2) << "the strip works again once the pop-up is gone";
+  EXPECT_EQ(clicks(bypass), 1);
+  EXPECT_TRUE(hover(bypass));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stripPixel() == bare; }, kWait));
+  view->setParentItem(nullptr);
 }
 
 // Where an item's frame lies in its window (a text's frame, not the box of the text it shows).
