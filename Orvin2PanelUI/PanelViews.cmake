@@ -198,7 +198,6 @@ qt_add_qml_module(Orvin2PanelUIQml
     Controls/Routing/TrackPresetPicker.qml
     Onboarding/GuidedTourOverlay.qml
     Onboarding/OnboardingAppCursor.qml
-    Onboarding/OnboardingDemoCursor.qml
     Onboarding/OnboardingFinaleView.qml
     Onboarding/OnboardingHubView.qml
     Onboarding/OnboardingPresenterCircle.qml

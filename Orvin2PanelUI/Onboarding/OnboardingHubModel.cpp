@@ -289,9 +289,9 @@ void OnboardingHubModel::stopIntro() {
 // --- The picker
 
 bool OnboardingHubModel::unlocked() const {
-  // Every flow takes a click from the picker's first show: the intro plays beside them and never
-  // holds the user back.
-  return state() != nullptr;
+  if (introPlaying_) return introTime_ >= kRevealTime;
+  const OnboardingState* walk = state();
+  return walk != nullptr && walk->introSeen();
 }
 
 bool OnboardingHubModel::cuePhase() const { return introPlaying_ && introTime_ < kRevealTime; }
@@ -340,7 +340,14 @@ std::vector<OnboardingHubModel::Column> OnboardingHubModel::targets() const {
 }
 
 std::vector<OnboardingHubModel::Column> OnboardingHubModel::visibleColumns() const {
-  return unlocked() ? targets() : std::vector<Column>{};
+  std::vector<Column> all = targets();
+  if (cuePhase()) {
+    // Only the column the intro talks about, and none between its cues.
+    const auto cue = activeCue();
+    std::erase_if(all, [&](const Column& column) { return !cue || column.block->id != cue->blockID; });
+    return all;
+  }
+  return unlocked() ? all : std::vector<Column>{};
 }
 
 QVariantList OnboardingHubModel::columns() const {
@@ -382,19 +389,52 @@ QString OnboardingHubModel::veilKey() const {
   return cue ? QString::fromStdString(cue->blockID) : QString();
 }
 
-QVariantMap OnboardingHubModel::cursorTarget() const {
+std::optional<OnboardingHubModel::Demo> OnboardingHubModel::demo() const {
   const auto cue = cuePhase() ? activeCue() : std::nullopt;
-  if (!cue) return {};
+  if (!cue) return std::nullopt;
   const std::vector<Column> shown = visibleColumns();
-  const auto cued = std::find_if(shown.begin(), shown.end(), [&](const Column& c) { return c.block->id == cue->blockID; });
-  if (cued == shown.end()) return {};
-  const Column& column = *cued;
-  if (cue->walksChildren || !cue->zone) return onboardingRectMap(column.highlight.cutout.rect);
-  const std::string zoneID(platform::rawValue(*cue->zone));
-  for (const OnboardingHighlightZone& zone : column.highlight.zones) {
-    if (zone.id == zoneID) return onboardingRectMap(zone.rect);
+  if (shown.empty()) return std::nullopt;
+  const Column& column = shown.front();
+  Demo demo;
+  demo.highlight = {column.highlight.cutout, {}};
+  if (cue->walksChildren) {
+    demo.highlight = column.highlight;
+  } else if (cue->zone) {
+    // A zone the column did not measure leaves the cursor on the whole column.
+    const std::string zoneID(platform::rawValue(*cue->zone));
+    const auto zone = std::find_if(column.highlight.zones.begin(), column.highlight.zones.end(),
+                                   [&](const OnboardingHighlightZone& each) { return each.id == zoneID; });
+    if (zone != column.highlight.zones.end()) demo.highlight = {{zone->rect, zone->cornerRadius}, {}};
   }
-  return onboardingRectMap(column.highlight.cutout.rect);
+  // A new cue is a new step for the cursor, which starts its demonstration afresh.
+  const std::string part = cue->zone ? std::string(platform::rawValue(*cue->zone)) : cue->walksChildren ? "walk" : "all";
+  demo.stepID = QString::fromStdString("hub-" + cue->blockID + "-" + part);
+  demo.gesture = cue->zone || cue->walksChildren ? QStringLiteral("click") : QStringLiteral("select");
+  demo.budget = cue->to - cue->from;
+  return demo;
+}
+
+QVariantMap OnboardingHubModel::cursorHighlight() const {
+  const auto shown = demo();
+  if (!shown) return {};
+  QVariantList zones;
+  for (const OnboardingHighlightZone& zone : shown->highlight.zones) zones.push_back(onboardingZoneMap(zone));
+  return {{"cutout", onboardingCutoutMap(shown->highlight.cutout)}, {"zones", zones}};
+}
+
+QString OnboardingHubModel::cursorStepID() const {
+  const auto shown = demo();
+  return shown ? shown->stepID : QString();
+}
+
+QString OnboardingHubModel::cursorGesture() const {
+  const auto shown = demo();
+  return shown ? shown->gesture : QStringLiteral("click");
+}
+
+QVariant OnboardingHubModel::cursorBudget() const {
+  const auto shown = demo();
+  return shown ? QVariant(shown->budget) : QVariant();
 }
 
 void OnboardingHubModel::choose(const QString& blockID) {

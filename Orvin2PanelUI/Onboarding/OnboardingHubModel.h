@@ -4,15 +4,15 @@
 // It has two stages. The welcome greets the user and hands over to the flow picker by itself after
 // a 1.55 s dwell, or 0.28 s after a click (at once under reduce motion). The picker dims the home
 // screen, cuts a spotlight over each of its three workflow columns (measured by the panel's anchor
-// registry) and offers a column per flow whose click starts that flow, all three with their chips
-// from its first show. The first time it shows, the presenter's intro plays for 39 s beside them:
-// the intro clip in the presenter's full look with the narration voice speaking over it, the clip's
-// time driving the cues and its end ending the intro. A held clip (still, for a picture) shows in
-// the same look, silent, on the model's own clock, which offers the time every
-// 0.25 s on the panel's clock; where the clip is missing, the presenter's mini look (its lens)
-// shows, silent, on that clock. Until 39 s the demo cursor points at the column the intro talks about. The
-// model keeps the hub's passing state (the welcome card, the intro's time, the hovered column) and
-// writes the phase and intro flags to the walkthrough's state.
+// registry) and offers a column per flow whose click starts that flow. The first time it shows, the
+// presenter's intro plays for 39 s: the intro clip in the presenter's full look with the narration
+// voice speaking over it, the clip's time driving the cues and its end ending the intro. A held clip
+// (still, for a picture) shows in the same look, silent, on the model's own clock, which offers the
+// time every 0.25 s on the panel's clock; where the clip is missing, the presenter's mini look (its
+// lens) shows, silent, on that clock. Until 39 s only the column the intro talks about shows, with
+// the demo cursor working on it; from then on (and whenever the intro was seen before) all three
+// show with their chips. The model keeps the hub's passing state (the welcome card, the intro's
+// time, the hovered column) and writes the phase and intro flags to the walkthrough's state.
 //
 // Inputs are set by the view: the panel's PanelOnboardingRoot, its anchor registry, its clock and
 // the stage's scene rectangle. Dropping the model (the hub leaving the screen) stops its timers.
@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -30,6 +31,7 @@
 #include <optional>
 #include <string>
 
+#include "Orvin2PanelUI/Onboarding/OnboardingHighlightGeometry.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingTuning.h"
 
 namespace orvin2 {
@@ -70,8 +72,14 @@ class OnboardingHubModel : public QObject {
   // block while the intro shows one column, so a new column cross-fades rather than moves).
   Q_PROPERTY(QVariantList cutouts READ cutouts NOTIFY changed)
   Q_PROPERTY(QString veilKey READ veilKey NOTIFY changed)
-  // The demo cursor's target ({"x", "y", "width", "height"}), empty when it does not show.
-  Q_PROPERTY(QVariantMap cursorTarget READ cursorTarget NOTIFY changed)
+  // The demo cursor (OnboardingAppCursor) while the intro talks about one column: its highlight
+  // ({"cutout": {"x", "y", "width", "height", "radius"}, "zones": [...]} in stage points, empty when
+  // it does not show), its step ("hub-<block>-<zone>", "-walk" or "-all"), its gesture ("click" or
+  // "select") and the seconds of the cue it fits in (undefined without one).
+  Q_PROPERTY(QVariantMap cursorHighlight READ cursorHighlight NOTIFY changed)
+  Q_PROPERTY(QString cursorStepID READ cursorStepID NOTIFY changed)
+  Q_PROPERTY(QString cursorGesture READ cursorGesture NOTIFY changed)
+  Q_PROPERTY(QVariant cursorBudget READ cursorBudget NOTIFY changed)
   Q_PROPERTY(QString hoveredBlock READ hoveredBlock NOTIFY changed)
 
  public:
@@ -111,7 +119,10 @@ class OnboardingHubModel : public QObject {
   QVariantList columns() const;
   QVariantList cutouts() const;
   QString veilKey() const;
-  QVariantMap cursorTarget() const;
+  QVariantMap cursorHighlight() const;
+  QString cursorStepID() const;
+  QString cursorGesture() const;
+  QVariant cursorBudget() const;
   QString hoveredBlock() const { return hovered_; }
 
   // The hub came on screen: the welcome's sequence starts, or the picker's intro.
@@ -129,7 +140,15 @@ class OnboardingHubModel : public QObject {
 
  private:
   struct Column;
+  // What the demo cursor shows over the cued column.
+  struct Demo {
+    OnboardingHighlightGeometry highlight;
+    QString stepID;
+    QString gesture;
+    double budget = 0;
+  };
   std::vector<Column> targets() const;
+  std::optional<Demo> demo() const;
   std::vector<Column> visibleColumns() const;
   std::optional<OnboardingTuning::HubCue> activeCue() const;
 

@@ -219,9 +219,19 @@ Item {
                 Component.onDestruction: if (hub) hub.hover(modelData.blockID, false)
             }
         }
-        OnboardingDemoCursor {
+        // The demo cursor works on the cued column for as long as its cue lasts; each cue is a step
+        // of its own, so a new one starts its demonstration afresh.
+        OnboardingAppCursor {
             objectName: "hubCursor"
-            target: hub.cursorTarget
+            anchors.fill: parent
+            visible: hub.cursorHighlight.cutout !== undefined
+            theme: hubView.theme
+            onboarding: hubView.onboarding
+            clock: hubView.clock
+            highlight: hub.cursorHighlight
+            stepID: hub.cursorStepID
+            gesture: hub.cursorGesture
+            budget: hub.cursorBudget
             reduceMotion: hubView.reduceMotion
         }
     }

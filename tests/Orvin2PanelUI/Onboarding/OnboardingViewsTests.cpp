@@ -49,6 +49,7 @@
 #include "Platform/Logging/LogCapture.h"
 #include "Platform/Http/CurlHttpClient.h"
 #include "StandIns/WebApp/WebAppStandIn.h"
+#include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
 #include "tests/Support/ChildProcess.h"
 #include "tests/Support/OneShotGate.h"
@@ -188,8 +189,15 @@ class OnboardingViewsTest : public ::testing::Test {
     QTest::mouseClick(&panel.window, Qt::LeftButton, {}, centre.toPoint());
   }
   // Moves the panel's clock on by `by`, stopping at each timer's deadline on the way and letting
-  // its callback run (which may start the next timer) before going on.
-  void advance(platform::Clock::Duration by) { testsupport::advanceClockTimers(time, by); }
+  // its callback run (which may start the next timer) before going on. It goes a quarter of a
+  // second at most at a time, as the hub's intro ticks: where several timers run at once (the
+  // intro's and its demo cursor's), a moment with none asleep yet must not carry the clock past the
+  // intro's next tick.
+  void advance(platform::Clock::Duration by) {
+    constexpr platform::Clock::Duration kStep = std::chrono::milliseconds(250);
+    for (; by > kStep && clock.timers().pendingCount() > 0; by -= kStep) testsupport::advanceClockTimers(time, kStep);
+    testsupport::advanceClockTimers(time, by);
+  }
   QObject* hub(TestPanel& panel) {
     QQuickItem* view = item(panel, "OnboardingHubView");
     return view ? view->property("model").value<QObject*>() : nullptr;
@@ -230,21 +238,80 @@ TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStart
   ASSERT_TRUE(QTest::qWaitFor([&] { return state().hubPhase() == OnboardingState::HubPhase::chooseFlow; }, kViewWait));
   ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubPicker") != nullptr; }, kViewWait));
 
-  // Every flow shows with its chip at once, beside the intro's presenter in its mini look; the demo
-  // cursor points at the column the intro talks about.
-  EXPECT_TRUE(hub(panel)->property("introPlaying").toBool());
+  // Until 39 s the intro shows only the column it talks about, without its chip, the demo cursor
+  // working on it for as long as the cue lasts: on the whole column, on one of its zones, or
+  // walking its zones.
+  QObject* model = hub(panel);
+  EXPECT_TRUE(model->property("introPlaying").toBool());
   EXPECT_TRUE(walk->presenterOverlay()->presented()) << "the intro's presenter shows its placeholder";
+  EXPECT_EQ(columns(panel), QStringList{}) << "no column before the first cue";
+  EXPECT_TRUE(model->property("cutouts").toList().isEmpty()) << "the veil is a plain dimming";
+  EXPECT_FALSE(model->property("unlocked").toBool());
+  EXPECT_EQ(item(panel, "hubCursor"), nullptr);
+  const struct {
+    std::chrono::milliseconds at;  // into the intro
+    const char* column;
+    const char* stepID;
+    const char* gesture;
+    double budget;
+    int zones;                // the cursor's highlight's
+    const char* onZone;       // the column's zone the cursor's cut-out is, or none for the column's
+  } cues[] = {
+      {14s, "import", "hub-import-all", "select", 3.0, 0, nullptr},
+      {17s, "import", "hub-import-workflowDropZone", "click", 2.4, 0, "workflowDropZone"},
+      {20s, "organize", "hub-organize-all", "select", 3.7, 0, nullptr},
+      {23s, "organize", "hub-organize-organizePTStatus", "click", 2.9, 0, "organizePTStatus"},
+      {26s, "organize", "hub-organize-organizeOpenSession", "click", 3.5, 0, "organizeOpenSession"},
+      {30s, "export", "hub-export-walk", "click", 10.5, 2, nullptr},
+  };
+  std::chrono::milliseconds into{0};
+  for (const auto& cue : cues) {
+    SCOPED_TRACE(cue.stepID);
+    advance(cue.at - into);
+    into = cue.at;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return columns(panel) == QStringList{cue.column}; }, kViewWait))
+        << columns(panel).join(",").toStdString();
+    EXPECT_EQ(model->property("cutouts").toList().size(), 1) << "one hole, over the column shown";
+    EXPECT_EQ(item(panel, (std::string("hubChip:") + cue.column).c_str()), nullptr) << "no chip before the reveal";
+    EXPECT_EQ(model->property("headerText").toString(), "Import, organize, and export");
+    QQuickItem* cursorView = item(panel, "hubCursor");
+    ASSERT_NE(cursorView, nullptr);
+    QObject* cursor = cursorView->property("model").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cursor->property("running").toBool(); }, kViewWait))
+        << cursor->property("taskKey").toString().toStdString();
+    EXPECT_EQ(cursor->property("taskKey").toString().section('#', 0, 1),
+              QStringLiteral("%1#%2").arg(QLatin1String(cue.stepID), QLatin1String(cue.gesture)));
+    EXPECT_NEAR(cursor->property("budget").toDouble(), cue.budget, 1e-9) << "the cue's length";
+    const QVariantMap column = model->property("columns").toList().front().toMap();
+    QVariantMap expected = column;
+    for (const QVariant& zone : column.value("zones").toList()) {
+      if (cue.onZone == nullptr || zone.toMap().value("id").toString() != QLatin1String(cue.onZone)) continue;
+      expected = zone.toMap();
+      expected["x"] = column.value("x").toDouble() + expected.value("x").toDouble();
+      expected["y"] = column.value("y").toDouble() + expected.value("y").toDouble();
+    }
+    if (cue.onZone != nullptr) {
+      ASSERT_NE(expected, column) << "the home screen measures the zone " << cue.onZone;
+    }
+    const QVariantMap cutout = cursor->property("cutout").toMap();
+    for (const char* field : {"x", "y", "width", "height"}) {
+      EXPECT_NEAR(cutout.value(field).toDouble(), expected.value(field).toDouble(), 0.01) << field;
+    }
+    EXPECT_EQ(cursor->property("zones").toList().size(), cue.zones);
+  }
+
+  // From 39 s on every column shows with its chip, the cursor goes, and the intro counts as seen.
+  for (int tick = 0; tick < 200 && !state().introSeen(); ++tick) advance(250ms);
   ASSERT_TRUE(QTest::qWaitFor([&] { return columns(panel).size() == 3; }, kViewWait));
   EXPECT_EQ(columns(panel), (QStringList{"import", "organize", "export"}));
-  EXPECT_TRUE(hub(panel)->property("unlocked").toBool());
+  EXPECT_TRUE(state().introSeen());
+  EXPECT_TRUE(model->property("unlocked").toBool());
+  EXPECT_EQ(model->property("cutouts").toList().size(), 3);
+  EXPECT_EQ(item(panel, "hubCursor"), nullptr);
   ASSERT_NE(item(panel, "hubChip:import"), nullptr);
   EXPECT_EQ(item(panel, "hubChip:import")->findChild<QQuickItem*>("hubChipText")->property("text").toString(),
             QString::fromStdString(OnboardingCatalog::importFlow().title) +
                 QStringLiteral(" \u00B7 %1 min").arg(OnboardingCatalog::importFlow().minutes));
-  advance(20s);
-  EXPECT_EQ(columns(panel).size(), 3);
-  EXPECT_EQ(hub(panel)->property("headerText").toString(), "Import, organize, and export");
-  EXPECT_NE(item(panel, "hubCursor"), nullptr);
 
   // Each column lies over its home-screen section.
   const QVariantMap importColumn = hub(panel)->property("columns").toList().front().toMap();
