@@ -342,12 +342,15 @@ SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_HELD_JOBS=after-cancel shot
   wait-for:ProcessingView wait:3000 "click:jobCard:Drum Stems" "click:jobCard:Band Demo" wait:1500
 shot welcome first-run wait-for:PanelWelcomeOverlay wait:1000
 # The welcome's Start opens the walkthrough's hub at its flow picker, the intro's clip playing in the
-# presenter's card (the software scene graph draws no video frame: the card shows still).
+# presenter's card (the software scene graph draws no video frame: the card shows still) and the
+# home screen dimmed whole until the intro's first cue names a column.
 shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView wait:800
 # The walkthrough's later moments, in the screenshot bundle (ORVIN2_PANEL_SCREENSHOT_ONBOARDING),
 # which holds the presenter's clips (their card shows, still): the hub's intro run ahead on its
-# clock to 20 s (the demo cursor on the organize column) and to its end at 39 s (the cursor and the
-# presenter gone), each shot once the hub's view says the run ahead is over; the import flow's first
+# clock into its last cue, 28.5 s in (the export column alone, its demo cursor having walked the
+# column's two rows, several seconds before the cue ends), and to its end at 39 s (every column
+# with its chip, the cursor and the presenter gone), each shot once the hub's view says the run
+# ahead is over; the import flow's first
 # step from there (spotlight, card and its demo-material row over the bundle's demo stems, the demo
 # cursor come to rest below the drop zone it clicked, some 3.4 s after the step shows); the import flow finished, which asks "Ready to
 # try it out?"; the import settings block finished in the settings window with export's settings
@@ -355,7 +358,7 @@ shot onboarding-hub first-run wait-for:PanelWelcomeOverlay click:welcomeStart wa
 # done: the finale.
 onboarding_start=(wait-for:PanelWelcomeOverlay click:welcomeStart wait-for:OnboardingHubView)
 hub_ahead="wait-for-text:OnboardingHubView=intro run ahead"
-SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:20 shot onboarding-hub-20 first-run \
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:28.5 shot onboarding-hub-28 first-run \
   "${onboarding_start[@]}" "$hub_ahead" wait:1500
 SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=hub:39 shot onboarding-hub-39 first-run \
   "${onboarding_start[@]}" "$hub_ahead" wait:1500
@@ -686,9 +689,10 @@ SHOT_ENV="$(account_backend account-leave) PTSL_PORT=$(session_standin account-l
 shot settings-account trusted wait:3000 click:settingsButton wait:1000 click:sidebarRow_account wait:1500
 # A new user walks the tour's import flow over the four stems with no account: the import's
 # confirmation raises the sign-up card in the workspace, and the tour waits behind it (no card, no
-# veil over the form) on its step. The walk opens the walkthrough tests' bundle, whose step clips
-# last 0.3 s (tests/e2e/CMakeLists.txt): each Continue waits for its clip's end, not for the
-# narration's length, and every clip has ended by the time the shot is taken.
+# veil over the form) on its step. The walk opens the walkthrough tests' bundle, whose clips last
+# 0.3 s (tests/e2e/CMakeLists.txt): the hub offers its columns once its intro's clip is over, each
+# Continue waits for its clip's end, not for the narration's length, and every clip has ended by the
+# time the shot is taken.
 tour_gate_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-for:OnboardingHubView
                  wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard)
 # A step's card, settled where it springs to, then what the user does on it.
@@ -709,12 +713,18 @@ tour_step "Import to Pro Tools" click:barPrimary wait-for:PanelImportConfirmatio
 SHOT_BUNDLE=$short_clips SHOT_ENV="$(account_backend tour-sign-up) PTSL_PORT=$(session_standin tour-sign-up) $stems_home" \
   shot tour-sign-up first-run "${tour_gate_steps[@]}"
 # The same walk on its "Track controls" card over the editor: the spotlight on the track headers,
-# its zones on the first header's mute-and-solo cells and fader.
+# its zones on the first header's mute-and-solo cells and fader. The hub offers its columns once its
+# intro is over: the bundle as built with only the intro's clip cut to the walkthrough tests' 0.3 s,
+# so that Start leads to the columns at once while the step's own clip plays as it ships.
+hub_short="$work/hub-short/Orvin Panel.aaxplugin"
+mkdir -p "$work/hub-short"
+cp -r "$bundle" "$hub_short"
+cp tests/e2e/data/presenter-short.mp4 "$hub_short/Contents/Resources/onb-hub.mp4"
 track_controls_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-for:OnboardingHubView
                       wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard
                       "wait-for-text:tourTitle=Add some audio" wait:800 "drop:dropZoneCard=$work/stems-home/Stems"
                       wait-for:editorStep "wait-for-text:tourTitle=Track controls" wait:3000)
-SHOT_ENV="PTSL_PORT=$(session_standin tour-track-controls) $stems_home" \
+SHOT_BUNDLE=$hub_short SHOT_ENV="PTSL_PORT=$(session_standin tour-track-controls) $stems_home" \
   shot tour-track-controls first-run "${track_controls_steps[@]}"
 # On to its "Open Session settings" card: the spotlight on the bottom bar, the card above it, and the
 # presenter clear of both rather than over the bar's primary button.

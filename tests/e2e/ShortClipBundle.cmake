@@ -1,7 +1,8 @@
 # Makes the walkthrough tests' bundle: a copy of the assembled plug-in bundle whose presenter clips
-# of the steps, the finale and the prompts (Contents/Resources/onb-*.mp4) are each the short clip
-# given, whatever the shipped clips show or last. The hub's intro keeps its clip: no walk waits for
-# it (a click on a column ends the intro), and a walk's picture of the hub shows it playing.
+# (Contents/Resources/onb-*.mp4: the hub's intro, the steps', the finale's and the prompts') are each
+# the short clip given, whatever the shipped clips show or last. The intro's clip is its clock: the
+# picker offers every column only once the intro is over, so cut short it lets a walk choose its flow
+# at once rather than after the intro's 39 s.
 #
 #   cmake -DFROM=<bundle> -DTO=<bundle> -DCLIP=<short clip> -P ShortClipBundle.cmake
 foreach(variable FROM TO CLIP)
@@ -15,7 +16,6 @@ file(GLOB clips "${TO}/Contents/Resources/onb-*.mp4")
 if(NOT clips)
   message(FATAL_ERROR "${FROM} holds no presenter clips")
 endif()
-list(FILTER clips EXCLUDE REGEX "/onb-hub\\.mp4$")
 foreach(clip IN LISTS clips)
   file(COPY_FILE "${CLIP}" "${clip}")
 endforeach()

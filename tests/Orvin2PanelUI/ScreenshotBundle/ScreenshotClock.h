@@ -1,5 +1,5 @@
 // ScreenshotClock: the panel graph's clock in the screenshot bundle when a shot needs a moment a
-// person would wait for (the hub's intro twenty or thirty-nine seconds in, a running job's row once
+// person would wait for (the hub's intro into its last cue or at its end, a running job's row once
 // its phase has lasted long enough to be explained). It is a
 // virtual clock that follows real time, so the panel behaves as on the steady clock, until the shot
 // asks it to run ahead: then it moves from one pending wake to the next, at most a quarter of a

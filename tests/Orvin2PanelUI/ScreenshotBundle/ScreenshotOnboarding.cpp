@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickItem>
+#include <QString>
 #include <QTimer>
 
 #include <charconv>
@@ -30,14 +31,29 @@ void RunHubAhead(double seconds) {
     QPointer<QObject> model = HubModel(hub);
     if (!model) return;
     const QPointer<QQuickItem> view(&hub);
-    // The intro starts once the welcome has handed over to the picker, on the clock too.
+    // The intro starts once the welcome has handed over to the picker, on the clock too. Where the
+    // demo cursor shows then, the clock runs on until its demonstration is over, so that the shot
+    // shows where it ends rather than how far it got.
     bool started = false;
+    QString demonstrated;  // the key of the demonstration last seen running
     ScreenshotClock::shared().runAheadUntil(
-        [model, seconds, started]() mutable {
-          if (!model) return true;
+        [model, view, seconds, started, demonstrated]() mutable {
+          if (!model || !view) return true;
           const bool playing = model->property("introPlaying").toBool();
           started = started || playing;
-          return started && (!playing || model->property("introTime").toDouble() >= seconds);
+          if (!started || (playing && model->property("introTime").toDouble() < seconds)) return false;
+          if (!playing || model->property("cursorHighlight").toMap().isEmpty()) return true;
+          QQuickItem* cursor = ScreenshotItems::findShown(QStringLiteral("hubCursor"));
+          QObject* demo = cursor != nullptr ? cursor->property("model").value<QObject*>() : nullptr;
+          if (demo == nullptr) return true;
+          // Over once the one for the current cue has run and stopped (a new cue's waits for the
+          // event loop to start).
+          const QString key = demo->property("taskKey").toString();
+          if (demo->property("running").toBool()) {
+            demonstrated = key;
+            return false;
+          }
+          return demonstrated == key;
         },
         // The hub's view says so, for the shot to wait on (however fast the machine ran it).
         [view] {

@@ -3,8 +3,9 @@
 // settings window's prompt to go on, the finale). When the screenshot harness sets kVariable, the
 // screenshot bundle's panel (ScreenshotPanelExports.cpp) sets that up from outside the product:
 //   "hub:<seconds>"   the graph runs on the ScreenshotClock; once the hub's intro plays, the clock
-//                     runs ahead until the intro is that far in (or over: "hub:39" is its end),
-//                     then the hub's view shows the text kHubAhead ("wait-for-text:" waits on it);
+//                     runs ahead until the intro is that far in (or over: "hub:39" is its end) and
+//                     the demo cursor, if it shows, has finished its demonstration, then the hub's
+//                     view shows the text kHubAhead ("wait-for-text:" waits on it);
 //   "finish:<block>"  once the panel shows Home, the block is walked to its end and finished, as the
 //                     user's last step would: with the blocks the stored state already holds as
 //                     done, that leaves the next block's prompt or the finale;
