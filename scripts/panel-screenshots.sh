@@ -723,7 +723,8 @@ cp tests/e2e/data/presenter-short.mp4 "$hub_short/Contents/Resources/onb-hub.mp4
 track_controls_steps=(wait-for:PanelWelcomeOverlay wait:1000 click:welcomeStart wait-for:OnboardingHubView
                       wait-for:hubColumn:import wait:500 click:hubColumn:import wait-for:tourCard
                       "wait-for-text:tourTitle=Add some audio" wait:800 "drop:dropZoneCard=$work/stems-home/Stems"
-                      wait-for:editorStep "wait-for-text:tourTitle=Track controls" wait:3000)
+                      wait-for:editorStep "wait-for-text:tourTitle=Track controls" wait-for-text:trackCount=4
+                      wait:3000)
 SHOT_BUNDLE=$hub_short SHOT_ENV="PTSL_PORT=$(session_standin tour-track-controls) $stems_home" \
   shot tour-track-controls first-run "${track_controls_steps[@]}"
 # On to its "Open Session settings" card: the spotlight on the bottom bar, the card above it, and the
