@@ -64,16 +64,28 @@ std::string KeyCombination::modifierGlyphs() const {
   return names;
 }
 
+namespace {
+
+// The keys named the same in every layout (Return, the arrows, the function keys).
+std::optional<std::string> fixedName(std::int64_t keyCode) {
+  for (const auto& [code, name] : kNamedKeys) {
+    if (code == keyCode) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string KeyCombination::keyName(std::int64_t keyCode) {
+  // A key every layout names alike costs no round trip to the window system.
+  if (std::optional<std::string> fixed = fixedName(keyCode)) return *std::move(fixed);
   // Asked afresh each time: the user may switch layouts while the panel runs.
   const std::optional<platform::KeyLayout> current = platform::currentKeyLayout();
   return keyName(keyCode, current ? *current : platform::KeyLayout::usAnsi());
 }
 
 std::string KeyCombination::keyName(std::int64_t keyCode, const platform::KeyLayout& layout) {
-  for (const auto& [code, name] : kNamedKeys) {
-    if (code == keyCode) return std::string(name);
-  }
+  if (std::optional<std::string> fixed = fixedName(keyCode)) return *std::move(fixed);
   if (keyCode >= 0 && keyCode < static_cast<std::int64_t>(platform::KeyLayout::kKeyCount)) {
     const std::u16string character =
         layout.translate(static_cast<platform::KeyCode>(keyCode), /*shift=*/false);
