@@ -236,6 +236,8 @@ Rectangle {
         opacity: wanted ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         active: wanted || opacity > 0
+        // Fading out, it takes no more presses or keys.
+        enabled: wanted
         sourceComponent: PanelSignInView {
             theme: root.theme
             access: root.access
@@ -256,6 +258,8 @@ Rectangle {
         opacity: wanted ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
         active: wanted || opacity > 0
+        // Fading out after "Start", it takes no second Start.
+        enabled: wanted
         sourceComponent: PanelWelcomeOverlay {
             theme: root.theme
             onStart: {

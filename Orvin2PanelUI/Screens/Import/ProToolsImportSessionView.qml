@@ -417,7 +417,10 @@ Item {
             width: parent ? parent.width : 0
             spacing: 4
             // The notice and the status line come and go over 0.2 s, and the lines below follow.
-            move: Transition { NumberAnimation { properties: "y"; duration: 200; easing.type: Easing.OutQuad } }
+            move: Transition {
+                enabled: !settings.reduceMotion
+                NumberAnimation { properties: "y"; duration: 200; easing.type: Easing.OutQuad }
+            }
             Item {
                 width: parent.width
                 height: Math.max(title.implicitHeight, 16)
