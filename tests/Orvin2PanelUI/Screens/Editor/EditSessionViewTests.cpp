@@ -706,7 +706,7 @@ TEST_F(EditorStepTourTest, TheTrackControlsCardLooksAsItsReference) {
   QObject* model = tour();
   DRIVE_UNTIL(model->property("highlight").toMap().value("zones").toList().size() == 2);
   DRIVE_UNTIL(item("tourCard") != nullptr && item("tourCard")->isVisible());
-  // The headers and the clip cards have faded in, and the waveforms are drawn.
+  // The headers and the clip cards have faded in, the stems are fitted and the waveforms drawn.
   const auto settled = [&] {
     for (QQuickItem* faded : itemsInheriting(window->contentItem(), "orvin::editor::TrackHeaderItem")) {
       if (faded->opacity() < 1) return false;
@@ -716,7 +716,8 @@ TEST_F(EditorStepTourTest, TheTrackControlsCardLooksAsItsReference) {
     }
     return true;
   };
-  DRIVE_UNTIL(settled());
+  // The fit of the arrived stems eases in on the test's clock, which only the drive advances.
+  DRIVE_UNTIL(settled() && !timeline()->isZooming());
   QTest::qWait(500);
   expectLooksLikeItsReference("workflowOnboarding", "editor-track-controls-card");
 }
