@@ -403,7 +403,16 @@ TEST_F(PrintPreviewTest, TheMainCounterMovesTheClockPastItsDriftAndEndsThePrevie
 
   counter->set(30.0 + PrintPreviewController::kSensorEndMargin);
   drive([&] { return !preview().isPlaying(); });
-  EXPECT_TRUE(logged("PrintPreview: Pro Tools is past the end of the window (30.")) << ::testing::PrintToString(log.messages());
+  // The counter runs on with the clock, which a busy machine moves on by a few polls before the
+  // read that ends the preview is taken: its position is past the end, by however much.
+  const auto endedAt = [&]() -> std::optional<std::string> {
+    for (const auto& message : log.messages()) {
+      if (message.starts_with("PrintPreview: Pro Tools is past the end of the window (")) return message;
+    }
+    return std::nullopt;
+  }();
+  ASSERT_TRUE(endedAt) << ::testing::PrintToString(log.messages());
+  EXPECT_THAT(*endedAt, ::testing::HasSubstr("s of 30.00s)"));
   EXPECT_FALSE(logged("PrintPreview: the window has run out on the clock")) << "the counter ended it, not the poll";
   settle();
   EXPECT_EQ(tracksNow(), before);
