@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QTest>
 #include <QThread>
@@ -20,6 +21,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -235,6 +237,58 @@ std::string WaitForTrueStep(const std::string& argument, PanelHostWindow& host) 
       kWaitForLimitMilliseconds);
   return turned ? std::string()
                 : "the item named " + argument.substr(0, dot) + " never had " + property.toStdString() + " true";
+}
+
+// "<objectName>": until the first visible item of that name has stood still in its window: at
+// the same place, size and opacity over three frames drawn one after another, or over a second in
+// which its window drew nothing (nothing there moves). Counted in frames, not time, so a glide a
+// busy machine draws slowly is waited out whole; a change that has yet to draw its first frame
+// (a screen just switched) asks for a frame, which then shows the item moving.
+std::string WaitForStillStep(const std::string& argument, PanelHostWindow& host) {
+  constexpr int kStillFrames = 3;
+  constexpr auto kQuiet = std::chrono::seconds(1);
+  const QString name = QString::fromStdString(argument);
+  struct Look {
+    QRectF frame;
+    qreal opacity = -1;
+    bool operator==(const Look&) const = default;
+  };
+  const auto lookOf = [](const QQuickItem& item) {
+    return Look{item.mapRectToScene(QRectF(0, 0, item.width(), item.height())), item.opacity()};
+  };
+  QPointer<QQuickItem> item;
+  std::optional<Look> last;
+  int stillFrames = 0;
+  auto lastChange = std::chrono::steady_clock::now();
+  QMetaObject::Connection counting;
+  const bool still = QTest::qWaitFor(
+      [&] {
+        const FoundItem now = FindNamed(host, name);
+        if (now.item == nullptr) return false;
+        if (now.item != item) {
+          QObject::disconnect(counting);
+          item = now.item;
+          last.reset();
+          counting = QObject::connect(now.window, &QQuickWindow::frameSwapped, now.window, [&] {
+            if (item == nullptr) return;
+            const Look look = lookOf(*item);
+            stillFrames = last && look == *last ? stillFrames + 1 : 0;
+            if (!last || !(look == *last)) lastChange = std::chrono::steady_clock::now();
+            last = look;
+          });
+        }
+        if (!last) {
+          last = lookOf(*item);
+          lastChange = std::chrono::steady_clock::now();
+          now.window->requestUpdate();
+          return false;
+        }
+        if (!(lookOf(*item) == *last)) return false;
+        return stillFrames >= kStillFrames || std::chrono::steady_clock::now() - lastChange >= kQuiet;
+      },
+      kWaitForLimitMilliseconds);
+  QObject::disconnect(counting);
+  return still ? std::string() : "the item named " + argument + " never stood still";
 }
 
 // A test's word to go on: it checks what the workstation shows between two steps, which the next
@@ -502,6 +556,10 @@ const std::vector<StepRunner>& StepRunners() {
       {{"wait-for-true", "<objectName>.<property>",
         "lets it run until the first item of that name that shows has that property true (fails after 60 seconds)"},
        WaitForTrueStep},
+      {{"wait-for-still", "<objectName>",
+        "lets it run until the first item of that name that shows stands still: the same place, size and opacity "
+        "over three frames its window draws, or a second in which it draws none (fails after 60 seconds)"},
+       WaitForStillStep},
       {{"wait-for-file", "<path>",
         "lets it run until a file of that path exists (fails after 60 seconds): the word to go on of a test that "
         "looks at the workstation between two steps"},

@@ -102,7 +102,7 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
                            "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>",
-                           "wait-for-true:<objectName>.<property>", "wait-for-file:<path>",
+                           "wait-for-true:<objectName>.<property>", "wait-for-still:<objectName>", "wait-for-file:<path>",
                            "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>",
                            "shot:<file.png>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;

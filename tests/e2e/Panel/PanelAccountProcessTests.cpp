@@ -153,9 +153,10 @@ TEST_F(PanelAccountProcessTest, AWrongPasswordAndAShortOneShowTheSentencesTheUse
   backend_->addUser("grace@orvin.test", "the right one");
   ASSERT_NO_FATAL_FAILURE(installAndTrustHelper());
   std::vector<std::string> steps = importUntilTheGate(
-      {"click:switchScreen", "wait:500", "click:emailField", "type:grace@orvin.test", "click:passwordField",
-       "type:not the one", "click:signInPrimary",
-       "wait-for-text:signInError=Incorrect email or password. Please try again.", "click:switchScreen", "wait:500"});
+      {"click:switchScreen", "wait-for-still:emailField", "click:emailField", "type:grace@orvin.test",
+       "click:passwordField", "type:not the one", "click:signInPrimary",
+       "wait-for-text:signInError=Incorrect email or password. Please try again.", "click:switchScreen",
+       "wait-for-still:emailField"});
   for (const std::string& step : signUp("new@orvin.test", "seven77", false)) steps.push_back(step);
   steps.push_back("wait-for-text:signInError=Password should be at least 8 characters.");
   const testsupport::PluginHostRun run = open(steps);
