@@ -173,8 +173,10 @@ QPointF MiddleOfShownPart(const QQuickItem& item) {
 }
 
 // How long a wait-for step waits at most: a helper's start and the route reads of an export screen
-// on a busy two-core machine included (the routes alone have taken over 30 s there).
-constexpr int kWaitForLimitMilliseconds = 60000;
+// on a busy two-core machine included (the routes alone have taken over 30 s there), and a whole
+// import under the sanitizers with three other such tests on the same two cores. A wait that
+// succeeds ends as soon as its state comes; only one that fails waits this long.
+constexpr int kWaitForLimitMilliseconds = 180000;
 
 bool IsMilliseconds(const std::string& argument) {
   return !argument.empty() && argument.size() <= 6 &&
@@ -549,19 +551,19 @@ const std::vector<StepRunner>& StepRunners() {
         "processor time the process spent meanwhile and the frames its open windows drew"},
        IdleStep},
       {{"wait-for", "<objectName>",
-        "lets it run until an item (or a pop-up) of that name shows in any open window (fails after 60 seconds)"},
+        "lets it run until an item (or a pop-up) of that name shows in any open window (fails after 3 minutes)"},
        WaitForStep},
       {{"wait-for-text", "<objectName>=<text>", "lets it run until such an item shows exactly that text"},
        WaitForTextStep},
       {{"wait-for-true", "<objectName>.<property>",
-        "lets it run until the first item of that name that shows has that property true (fails after 60 seconds)"},
+        "lets it run until the first item of that name that shows has that property true (fails after 3 minutes)"},
        WaitForTrueStep},
       {{"wait-for-still", "<objectName>",
         "lets it run until the first item of that name that shows stands still: the same place, size and opacity "
-        "over three frames its window draws, or a second in which it draws none (fails after 60 seconds)"},
+        "over three frames its window draws, or a second in which it draws none (fails after 3 minutes)"},
        WaitForStillStep},
       {{"wait-for-file", "<path>",
-        "lets it run until a file of that path exists (fails after 60 seconds): the word to go on of a test that "
+        "lets it run until a file of that path exists (fails after 3 minutes): the word to go on of a test that "
         "looks at the workstation between two steps"},
        WaitForFileStep},
       {{"absent", "<objectName>", "fails when an item (or a pop-up) of that name shows in any open window now"},
