@@ -222,23 +222,25 @@ std::string WaitForStep(const std::string& argument, PanelHostWindow& host) {
   return shown ? std::string() : "no visible item named " + argument + " came";
 }
 
-// "<objectName>.<property>": until the first visible item of that name has that property true (a
-// control that becomes ready, as the tour's Continue once the presenter's clip has ended).
-std::string WaitForTrueStep(const std::string& argument, PanelHostWindow& host) {
+// "<objectName>.<property>": until the first visible item of that name has that property `wanted`
+// (true: a control that becomes ready, as the tour's Continue once the presenter's clip has ended;
+// false: one that a veil disabled, or a count a swallowed click left at nothing).
+std::string WaitForPropertyStep(const std::string& argument, PanelHostWindow& host, bool wanted) {
+  const std::string kind = wanted ? "true" : "false";
   const std::size_t dot = argument.rfind('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == argument.size()) {
-    return "a wait-for-true takes <objectName>.<property>";
+    return "a wait-for-" + kind + " takes <objectName>.<property>";
   }
   const QString name = QString::fromStdString(argument.substr(0, dot));
   const QByteArray property = QByteArray::fromStdString(argument.substr(dot + 1));
   const bool turned = QTest::qWaitFor(
       [&] {
         const FoundItem found = FindNamed(host, name);
-        return found.item != nullptr && found.item->property(property.constData()).toBool();
+        return found.item != nullptr && found.item->property(property.constData()).toBool() == wanted;
       },
       kWaitForLimitMilliseconds);
   return turned ? std::string()
-                : "the item named " + argument.substr(0, dot) + " never had " + property.toStdString() + " true";
+                : "the item named " + argument.substr(0, dot) + " never had " + property.toStdString() + " " + kind;
 }
 
 // "<objectName>": until the first visible item of that name has stood still in its window: at
@@ -557,7 +559,11 @@ const std::vector<StepRunner>& StepRunners() {
        WaitForTextStep},
       {{"wait-for-true", "<objectName>.<property>",
         "lets it run until the first item of that name that shows has that property true (fails after 3 minutes)"},
-       WaitForTrueStep},
+       [](const std::string& a, PanelHostWindow& h) { return WaitForPropertyStep(a, h, true); }},
+      {{"wait-for-false", "<objectName>.<property>",
+        "lets it run until the first item of that name that shows has that property false, or zero (a disabled "
+        "control, a count of clicks none reached; fails after 3 minutes)"},
+       [](const std::string& a, PanelHostWindow& h) { return WaitForPropertyStep(a, h, false); }},
       {{"wait-for-still", "<objectName>",
         "lets it run until the first item of that name that shows stands still: the same place, size and opacity "
         "over three frames its window draws, or a second in which it draws none (fails after 3 minutes)"},

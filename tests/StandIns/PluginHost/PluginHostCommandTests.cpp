@@ -102,7 +102,8 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
   for (const char* step : {"click:<objectName>", "double-click:<objectName>", "right-click:<objectName>",
                            "drop:<objectName>=<path>[|<path>...]", "pick:<text>", "scroll-to-end:<objectName>",
                            "key:<keys>", "type:<text>", "type-file:<path>", "wait:<ms>", "wait-for:<objectName>", "wait-for-text:<objectName>=<text>",
-                           "wait-for-true:<objectName>.<property>", "wait-for-still:<objectName>", "wait-for-file:<path>",
+                           "wait-for-true:<objectName>.<property>", "wait-for-false:<objectName>.<property>",
+                           "wait-for-still:<objectName>", "wait-for-file:<path>",
                            "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>",
                            "shot:<file.png>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
@@ -157,6 +158,24 @@ TEST(PluginHostOpenSteps, WaitForTrueGoesOnOnceTheItemHasThePropertyTrue) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.output, HasSubstr("step wait-for-true:galleryRoutePicker.enabled: done\n"
                                     "step wait-for-true:galleryRoutePicker: FAILED a wait-for-true takes "
+                                    "<objectName>.<property>\n"))
+      << run.output << run.errors;
+}
+
+// The host's title strip above the gallery's panel counts each control's clicks, which a wait for
+// false and one for true read: no click yet, then one on the control clicked and none beside it.
+TEST(PluginHostOpenSteps, WaitForFalseGoesOnWhileTheItemHasThePropertyFalse) {
+  const PluginHostRun run = RunPluginHost(
+      {"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--title-strip", "--step",
+       "wait-for-false:HostTitleStripBypass.clicks", "--step", "click:HostTitleStripBypass", "--step",
+       "wait-for-true:HostTitleStripBypass.clicks", "--step", "wait-for-false:HostTitleStripCompare.clicks", "--step",
+       "wait-for-false:HostTitleStripBypass"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("step wait-for-false:HostTitleStripBypass.clicks: done\n"
+                                    "step click:HostTitleStripBypass: done\n"
+                                    "step wait-for-true:HostTitleStripBypass.clicks: done\n"
+                                    "step wait-for-false:HostTitleStripCompare.clicks: done\n"
+                                    "step wait-for-false:HostTitleStripBypass: FAILED a wait-for-false takes "
                                     "<objectName>.<property>\n"))
       << run.output << run.errors;
 }
