@@ -106,7 +106,8 @@ PanelHostWindow::PanelHostWindow(std::size_t panels, QSize panelSize, Placement 
   const int top = titleStrip ? kTitleStripHeight : 0;
   window_.resize(count * panelSize.width() + std::max(0, count - 1) * kGap + hostArea, panelSize.height() + top);
   if (titleStrip) {
-    QQmlComponent component(&engine_);
+    engine_ = std::make_unique<QQmlEngine>();
+    QQmlComponent component(engine_.get());
     component.setData(kTitleStripQml, QUrl());
     titleStrip_ = qobject_cast<QQuickItem*>(component.create());
     if (titleStrip_ == nullptr) qFatal("the title strip did not build: %s", qPrintable(component.errorString()));

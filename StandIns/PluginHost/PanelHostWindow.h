@@ -72,7 +72,8 @@ class PanelHostWindow {
   bool CloseViews();
 
  private:
-  QQmlEngine engine_;
+  // Only the title strip is QML of the host's own; without it no engine is made.
+  std::unique_ptr<QQmlEngine> engine_;
   QQuickWindow window_;
   QQuickItem* titleStrip_ = nullptr;
   std::function<void()> closer_;
