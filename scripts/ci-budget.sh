@@ -56,7 +56,9 @@ measure() {  # measure NAME: one .ci/run in a fresh clone, timed
     'BEGIN {printf "%.1f", a ? 100 * s / a : 0}')% of the measured cores' time was stolen by the host"
   sed -n '/^=== stage times/,$p' "$work/$name.log"
   [ $status -eq 0 ] || { echo "ci-budget: $name run failed, see $work/$name.log" >&2; return $status; }
-  # The clone's build folders are large; the log and the cache are what is kept.
+  # The clone's build folders are large; the log, the tests' times (a record for
+  # tests/ctest-costs.txt) and the cache are what is kept.
+  cp "$work/checkout/build/asan/Testing/Temporary/CTestCostData.txt" "$work/$name-ctest-costs.txt" 2>/dev/null || true
   rm -rf "$work/checkout"
 }
 
