@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,7 @@
 
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -520,6 +522,90 @@ std::string ShotStep(const std::string& argument, PanelHostWindow& host) {
   return written ? std::string() : "the screenshot " + argument + " could not be written";
 }
 
+// The film the host is writing: every kFilmFrameMs its window and every other open window, at half
+// their size, as "<ms since the film began>.jpg" (six digits) and "<ms>-<title>.jpg" in its folder,
+// so that a person (or scripts/presenter-clip) sees what the steps did at the pace they did it.
+constexpr int kFilmFrameMs = 100;
+
+// Whether a step is handing the panel an event of the user's (a click, a key, a drop) now: a frame
+// waits for the next tick, as a window drawn in the middle of an event it is delivering (a handler
+// that turns the event loop) is not a window a person sees, and not one safe to draw.
+bool& Delivering() {
+  static bool delivering = false;
+  return delivering;
+}
+
+class Film {
+ public:
+  explicit Film(PanelHostWindow& host) : host_(host) {
+    timer_.setInterval(kFilmFrameMs);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Frame(); });
+  }
+
+  // Films into `folder` from now on, after the frame of the film before; an empty folder stops.
+  std::string Switch(const std::filesystem::path& folder) {
+    if (timer_.isActive()) Frame();
+    timer_.stop();
+    if (folder.empty()) return {};
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "the film's folder " + folder.string() + " could not be made";
+    folder_ = folder;
+    clock_.start();
+    failed_ = false;
+    Frame();
+    timer_.start();
+    return {};
+  }
+
+ private:
+  void Frame() {
+    if (Delivering()) return;
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%06lld", static_cast<long long>(clock_.elapsed()));
+    const std::filesystem::path path = folder_ / (std::string(stamp) + ".jpg");
+    bool written = Write(host_.Grab(), path);
+    std::set<std::string> taken;
+    for (QQuickWindow* other : host_.OtherWindows()) {
+      written = Write(other->grabWindow(), OtherWindowShot(path, *other, taken).replace_extension(".jpg")) && written;
+    }
+    if (!written && !failed_) std::cout << "film frame " << path.string() << " FAILED" << std::endl;
+    failed_ = failed_ || !written;
+  }
+
+  static bool Write(const QImage& grabbed, const std::filesystem::path& path) {
+    if (grabbed.isNull()) return false;
+    const QImage half = grabbed.scaledToWidth(std::max(1, grabbed.width() / 2), Qt::SmoothTransformation);
+    return half.save(QString::fromStdString(path.string()), "JPG", 90);
+  }
+
+  PanelHostWindow& host_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  std::filesystem::path folder_;
+  bool failed_ = false;
+};
+
+// One film per host window, from its first film step until its steps are done.
+std::map<PanelHostWindow*, std::unique_ptr<Film>>& Films() {
+  static std::map<PanelHostWindow*, std::unique_ptr<Film>> films;
+  return films;
+}
+
+std::string FilmStep(const std::string& argument, PanelHostWindow& host) {
+  std::unique_ptr<Film>& film = Films()[&host];
+  if (!film) film = std::make_unique<Film>(host);
+  return film->Switch(argument);
+}
+
+// The last frame of the host's film, before its views go.
+void EndFilm(PanelHostWindow& host) {
+  const auto film = Films().find(&host);
+  if (film == Films().end()) return;
+  film->second->Switch({});
+  Films().erase(film);
+}
+
 const std::vector<StepRunner>& StepRunners() {
   static const std::vector<StepRunner> runners{
       {{"click", "<objectName>",
@@ -593,6 +679,11 @@ const std::vector<StepRunner>& StepRunners() {
       {{"shot", "<file.png>",
         "writes the host's window there and every other open window beside it as \"<stem>-<title>.png\", and goes on"},
        ShotStep},
+      {{"film", "<folder>",
+        "from now on writes the host's window every 100 ms into that folder as \"<ms>.jpg\" and every other open "
+        "window beside it as \"<ms>-<title>.jpg\", at half their size, the milliseconds counted from this step "
+        "(six digits); a later film goes on in its own folder, and an empty folder stops filming"},
+       FilmStep},
   };
   return runners;
 }
@@ -602,8 +693,17 @@ std::string RunStep(const std::string& step, PanelHostWindow& host) {
   const std::size_t colon = step.find(':');
   const std::string kind = step.substr(0, colon);
   const std::string argument = colon == std::string::npos ? std::string() : step.substr(colon + 1);
+  // The steps that only wait, look or write leave the film running through them.
+  static const std::set<std::string> kWatching{"wait",           "idle",          "wait-for",      "wait-for-text",
+                                               "wait-for-true",  "wait-for-false", "wait-for-still", "wait-for-file",
+                                               "absent",         "wait-for-hole",  "covered",       "shot",
+                                               "film"};
   for (const StepRunner& runner : StepRunners()) {
-    if (runner.kind.name == kind) return runner.run(argument, host);
+    if (runner.kind.name != kind) continue;
+    Delivering() = !kWatching.contains(kind);
+    std::string failure = runner.run(argument, host);
+    Delivering() = false;
+    return failure;
   }
   return "unknown step " + step;
 }
@@ -743,6 +843,7 @@ int RunOpenCommand(const std::filesystem::path& image, const OpenOptions& option
     std::cout << "step " << step << ": " << (failure.empty() ? "done" : "FAILED " + failure) << std::endl;
     stepsRan = stepsRan && failure.empty();
   }
+  EndFilm(window);
   if (screenshot) {
     bool written = WriteScreenshot(window.Grab(), *screenshot);
     std::set<std::string> taken;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,7 @@ TEST(PluginHostHelp, ListsEveryCommandAndEveryStepOfOpen) {
                            "wait-for-true:<objectName>.<property>", "wait-for-false:<objectName>.<property>",
                            "wait-for-still:<objectName>", "wait-for-file:<path>",
                            "absent:<objectName>", "wait-for-hole:<cover>=<objectName>", "covered:<cover>=<objectName>",
-                           "shot:<file.png>"}) {
+                           "shot:<file.png>", "film:<folder>"}) {
     EXPECT_THAT(run.output, HasSubstr(std::string("\n  ") + step + "\n      ")) << step;
   }
   // A usage error points there.
@@ -194,6 +195,44 @@ TEST(PluginHostOpenSteps, AShotWritesTheWindowAndTheStepsGoOn) {
   std::string signature(8, '\0');
   png.read(signature.data(), 8);
   EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << "a PNG image at " << shot;
+}
+
+// A film writes the window at the pace the steps run, frame by frame, each named by its time since
+// the film began; the next film goes on in its own folder, and an empty one stops filming.
+TEST(PluginHostOpenSteps, AFilmWritesTheWindowEveryTenthOfASecondIntoItsFolderUntilTheNext) {
+  testsupport::TemporaryFolder folder("film-step");
+  const fs::path first = folder.path() / "first";
+  const fs::path second = folder.path() / "second";
+  const PluginHostRun run =
+      RunPluginHost({"open", "--bundle", ORVIN_GALLERY_BUNDLE, "--instances", "5", "--step", "film:" + first.string(),
+                     "--step", "wait:650", "--step", "film:" + second.string(), "--step", "wait:250", "--step", "film:",
+                     "--step", "wait:300"});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  const auto frames = [](const fs::path& film) {
+    std::vector<int> times;
+    for (const auto& entry : fs::directory_iterator(film)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_THAT(name, ::testing::MatchesRegex("[0-9]{6}\\.jpg")) << film;
+      std::ifstream jpeg(entry.path(), std::ios::binary);
+      std::string signature(3, '\0');
+      jpeg.read(signature.data(), 3);
+      EXPECT_EQ(signature, "\xff\xd8\xff") << "a JPEG image at " << entry.path();
+      times.push_back(std::stoi(name.substr(0, 6)));
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+  };
+  // The first at the film's start, then one each 100 ms (a busy machine may write fewer, a timer
+  // may fire a little early), and the last when the next film takes over.
+  const std::vector<int> firstFrames = frames(first);
+  ASSERT_GE(firstFrames.size(), 3u);
+  EXPECT_EQ(firstFrames.front(), 0);
+  EXPECT_GE(firstFrames.back(), 650);
+  for (std::size_t i = 1; i + 1 < firstFrames.size(); ++i) EXPECT_GE(firstFrames[i], 90 * static_cast<int>(i));
+  const std::vector<int> secondFrames = frames(second);
+  ASSERT_GE(secondFrames.size(), 2u);
+  EXPECT_EQ(secondFrames.front(), 0);
+  EXPECT_GE(secondFrames.back(), 250);
 }
 
 struct RefusedDrop {
