@@ -4,13 +4,22 @@ step of the walkthrough, its finale and its prompts to go on into a settings blo
 the onboarding catalogue names it.
 
 The pictures are the panel's own walkthrough as plugin-host shows it: the whole-process walkthrough
-tests run with ORVIN_TOUR_SHOTS set, which makes their `shot:` steps write each window at the steps
-named below (every card of a walk as "<block>--<card title>.png"). ffmpeg cross-fades them in the
-order and at the times of the narration into H.264 in an MP4, which the media player's FFmpeg
-back-end plays: the hub's pictures at the times of its cues, a step's at the times of its
-narration's phrases, for as long as the step's part of its narration lasts (the part up to where it
-moves on by itself, for a step of a run that shares one narration clip; OnboardingTuning's table of
-those steps says where). The steps are in the presenter's mini look, the hub in its full look.
+tests run with ORVIN_TOUR_SHOTS and ORVIN_TOUR_FILM set. ORVIN_TOUR_FILM makes the walks open the
+shipped bundle, so that each step lasts its clip, as long as its narration, and film every step
+(plugin-host's `film:` step, the windows every 100 ms) from the moment its card shows until the
+next one's does, into a folder named as its card's shot: the card, the demo cursor going to its
+target, the user's click and the screen answering. A walked step's clip is its film, in the window
+the step shows in (the panel's where that window is not open yet), at the pace it was filmed, sped
+up evenly where the film ran past the step's length and holding its last frame where it stopped
+short. ORVIN_TOUR_SHOTS makes their `shot:` steps write each window at the steps named below (every
+card of a walk as "<block>--<card title>.png"): a step without a film (the Pro Tools check steps
+and "import-4b", which the walk leaves out, or a step whose walk was not filmed) and the clips
+outside the steps are those stills, which ffmpeg cross-fades in the order and at the times of the
+narration: the hub's pictures at the times of its cues, a step's at the times of its narration's
+phrases. Every clip is H.264 in an MP4, which the media player's FFmpeg back-end plays, and a step's
+lasts as long as the step's part of its narration (the part up to where it moves on by itself, for
+a step of a run that shares one narration clip; OnboardingTuning's table of those steps says
+where). The steps are in the presenter's mini look, the hub in its full look.
 
 The clips are silent: the walkthrough speaks over them with the narration voice, the clips the build
 speaks from Orvin2PanelUI/Onboarding/Narration/voice-*.txt. A clip with a sound track of its own
@@ -22,12 +31,13 @@ watch them together.
 Run by hand when the clips should change (neither the build nor CI runs it; they ship the committed
 clips), then look at the clips and commit them:
 
-    scripts/presenter-clip/make_clip.py [--build build/asan] [--shots FOLDER] [--only NAME ...]
-                                        [--folder FOLDER] [--preview FILE]
+    scripts/presenter-clip/make_clip.py [--build build/asan] [--shots FOLDER] [--film FOLDER]
+                                        [--only NAME ...] [--folder FOLDER] [--preview FILE]
 
 Needs ffmpeg (apt-get install ffmpeg), espeak-ng and a build folder with the walkthrough tests and
-the narration tool built (the script builds them). --shots takes the pictures from a folder an
-earlier run left rather than running the tests again; --only makes the clips named (as "onb-hub")
+the narration tool built (the script builds them). --shots and --film take the pictures and the
+films from the folders an earlier run left rather than running the tests again (a step whose film
+is missing there is made from its stills); --only makes the clips named (as "onb-hub")
 and no others; --preview writes the first of them with its narration under it.
 """
 
@@ -140,6 +150,13 @@ OTHERS = [
                                       (2.5, "export-settings--export-categories", "settings")]),
 ]
 
+# The steps the walk leaves out, whose clips show the screen they would come on: their pictures are
+# another step's card, whose film is not theirs.
+UNWALKED = {"import-pt", "import-4b", "organize-pt", "export-pt"}
+# A walked step's film is named as its card's shot, "<block>--<card title>", and in that window;
+# these steps' pictures are named otherwise.
+FILMS = {"eset-2": ("export-settings--open-export-settings", "settings")}
+
 # The walkthrough tests whose shots these are.
 TESTS = ":".join([
     "PanelOnboardingProcessTest.ANewUserWalksTheImportFlowOverTheDemoStemsIntoTheSessionAndBackToTheHub",
@@ -200,21 +217,23 @@ def step_clips():
         if len(shots) > len(starts):
             sys.exit(f"{step} has more pictures than phrases")
         pictures = [(starts[i], name, window) for i, (name, window) in enumerate(shots)]
-        clips.append((clip, pictures, round(length, 3), MINI))
+        # A walked step's film is its card's.
+        filmed = None if step in UNWALKED else FILMS.get(step, shots[0])
+        clips.append((clip, pictures, round(length, 3), MINI, filmed))
     return clips
 
 
 def every_clip():
     hub_name, hub_voice, hub_pictures = HUB
-    clips = [(hub_name, hub_pictures, narration(hub_voice)[1], FULL)]
+    clips = [(hub_name, hub_pictures, narration(hub_voice)[1], FULL, None)]
     clips += step_clips()
-    clips += [(name, pictures, SILENT_LENGTH, MINI) for name, pictures in OTHERS]
+    clips += [(name, pictures, SILENT_LENGTH, MINI, None) for name, pictures in OTHERS]
     return clips
 
 
-def take_shots(build, shots):
+def take_shots(build, shots, films):
     run(["cmake", "--build", build, "--target", "E2EPanelOnboardingProcessTests"])
-    environment = dict(os.environ, ORVIN_TOUR_SHOTS=str(shots), ASAN_OPTIONS="detect_leaks=0")
+    environment = dict(os.environ, ORVIN_TOUR_SHOTS=str(shots), ORVIN_TOUR_FILM=str(films), ASAN_OPTIONS="detect_leaks=0")
     binary = build / "tests" / "e2e" / "E2EPanelOnboardingProcessTests"
     # A failing walk still leaves the shots it took; the pictures below say what is missing.
     subprocess.run([str(binary), "--gtest_filter=" + TESTS], env=environment, check=False)
@@ -229,6 +248,19 @@ def picture(shots, name, window):
     if not alone.exists():
         sys.exit(f"no shot {alone} (nor of a window beside it)")
     return alone
+
+
+def film_frames(films, name, window):
+    """The frames of the film `name` as (seconds from its start, picture): the window's where
+    `window` names one and it is open, the panel's otherwise; none when the walk did not film it."""
+    folder = films.resolve() / name if films is not None else None
+    if folder is None or not folder.is_dir():
+        return []
+    frames = []
+    for panel in sorted(folder.glob("[0-9][0-9][0-9][0-9][0-9][0-9].jpg")):
+        beside = sorted(folder.glob(f"{panel.stem}-*{window}*.jpg")) if window is not None else []
+        frames.append((int(panel.stem) / 1000, beside[0] if beside else panel))
+    return frames
 
 
 def speak(build, folder, voice):
@@ -270,6 +302,29 @@ def assemble(frames, starts, length, size, out):
     run(command)
 
 
+def assemble_film(frames, length, size, out, work):
+    """The film's frames at the pace they were filmed, sped up evenly to `length` seconds where the
+    film ran longer, its last frame held where it ran shorter."""
+    width, height = size
+    span = frames[-1][0]
+    pace = min(1.0, length / span) if span > 0 else 1.0
+    listing = work / f"{out.stem}.frames.txt"
+    lines = ["ffconcat version 1.0"]
+    for i, (time, frame) in enumerate(frames):
+        until = frames[i + 1][0] * pace if i + 1 < len(frames) else max(length, time * pace + 1 / FPS)
+        lines += [f"file '{frame}'", f"duration {max(until - time * pace, 0.001):.3f}"]
+    # The concat demuxer takes the last entry's duration only from an entry after it.
+    lines.append(f"file '{frames[-1][1]}'")
+    listing.write_text("\n".join(lines) + "\n")
+    fit = (f"scale={width}:{height}:force_original_aspect_ratio=decrease:flags=lanczos,"
+           f"pad={width}:{height}:(ow-iw)/2:(oh-ih)/2:color={BACKGROUND},format=yuv420p,setsar=1,fps={FPS},"
+           f"trim=duration={length}")
+    run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "concat", "-safe", "0", "-i", listing,
+         "-vf", fit, "-an", "-c:v", "libx264", "-preset", "veryslow", "-tune", "animation", "-crf", "30",
+         "-profile:v", "main", "-pix_fmt", "yuv420p", "-g", str(FPS * 10), "-movflags", "+faststart",
+         "-map_metadata", "-1", "-fflags", "+bitexact", "-t", f"{length}", out])
+
+
 def voice_of(name):
     if name == HUB[0]:
         return HUB[1]
@@ -280,6 +335,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build" / "asan")
     parser.add_argument("--shots", type=pathlib.Path)
+    parser.add_argument("--film", type=pathlib.Path, help="the films of an earlier run (with --shots)")
     parser.add_argument("--only", nargs="+", metavar="NAME", help="makes only the clips of these names")
     parser.add_argument("--folder", type=pathlib.Path, default=FOLDER)
     parser.add_argument("--preview", type=pathlib.Path, help="also writes the first clip with its narration under it there")
@@ -295,21 +351,27 @@ def main():
     build = arguments.build.resolve()
     with tempfile.TemporaryDirectory(prefix="presenter-clip.") as work:
         work = pathlib.Path(work)
-        shots = arguments.shots
+        shots, films = arguments.shots, arguments.film
         if shots is None:
-            shots = work / "shots"
+            shots, films = work / "shots", work / "film"
             shots.mkdir()
-            take_shots(build, shots)
+            films.mkdir()
+            take_shots(build, shots, films)
         # Every picture first: a missing shot stops the script before any clip is written.
-        framed = [(name, [picture(shots, shot, window) for _, shot, window in pictures], pictures, length, size)
-                  for name, pictures, length, size in clips]
+        framed = [(name, [picture(shots, shot, window) for _, shot, window in pictures], pictures, length, size,
+                   film_frames(films, *filmed) if filmed is not None else [])
+                  for name, pictures, length, size, filmed in clips]
         arguments.folder.mkdir(parents=True, exist_ok=True)
         total = 0
-        for name, frames, pictures, length, size in framed:
+        for name, frames, pictures, length, size, film in framed:
             out = arguments.folder / f"{name}.mp4"
-            assemble(frames, [start for start, _, _ in pictures], length, size, out)
+            if film:
+                assemble_film(film, length, size, out, work)
+            else:
+                assemble(frames, [start for start, _, _ in pictures], length, size, out)
             total += out.stat().st_size
-            print(f"{out}: {length} s, {out.stat().st_size} bytes")
+            print(f"{out}: {length} s, {'film of ' + str(len(film)) + ' frames' if film else 'stills'}, "
+                  f"{out.stat().st_size} bytes")
         print(f"{len(framed)} clips, {total} bytes")
         if arguments.preview is not None:
             name = framed[0][0]

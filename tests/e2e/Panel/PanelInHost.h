@@ -37,11 +37,12 @@ class PanelInHostTest : public HelperBesideStandInTest {
   // The helpers the panel installed and started under the test's data folder go with the case.
   void TearDown() override { testsupport::StopProgramsRunningFrom(base_ / "data"); }
 
-  // plugin-host open on the product bundle (kPanelBundle) with these steps, at `size` ("900x800") or the host's own;
-  // `onLine` sees each line the host prints as it prints it ("step <step>: done").
+  // plugin-host open on the product bundle (kPanelBundle, or `bundle`) with these steps, at `size` ("900x800") or
+  // the host's own; `onLine` sees each line the host prints as it prints it ("step <step>: done").
   static testsupport::PluginHostRun open(const std::vector<std::string>& steps, const std::string& size = {},
-                                         const std::function<void(const std::string&)>& onLine = {}) {
-    std::vector<std::string> arguments{"open", "--bundle", kPanelBundle};
+                                         const std::function<void(const std::string&)>& onLine = {},
+                                         const char* bundle = kPanelBundle) {
+    std::vector<std::string> arguments{"open", "--bundle", bundle};
     if (!size.empty()) {
       arguments.push_back("--size");
       arguments.push_back(size);

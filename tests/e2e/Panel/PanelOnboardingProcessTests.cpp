@@ -11,8 +11,10 @@
 // print editor's window, the print at the stand-in and its settings block to the finale. Settings'
 // "Restart…" brings the hub back over a finished walkthrough, and the settings window's prompt to
 // go on starts its block past the step that only asks to open the settings. With ORVIN_TOUR_SHOTS
-// naming a folder, the walks leave screenshots of every card there, from which
-// scripts/presenter-clip makes the presenter's clips.
+// naming a folder, the walks leave screenshots of every card there, and with ORVIN_TOUR_FILM naming
+// one, a film of each step being done (the walks then open the shipped bundle, so that each step
+// lasts its clip, its narration's length), from which scripts/presenter-clip makes the presenter's
+// clips.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -120,8 +122,10 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
   // control the step is about) and closed over `dimmed`.
   std::vector<std::string> card(const std::string& title, const std::string& text, const std::string& spotlit,
                                 const std::string& dimmed) const {
-    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title, "wait-for-text:tourText=" + text, kSettled,
-                                   "wait-for-hole:tourVeil=" + spotlit, "covered:tourVeil=" + dimmed};
+    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title};
+    append(steps, stepFilm(title));
+    append(steps, {"wait-for-text:tourText=" + text, kSettled, "wait-for-hole:tourVeil=" + spotlit,
+                   "covered:tourVeil=" + dimmed});
     append(steps, stepShot(title));
     return steps;
   }
@@ -139,18 +143,24 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
   // The same, clicking `click` (the card, where a click on the control would open its menu).
   std::vector<std::string> spotlit(const std::string& title, const std::string& text, const std::string& target,
                                    const std::string& click, bool continues) const {
-    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title, "wait-for-text:tourText=" + text, kSettled,
-                                   "wait-for-hole:tourVeil=" + target};
+    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title};
+    append(steps, stepFilm(title));
+    append(steps, {"wait-for-text:tourText=" + text, kSettled, "wait-for-hole:tourVeil=" + target});
     append(steps, stepShot(title));
+    // A step the click ends is filmed with the demo cursor at work first.
+    if (!continues) append(steps, filmHold());
     steps.push_back("click:" + click);
     if (continues) steps.insert(steps.end(), {kContinueReady, "click:tourPrimary"});
+    if (!continues) append(steps, filmCut());
     return steps;
   }
 
   // A step that moves on by itself with its narration (the print editor's sections, the print just
   // made, the print settings' cards): its card and its control in the veil's hole while it shows.
   std::vector<std::string> passing(const std::string& title, const std::string& target) const {
-    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title, "wait-for-hole:tourVeil=" + target};
+    std::vector<std::string> steps{"wait-for-text:tourTitle=" + title};
+    append(steps, stepFilm(title));
+    steps.push_back("wait-for-hole:tourVeil=" + target);
     append(steps, stepShot(title));
     return steps;
   }
@@ -168,9 +178,38 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
     first.push_back("shot:" + (fs::path(folder) / (name + ".png")).string());
     return first;
   }
-  // The shot of the card titled `title` in the block being walked: "<block>--<title in lower case,
+  // With ORVIN_TOUR_FILM naming a folder, a film of the windows from now on in the folder `name`
+  // there, until the next; nothing otherwise.
+  static const char* filmFolder() {
+    const char* folder = ::getenv("ORVIN_TOUR_FILM");
+    return folder != nullptr && *folder != '\0' ? folder : nullptr;
+  }
+  static std::vector<std::string> film(const std::string& name) {
+    if (filmFolder() == nullptr) return {};
+    return {"film:" + (fs::path(filmFolder()) / name).string()};
+  }
+  // While filming, the time a step the user's click ends is left to its narration and the demo
+  // cursor before the click.
+  static std::vector<std::string> filmHold() {
+    if (filmFolder() == nullptr) return {};
+    return {"wait:4000"};
+  }
+  // While filming, the end of a step's film once the screen has answered the click that ended the
+  // step, before the walk waits for the next card (whose film is that step's).
+  static std::vector<std::string> filmCut() {
+    if (filmFolder() == nullptr) return {};
+    return {"wait:1200", "film:"};
+  }
+  // The walk in plugin-host; while filming, in the shipped bundle, whose clips last their narration.
+  testsupport::PluginHostRun walk(const std::vector<std::string>& steps, const std::string& size) const {
+    return open(steps, size, {}, filmFolder() != nullptr ? ORVIN_PRODUCT_BUNDLE : kPanelBundle);
+  }
+
+  std::vector<std::string> stepShot(const std::string& title) const { return shot(stepName(title)); }
+  std::vector<std::string> stepFilm(const std::string& title) const { return film(stepName(title)); }
+  // The name of the card titled `title` in the block being walked: "<block>--<title in lower case,
   // words joined by hyphens>", as "import--track-controls".
-  std::vector<std::string> stepShot(const std::string& title) const {
+  std::string stepName(const std::string& title) const {
     std::string name = block_ + "--";
     bool gap = false;
     for (const char c : title) {
@@ -182,7 +221,7 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
         gap = true;
       }
     }
-    return shot(name);
+    return name;
   }
 
   // The block the walk is in, which names its cards' shots.
@@ -244,7 +283,9 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   append(steps, card("Add some audio", "Drop audio here, or use the demo files below.", "importSection", "organizeSection"));
   append(steps, shot("import-1-add-some-audio"));
   append(steps, {"wait-for:tourDemoMaterial", "click:tourDemoMaterial", "wait:500",
-                 "drop:dropZoneCard=" + audio.string(), "wait-for:editorStep", "wait:3000"});
+                 "drop:dropZoneCard=" + audio.string(), "wait-for:editorStep"});
+  append(steps, filmCut());
+  append(steps, {"wait:3000"});
   // The editor's four steps, each ended by Continue.
   append(steps, card("Track controls", "Solo, mute, reorder, set volume, or change a track category.", "trackHeadersAnchor",
                      "timelineAnchor"));
@@ -264,7 +305,10 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   append(steps, continueOn());
   // import-3: Session settings, spotlit in the commit bar, is the only way on.
   append(steps, card("Open Session settings", "Click Session settings below to continue.", "barPrimary", "trackHeadersAnchor"));
-  append(steps, {"click:barPrimary", "wait-for:ProToolsImportSessionView", "wait:3000"});
+  append(steps, filmHold());
+  append(steps, {"click:barPrimary", "wait-for:ProToolsImportSessionView"});
+  append(steps, filmCut());
+  append(steps, {"wait:3000"});
   append(steps, card("Set the placement", "Choose where the imported audio starts on the timeline.", "placementCard",
                      "routeTracksCard"));
   append(steps, continueOn());
@@ -275,7 +319,9 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
                  "click:tourPrimary"});
   // import-5: Import, then the confirmation, reaches the processing screen.
   append(steps, card("Import to Pro Tools", "Review the setup, then click Import.", "barPrimary", "routeTracksCard"));
+  append(steps, filmHold());
   append(steps, {"click:barPrimary", "wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView"});
+  append(steps, film("import--import-in-progress"));
   append(steps, shot("import--import-in-progress", {"wait-for:statusBadge", "wait:400"}));
   // import-6 has no card; the queue's completion ends the flow.
   append(steps, {"wait-for-text:statusBadge=Completed", "wait-for-text:dialogTitle=Ready to try it out?", "wait:500"});
@@ -293,9 +339,10 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   append(steps, shot("import-settings-3-stereo-handling"));
   append(steps, spotlit("Stereo handling", "Choose the stereo behavior used for every import.", "stereoSection",
                         "tourTitle", true));
-  append(steps, {"wait-for:OnboardingHubView", "wait-for-text:hubChipText=Review Import audio", "absent:tourCard",
-                 "absent:SettingsView"});
-  const testsupport::PluginHostRun run = open(steps, "900x800");
+  append(steps, {"wait-for:OnboardingHubView"});
+  append(steps, filmCut());
+  append(steps, {"wait-for-text:hubChipText=Review Import audio", "absent:tourCard", "absent:SettingsView"});
+  const testsupport::PluginHostRun run = walk(steps, "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;
 
@@ -361,7 +408,9 @@ TEST_F(PanelOnboardingSessionTest, ANewUserWalksTheExportFlowThroughThePrintEdit
   append(steps, shot("export-6-audio-and-formats"));
   append(steps, passing("Included tracks", "printEditorTracks"));
   // Create leaves the editor open to use: the print gets its name and its tracks, then Create.
-  append(steps, {"wait-for-text:tourTitle=Create the print", "wait-for-text:tourText=Review the setup, then click Create.",
+  append(steps, {"wait-for-text:tourTitle=Create the print"});
+  append(steps, stepFilm("Create the print"));
+  append(steps, {"wait-for-text:tourText=Review the setup, then click Create.",
                  // It dims nothing: its spotlight shows as the demo cursor's highlight.
                  kSettled, "absent:tourVeil", "wait-for:tourCursor"});
   append(steps, stepShot("Create the print"));
@@ -388,24 +437,29 @@ TEST_F(PanelOnboardingSessionTest, ANewUserWalksTheExportFlowThroughThePrintEdit
   append(steps, spotlit("Start the print", "Review the setup, then click Print.", "barPrimary", false));
   // export-6 has no card; the queue's completion ends the flow, and the dialog offers its settings.
   append(steps, {"wait-for:ProcessingView"});
+  append(steps, film("export--print-in-progress"));
   append(steps, shot("export--print-in-progress", {"wait-for:statusBadge", "wait:400"}));
   append(steps, {"wait-for-text:statusBadge=Completed", "wait-for-text:dialogTitle=Ready to try it out?", "wait:500"});
   append(steps, shot("export--ready-to-try-it-out"));
   append(steps, {"click:dialogButton:Set up Export", "wait-for:tourCard"});
   block_ = "export-settings";
   append(steps, spotlit("Open Settings", "Click Settings in the toolbar.", "settingsButton", false));
-  append(steps, {"wait-for:SettingsView", "wait-for-text:tourTitle=Open Export settings",
-                 "wait-for-text:tourText=Select Export in the sidebar.", kSettled});
+  append(steps, {"wait-for:SettingsView", "wait-for-text:tourTitle=Open Export settings"});
+  append(steps, stepFilm("Open Export settings"));
+  append(steps, {"wait-for-text:tourText=Select Export in the sidebar.", kSettled});
   append(steps, shot("export-settings-2-open-export-settings"));
+  append(steps, filmHold());
   append(steps, {"click:sidebarRow_export"});
   append(steps, {"wait-for-text:tourTitle=Export categories", kSettled});
   append(steps, shot("export-settings-3-export-categories"));
   append(steps, spotlit("Export categories", "Assign a bus to a category to create its favorite print.",
                         "exportCategoryTable", "tourTitle", true));
-  append(steps, {"wait-for:OnboardingFinaleView", "wait-for:finaleStartWorking", "wait:1000"});
+  append(steps, {"wait-for:OnboardingFinaleView"});
+  append(steps, filmCut());
+  append(steps, {"wait-for:finaleStartWorking", "wait:1000"});
   append(steps, shot("finale"));
   append(steps, {"click:finaleStartWorking", "absent:OnboardingFinaleView"});
-  const testsupport::PluginHostRun run = open(steps, "1100x800");
+  const testsupport::PluginHostRun run = walk(steps, "1100x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;
   EXPECT_EQ(suite().string(kCompletedKey), "export,export-settings,import,import-settings,organize");
@@ -440,19 +494,24 @@ TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheF
   append(steps, {"wait-for:ProToolsImportSessionView", "wait:2000"});
   append(steps, spotlit("Set the placement", "Choose where the imported audio starts on the timeline.", "placementCard",
                         "tourTitle", true));
-  append(steps, {"wait-for-text:tourTitle=Match tracks and outputs", kSettled, "wait-for-hole:tourVeil=routeButton"});
+  append(steps, {"wait-for-text:tourTitle=Match tracks and outputs"});
+  append(steps, stepFilm("Match tracks and outputs"));
+  append(steps, {kSettled, "wait-for-hole:tourVeil=routeButton"});
   append(steps, stepShot("Match tracks and outputs"));
   append(steps, {"click:routeButton", "wait:1000", "pick:Bus 1-2", "wait:500", "wait-for:tourPrimary",
                  kContinueReady, "click:tourPrimary"});
   append(steps, spotlit("Apply the changes", "Review the setup, then click Organize.", "barPrimary", false));
   append(steps, {"wait-for:PanelImportConfirmation", "click:confirmButton", "wait-for:ProcessingView"});
+  append(steps, film("organize--changes-in-progress"));
   append(steps, shot("organize--changes-in-progress", {"wait-for:statusBadge", "wait:400"}));
-  append(steps, {"wait-for-text:statusBadge=Completed", "wait-for:OnboardingFinaleView",
+  append(steps, {"wait-for-text:statusBadge=Completed"});
+  append(steps, filmCut());
+  append(steps, {"wait-for:OnboardingFinaleView",
                  "wait-for:finaleStartWorking", "wait:1000"});
   append(steps, shot("finale"));
   // Return ends it as "Start working" does, though the work went on in the workspace's window.
   append(steps, {"key:Return", "wait:500", "absent:OnboardingFinaleView"});
-  const testsupport::PluginHostRun run = open(steps, "900x800");
+  const testsupport::PluginHostRun run = walk(steps, "900x800");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_THAT(run.output, Not(HasSubstr("FAILED"))) << run.output;
   EXPECT_EQ(suite().string(kCompletedKey), "export,export-settings,import,import-settings,organize");
