@@ -542,9 +542,10 @@ class Film {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Frame(); });
   }
 
-  // Films into `folder` from now on, after the frame of the film before; an empty folder stops.
+  // Films into `folder` from now on; an empty folder stops, after a last frame of the film before
+  // (which a film going on elsewhere leaves to its own first frame).
   std::string Switch(const std::filesystem::path& folder) {
-    if (timer_.isActive()) Frame();
+    if (timer_.isActive() && folder.empty()) Frame();
     timer_.stop();
     if (folder.empty()) return {};
     std::error_code error;

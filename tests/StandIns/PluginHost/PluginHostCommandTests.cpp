@@ -223,12 +223,12 @@ TEST(PluginHostOpenSteps, AFilmWritesTheWindowEveryTenthOfASecondIntoItsFolderUn
     return times;
   };
   // The first at the film's start, then one each 100 ms (a busy machine may write fewer, a timer
-  // may fire a little early), and the last when the next film takes over.
+  // may fire a little early) until the next film takes over; the last when filming stops.
   const std::vector<int> firstFrames = frames(first);
   ASSERT_GE(firstFrames.size(), 3u);
   EXPECT_EQ(firstFrames.front(), 0);
-  EXPECT_GE(firstFrames.back(), 650);
-  for (std::size_t i = 1; i + 1 < firstFrames.size(); ++i) EXPECT_GE(firstFrames[i], 90 * static_cast<int>(i));
+  EXPECT_GE(firstFrames.back(), 300);
+  for (std::size_t i = 1; i < firstFrames.size(); ++i) EXPECT_GE(firstFrames[i], 90 * static_cast<int>(i));
   const std::vector<int> secondFrames = frames(second);
   ASSERT_GE(secondFrames.size(), 2u);
   EXPECT_EQ(secondFrames.front(), 0);

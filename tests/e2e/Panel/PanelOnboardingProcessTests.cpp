@@ -192,7 +192,7 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
   // cursor before the click.
   static std::vector<std::string> filmHold() {
     if (filmFolder() == nullptr) return {};
-    return {"wait:4000"};
+    return {"wait:2500"};
   }
   // While filming, the end of a step's film once the screen has answered the click that ended the
   // step, before the walk waits for the next card (whose film is that step's).
@@ -282,6 +282,7 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   // them and the user drops them on the drop zone.
   append(steps, card("Add some audio", "Drop audio here, or use the demo files below.", "importSection", "organizeSection"));
   append(steps, shot("import-1-add-some-audio"));
+  append(steps, filmHold());
   append(steps, {"wait-for:tourDemoMaterial", "click:tourDemoMaterial", "wait:500",
                  "drop:dropZoneCard=" + audio.string(), "wait-for:editorStep"});
   append(steps, filmCut());
