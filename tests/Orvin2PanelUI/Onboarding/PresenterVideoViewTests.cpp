@@ -5,7 +5,9 @@
 // their end, and every clip the walkthrough names is in the bundle.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,12 +41,11 @@ class PresenterVideoViewGpuTest : public ::testing::Test {
   void SetUp() override {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "runs on X (the .gpu entry)";
   }
-  void play(const std::filesystem::path& clip) {
+  void play(const std::filesystem::path& clip, QSize size = QSize(64, 48)) {
     QQmlComponent component(&engine);
     component.setData(R"qml(
 import Orvin2.Panel
 PresenterVideoView {
-    width: 64; height: 48
     property int ends: 0
     property var times: []
     onEnded: ends += 1
@@ -52,9 +54,10 @@ PresenterVideoView {
 )qml",
                       QUrl());
     const QUrl source = QUrl::fromLocalFile(QString::fromStdString(clip.string()));
-    view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"source", source}})));
+    view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+        {{"source", source}, {"width", size.width()}, {"height", size.height()}})));
     ASSERT_NE(view, nullptr) << component.errorString().toStdString();
-    window.resize(64, 48);
+    window.resize(size);
     view->setParentItem(window.contentItem());
     window.show();
   }
@@ -125,6 +128,51 @@ TEST_F(PresenterVideoViewGpuTest, TheShippedClipsLastTheirNarrationAndPlayToThei
     ASSERT_FALSE(times().isEmpty());
     EXPECT_GT(times().back().toDouble(), static_cast<double>(duration - 2500) / 1000) << "its time is reported from where it plays";
     EXPECT_EQ(ends(), 1);
+    view.reset();
+  }
+}
+
+// How many of `a`'s pixels differ from `b`'s by more than `by` in a channel.
+int PixelsApart(const QImage& a, const QImage& b, int by) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int apart = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > by || std::abs(qGreen(p) - qGreen(q)) > by || std::abs(qBlue(p) - qBlue(q)) > by) {
+        ++apart;
+      }
+    }
+  }
+  return apart;
+}
+
+// A walked step's clip is the walk doing that step, not a still of its card: played through in
+// the presenter's mini size, what it shows changes again and again (the demo cursor moving, the
+// control clicked, the screen answering), as in the editor's Session settings, which the click
+// opens, the import's confirmation and processing, and the session chosen for organizing.
+TEST_F(PresenterVideoViewGpuTest, AWalkedStepsClipShowsTheStepBeingDone) {
+  const auto bundle = platform::Bundle::at(ORVIN_PRODUCT_BUNDLE);
+  ASSERT_TRUE(bundle.has_value());
+  for (const char* name : {"onb-import-3", "onb-import-5", "onb-organize-1"}) {
+    SCOPED_TRACE(name);
+    const auto clip = PresenterPanel::clipIn(*bundle, name);
+    ASSERT_TRUE(clip.has_value());
+    play(*clip, QSize(248, 152));
+    // The pictures it shows one after another, each unlike the one before by more than a
+    // compression's grain (a pointer's move is some dozens of pixels).
+    std::vector<QImage> pictures;
+    const QDeadlineTimer deadline(kPlayWait);
+    while (ends() == 0) {
+      ASSERT_FALSE(deadline.hasExpired()) << "the clip never ended";
+      const QImage now = window.grabWindow();
+      if (pictures.empty() || PixelsApart(pictures.back(), now, 40) > 20) pictures.push_back(now);
+      QTest::qWait(100);
+    }
+    // Its first picture (the view before the clip's first frame may count as one more) and at least
+    // three more.
+    EXPECT_GE(pictures.size(), 5U);
     view.reset();
   }
 }
