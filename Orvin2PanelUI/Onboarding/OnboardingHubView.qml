@@ -35,6 +35,40 @@ Item {
     onYChanged: measure()
     Component.onCompleted: { measure(); hub.appeared() }
 
+    // While the welcome hands over to the picker, the header's mark and title glide from where the
+    // card's stand into their own places as the picker fades in: 1 at the card, 0 in the header. It
+    // rides the picker's own fade, so it lasts the phase change and is still with reduce motion.
+    readonly property real glide: welcomeFade.present && pickerFade.present && !reduceMotion ? 1 - pickerFade.opacity : 0
+    // The welcome card comes in (fades, rises and grows) on an ease-out of 0.38 s and goes (fades,
+    // sinks and shrinks) on an ease-in of 0.28 s; at once with reduce motion. Which way it goes is
+    // read from the value it goes to, set before the ease starts.
+    component CardEase: Behavior {
+        id: ease
+        property bool entering: true
+        enabled: !hubView.reduceMotion
+        NumberAnimation {
+            duration: ease.entering ? 380 : 280
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: ease.entering ? [0, 0, 0.58, 1, 1, 1] : [0.42, 0, 1, 1, 1, 1]
+        }
+    }
+    // How far, and how much larger, an item of the header is drawn so that it stands where `from`
+    // (its counterpart on the card) stands, `progress` of the way (1 all the way at the card): moved
+    // by `shift` and scaled by `ratio` (the two heights') about its centre.
+    component GlideFrom: QtObject {
+        property Item item
+        property Item from
+        property real progress: 0
+        readonly property real ratio: progress > 0 && item && from && item.height > 0
+                                      ? 1 + progress * (from.height / item.height - 1) : 1
+        readonly property point shift: {
+            if (progress <= 0 || !item || !from) return Qt.point(0, 0)
+            const target = item.parent.mapToItem(hubView, item.x + item.width / 2, item.y + item.height / 2)
+            const source = from.mapToItem(hubView, from.width / 2, from.height / 2)
+            return Qt.point(progress * (source.x - target.x), progress * (source.y - target.y))
+        }
+    }
+
     // --- The welcome
     Item {
         objectName: "hubWelcome"
@@ -61,17 +95,22 @@ Item {
             spacing: 11
             opacity: hub.welcomeShown ? 1 : 0
             scale: hub.welcomeShown ? 1 : 0.985
-            Behavior on opacity { enabled: !hubView.reduceMotion; NumberAnimation { duration: hub.welcomeShown ? 380 : 280 } }
-            Behavior on anchors.verticalCenterOffset { enabled: !hubView.reduceMotion; NumberAnimation { duration: 380 } }
-            Behavior on scale { enabled: !hubView.reduceMotion; NumberAnimation { duration: hub.welcomeShown ? 380 : 280; easing.type: hub.welcomeShown ? Easing.OutQuad : Easing.InQuad } }
+            CardEase on opacity { entering: targetValue === 1 }
+            CardEase on anchors.verticalCenterOffset { entering: targetValue === 0 }
+            CardEase on scale { entering: targetValue === 1 }
             PanelIcon {
+                id: welcomeMark
+                objectName: "hubWelcomeMark"
                 anchors.horizontalCenter: parent.horizontalCenter
                 size: 60
                 symbol: "waveform"
                 Accessible.ignored: true
             }
             PanelLabel {
-                width: parent.width
+                id: welcomeTitle
+                objectName: "hubWelcomeTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width)
                 theme: hubView.theme
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 26
@@ -118,11 +157,28 @@ Item {
                 id: headerRow
                 anchors.centerIn: parent
                 spacing: 9
-                PanelIcon { size: 28; symbol: "waveform"; anchors.verticalCenter: parent.verticalCenter }
+                PanelIcon {
+                    id: headerMark
+                    objectName: "hubHeaderMark"
+                    size: 28
+                    symbol: "waveform"
+                    anchors.verticalCenter: parent.verticalCenter
+                    GlideFrom { id: markGlide; item: headerMark; from: welcomeMark; progress: hubView.glide }
+                    transform: [
+                        Scale { origin.x: headerMark.width / 2; origin.y: headerMark.height / 2; xScale: markGlide.ratio; yScale: markGlide.ratio },
+                        Translate { x: markGlide.shift.x; y: markGlide.shift.y }
+                    ]
+                }
                 PanelLabel {
+                    id: headerTitle
                     objectName: "hubHeaderText"
                     theme: hubView.theme
                     anchors.verticalCenter: parent.verticalCenter
+                    GlideFrom { id: titleGlide; item: headerTitle; from: welcomeTitle; progress: hubView.glide }
+                    transform: [
+                        Scale { origin.x: headerTitle.width / 2; origin.y: headerTitle.height / 2; xScale: titleGlide.ratio; yScale: titleGlide.ratio },
+                        Translate { x: titleGlide.shift.x; y: titleGlide.shift.y }
+                    ]
                     font.weight: Font.DemiBold
                     wrapMode: Text.NoWrap
                     text: hub.headerText

@@ -50,6 +50,7 @@
 #include "Platform/Http/CurlHttpClient.h"
 #include "StandIns/WebApp/WebAppStandIn.h"
 #include "VardaAAXPanelKit/AAXPanelClient/PanelClockTimers.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Orvin2PanelUI/Screens/Processing/QueueScreenTestJobs.h"
 #include "tests/Support/ChildProcess.h"
 #include "tests/Support/OneShotGate.h"
@@ -329,6 +330,75 @@ TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStart
   EXPECT_EQ(item(panel, "OnboardingHubView"), nullptr);
   EXPECT_EQ(item(panel, "tourTitle")->property("text").toString(),
             QString::fromStdString(OnboardingCatalog::importFlow().steps.front().title));
+}
+
+// The hub's motion on a frame clock the test steps, its timers on the panel's clock: the welcome
+// card grows in from 0.985 as it fades in; at the hand-over the picker fades in while the header's
+// mark and title glide from the card's into their own places. With reduce motion the card shows at
+// once and the picker replaces it without a glide.
+TEST_F(OnboardingViewsTest, TheHubsWelcomeCardGrowsInAndItsMarkAndTitleGlideIntoThePickersHeader) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    state().dismissOnboarding();
+    panels.clear();
+    SteppedFrames frames;
+    theme.setReduceMotion(reduce);
+    TestPanel& panel = show();
+    state().openHub();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubWelcomeCard") != nullptr; }, kViewWait));
+    QQuickItem* card = item(panel, "hubWelcomeCard");
+    frames.step(100);
+    if (reduce) {
+      EXPECT_EQ(card->scale(), 1);
+      EXPECT_EQ(card->opacity(), 1);
+    } else {
+      EXPECT_GT(card->scale(), 0.985);
+      EXPECT_LT(card->scale(), 1) << "still growing 0.1 s in";
+      EXPECT_GT(card->opacity(), 0);
+      EXPECT_LT(card->opacity(), 1);
+    }
+    frames.step(400);
+    EXPECT_EQ(card->scale(), 1);
+    EXPECT_EQ(card->opacity(), 1);
+    const auto sceneFrame = [](QQuickItem* each) { return each->mapRectToScene(QRectF(0, 0, each->width(), each->height())); };
+
+    advance(1550ms);
+    if (!reduce) frames.step(300);  // the card fades, sinks and shrinks
+    // Where the card's mark and title stand as the phase changes.
+    const QRectF markAtCard = sceneFrame(testsupport::findQuickItem(panel.view.get(), "hubWelcomeMark"));
+    const QRectF titleAtCard = sceneFrame(testsupport::findQuickItem(panel.view.get(), "hubWelcomeTitle"));
+    if (!reduce) advance(300ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().hubPhase() == OnboardingState::HubPhase::chooseFlow; }, kViewWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubHeaderMark") != nullptr; }, kViewWait));
+    QQuickItem* mark = item(panel, "hubHeaderMark");
+    QQuickItem* title = item(panel, "hubHeaderText");
+    frames.step(16);
+    const QRectF markEarly = sceneFrame(mark);
+    const QRectF titleEarly = sceneFrame(title);
+    frames.step(194);
+    const QRectF markHalfway = sceneFrame(mark);
+    frames.step(400);
+    const QRectF markInHeader = sceneFrame(mark);
+    const QRectF titleInHeader = sceneFrame(title);
+    EXPECT_NEAR(markInHeader.height(), 28, 0.01);
+    EXPECT_LT(markInHeader.bottom(), markAtCard.top()) << "the header lies above the card";
+    if (reduce) {
+      EXPECT_EQ(markEarly, markInHeader) << "in place at once";
+      EXPECT_EQ(titleEarly, titleInHeader);
+      EXPECT_EQ(item(panel, "hubWelcome"), nullptr) << "the welcome gone at once";
+      continue;
+    }
+    EXPECT_NEAR(markEarly.center().x(), markAtCard.center().x(), 2) << "starts where the card's mark stood";
+    EXPECT_NEAR(markEarly.center().y(), markAtCard.center().y(), 2);
+    EXPECT_NEAR(markEarly.height(), markAtCard.height(), 1);
+    EXPECT_NEAR(titleEarly.center().y(), titleAtCard.center().y(), 2) << "and the title where the card's";
+    EXPECT_NEAR(titleEarly.height(), titleAtCard.height(), 1);
+    EXPECT_LT(markHalfway.center().y(), markAtCard.center().y() - 10) << "on its way up";
+    EXPECT_GT(markHalfway.center().y(), markInHeader.center().y() + 10);
+    EXPECT_GT(markHalfway.height(), markInHeader.height());
+    EXPECT_LT(markHalfway.height(), markAtCard.height());
+    EXPECT_EQ(item(panel, "hubWelcome"), nullptr) << "the welcome faded out with the phase change";
+  }
 }
 
 TEST_F(OnboardingViewsTest, TheTourCutsItsSpotlightAroundTheStepsControlAndKeepsTheCardOffIt) {
