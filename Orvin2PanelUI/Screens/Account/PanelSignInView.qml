@@ -74,6 +74,12 @@ Rectangle {
         enabled: !signIn.reduceMotion && signIn.screenSwitched
         NumberAnimation { properties: "y"; duration: 350 * 1.5; easing.type: Easing.OutCubic }
     }
+    // The card that holds those rows follows its height on the same curve, so that its edge keeps
+    // with the rows and the host's card (sized to the form) follows in turn.
+    component ScreenResize: Behavior {
+        enabled: !signIn.reduceMotion && signIn.screenSwitched
+        NumberAnimation { duration: 350 * 1.5; easing.type: Easing.OutCubic }
+    }
     component ScreenAdd: Transition {
         enabled: signIn.screenSwitched
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 350; easing.type: Easing.InOutQuad }
@@ -163,6 +169,8 @@ Rectangle {
                 objectName: "signInCard"
                 visible: formModel.screen !== "verify"
                 width: parent.width
+                height: implicitHeight
+                ScreenResize on height {}
                 theme: signIn.theme
                 move: ScreenMove {}
                 add: ScreenAdd {}

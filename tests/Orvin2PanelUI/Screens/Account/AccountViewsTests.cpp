@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/PanelCore/PanelAccess.h"
@@ -277,6 +280,90 @@ TEST_F(AccountMotionTest, TheGateFadesItsFormInAndOutRatherThanDroppingIt) {
   EXPECT_NE(item("PanelSignInView"), nullptr) << "the form stays while the card fades";
   frames.step(400);
   EXPECT_EQ(item("PanelSignInView"), nullptr);
+}
+
+// A switch between signing up and in: the form's card takes its new height on the screen's curve
+// and the workspace gate's card, as tall as the form, follows it; with reduce motion both land at
+// once. Every frame is drawn, which lays the columns out as a frame on screen does.
+TEST_F(AccountMotionTest, TheCardsFollowTheFormsHeightWhenTheScreenSwitches) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    theme.setReduceMotion(reduce);
+    // An animation of the host's own keeps the views' animation timer going between the switches:
+    // once it stops, Qt counts the time to its next start on the wall clock, and an animation
+    // started after the frames drawn meanwhile would leap ahead.
+    ASSERT_NE(show("import QtQuick\nItem { id: host; property QtObject theme; property QtObject access\n"
+                   "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access }\n"
+                   "  NumberAnimation on opacity { from: 1; to: 1; duration: 1000; loops: Animation.Infinite } }"),
+              nullptr);
+    access.ask([] {});
+    clock.waitForSleepers(1);
+    clock.advance(std::chrono::milliseconds(350));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return access.isAskingForAccount(); }, kWait));
+    const auto after = [&](int milliseconds) {
+      for (; milliseconds > 0; milliseconds -= 16) {
+        frames.step(std::min(milliseconds, 16));
+        window.grabWindow();
+      }
+    };
+    after(1500);
+    QQuickItem* form = item("signInCard");
+    QQuickItem* gate = item("accountGateCard");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(item("signInPrimary")->property("text").toString(), "Sign Up");
+    const double formUp = form->height();
+    const double gateUp = gate->height();
+
+    // The heights of the two cards at every frame of a switch, until both have come to rest.
+    struct Frame {
+      double form;
+      double gate;
+    };
+    const auto switchScreen = [&] {
+      std::vector<Frame> seen;
+      click(item("switchScreen"));
+      for (int t = 0; t < 1200; t += 16) {
+        after(16);
+        seen.push_back({form->height(), gate->height()});
+      }
+      return seen;
+    };
+    const auto expectGlide = [&](const std::vector<Frame>& seen, double from, double to) {
+      const double low = std::min(from, to);
+      const double high = std::max(from, to);
+      int between = 0;
+      for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (seen[i].form > low + 1 && seen[i].form < high - 1) ++between;
+        EXPECT_GE(seen[i].form, low - 0.5) << "no overshoot of the curve";
+        EXPECT_LE(seen[i].form, high + 0.5);
+        if (i > 0) {
+          EXPECT_LE(std::abs(seen[i].form - to), std::abs(seen[i - 1].form - to) + 0.01) << "always closer";
+        }
+      }
+      if (reduce) {
+        EXPECT_EQ(between, 0) << "reduce motion: at once";
+      } else {
+        EXPECT_GE(between, 12) << "a glide of some 0.2 s or more, not a jump";
+      }
+      EXPECT_EQ(seen.back().form, to);
+    };
+
+    const std::vector<Frame> toSignIn = switchScreen();
+    EXPECT_EQ(item("signInPrimary")->property("text").toString(), "Sign In");
+    const double formIn = toSignIn.back().form;
+    EXPECT_LT(formIn, formUp - 40) << "the sign-in card is the shorter";
+    expectGlide(toSignIn, formUp, formIn);
+    for (const Frame& frame : toSignIn) {
+      EXPECT_NEAR(gateUp - frame.gate, formUp - frame.form, 1) << "the gate's card follows the form, frame by frame";
+    }
+    const std::vector<Frame> toSignUp = switchScreen();
+    expectGlide(toSignUp, formIn, formUp);
+    EXPECT_EQ(toSignUp.back().gate, gateUp);
+    access.dismissAccountRequest();
+    after(500);
+    view.reset();
+  }
 }
 
 }  // namespace
