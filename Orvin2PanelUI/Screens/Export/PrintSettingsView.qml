@@ -158,24 +158,15 @@ Item {
                             spacing: 10
                             // One line of cells in the regular width class; two columns in the compact
                             // one. Each cell is as wide as its longest choice, so no choice is cut short.
+                            // A change of width class fades one arrangement out as the other fades in.
                             Row {
                                 spacing: 8
                                 width: parent.width
-                                Grid {
-                                    objectName: "formatCells"
-                                    columns: settings.layoutWidth === 0 ? 4 : 2
-                                    columnSpacing: 8
-                                    rowSpacing: 8
-                                    FormatCell { objectName: "audioFormatCell"; items: [0, 1, 2]; field: "audioFormat"; at: formatRow.index
-                                                 titles: settings.page ? settings.page.audioFormatLabels : [] }
-                                    FormatCell { visible: formatRow.format.isMP3; objectName: "qualityCell"; items: [0, 1, 2]; field: "mp3Quality"
-                                                 at: formatRow.index; titles: settings.page ? settings.page.mp3QualityLabels : [] }
-                                    FormatCell { visible: !formatRow.format.isMP3; objectName: "sampleRateCell"; field: "sampleRate"; at: formatRow.index
-                                                 items: settings.page ? settings.page.sampleRates : []; titleOf: (v) => settings.page ? settings.page.rateLabel(v) : "" }
-                                    FormatCell { visible: !formatRow.format.isMP3; objectName: "bitDepthCell"; field: "bitDepth"; at: formatRow.index
-                                                 items: settings.page ? settings.page.bitDepths : []; titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : "" }
-                                    FormatCell { objectName: "fileFormatCell"; items: [0, 1, 2]; field: "fileFormat"; at: formatRow.index
-                                                 titles: settings.page ? settings.page.fileFormatLabels : [] }
+                                Item {
+                                    width: Math.max(regularCells.shownWidth, compactCells.shownWidth)
+                                    height: Math.max(regularCells.shownHeight, compactCells.shownHeight)
+                                    FormatArrangement { id: regularCells; at: formatRow.index; columns: 4; shown: settings.layoutWidth === 0 }
+                                    FormatArrangement { id: compactCells; at: formatRow.index; columns: 2; shown: settings.layoutWidth !== 0 }
                                 }
                                 OrvinChromeButton {
                                     objectName: "removeFormatButton"
@@ -228,7 +219,8 @@ Item {
                             objectName: "positionSegments"
                             visible: segmentsFade.present
                             opacity: segmentsFade.opacity
-                            FadeMotion { id: segmentsFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth === 0 }
+                            FadeMotion { id: segmentsFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth === 0
+                                         reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
                             width: 260
                             height: 26
                             theme: settings.theme
@@ -240,7 +232,8 @@ Item {
                             objectName: "positionPopUp"
                             visible: popUpFade.present
                             opacity: popUpFade.opacity
-                            FadeMotion { id: popUpFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth !== 0 }
+                            FadeMotion { id: popUpFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth !== 0
+                                       reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
                             theme: settings.theme
                             title: "Position"
                             items: [0, 1]
@@ -486,6 +479,37 @@ Item {
             color: settings.primaryText
             Binding on text { value: settings.page ? settings.page[labeled.field] : "" }
             onTextEdited: settings.page[labeled.field] = text
+        }
+    }
+
+    // The cells of the format at `at` in `columns` columns, while `shown` or fading out; its room
+    // is that of the shown one.
+    component FormatArrangement: Loader {
+        id: arrangement
+        property int at
+        property int columns
+        property alias shown: fade.shown
+        readonly property real shownWidth: shown && item ? item.implicitWidth : 0
+        readonly property real shownHeight: shown && item ? item.implicitHeight : 0
+        FadeMotion { id: fade; reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
+        active: fade.present
+        opacity: fade.opacity
+        sourceComponent: Grid {
+            readonly property var format: settings.formatAt(arrangement.at)
+            objectName: "formatCells"
+            columns: arrangement.columns
+            columnSpacing: 8
+            rowSpacing: 8
+            FormatCell { objectName: "audioFormatCell"; items: [0, 1, 2]; field: "audioFormat"; at: arrangement.at
+                         titles: settings.page ? settings.page.audioFormatLabels : [] }
+            FormatCell { visible: parent.format.isMP3; objectName: "qualityCell"; items: [0, 1, 2]; field: "mp3Quality"
+                         at: arrangement.at; titles: settings.page ? settings.page.mp3QualityLabels : [] }
+            FormatCell { visible: !parent.format.isMP3; objectName: "sampleRateCell"; field: "sampleRate"; at: arrangement.at
+                         items: settings.page ? settings.page.sampleRates : []; titleOf: (v) => settings.page ? settings.page.rateLabel(v) : "" }
+            FormatCell { visible: !parent.format.isMP3; objectName: "bitDepthCell"; field: "bitDepth"; at: arrangement.at
+                         items: settings.page ? settings.page.bitDepths : []; titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : "" }
+            FormatCell { objectName: "fileFormatCell"; items: [0, 1, 2]; field: "fileFormat"; at: arrangement.at
+                         titles: settings.page ? settings.page.fileFormatLabels : [] }
         }
     }
 

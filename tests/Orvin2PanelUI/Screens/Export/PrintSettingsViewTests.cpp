@@ -14,6 +14,8 @@
 #include <QThreadPool>
 #include <QTest>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,11 +109,11 @@ class PrintSettingsViewTest : public PrintSettingsPageTest {
   void show(int width, int layoutWidth) {
     QQmlComponent component(&engine);
     component.setData("import Orvin2.Panel\nPrintSettingsView {}\n", QUrl());
-    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    // Made in its width class, as its screen makes it: a class set afterwards is a change of class.
+    view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"layoutWidth", layoutWidth}})));
     ASSERT_NE(view, nullptr) << component.errorString().toStdString();
     view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
     view->setProperty("page", QVariant::fromValue<QObject*>(&page));
-    view->setProperty("layoutWidth", layoutWidth);
     window.resize(width, 900);
     view->setParentItem(window.contentItem());
     view->setSize(QSizeF(width, 900));
@@ -200,6 +202,83 @@ class PrintSettingsMotionTest : public PrintSettingsViewTest {
 
 TEST_F(PrintSettingsMotionTest, AnAddedFormatGlidesTheRowsBelowAndFadesIn) { expectFormatAdded(false); }
 TEST_F(PrintSettingsMotionTest, WithReduceMotionAnAddedFormatLandsAtOnce) { expectFormatAdded(true); }
+
+// A change of width class fades the format's cells in one arrangement out as the other fades in,
+// and the position control's segments out as its pop-up fades in; a switched "Add format to
+// filename" slides its knob over. With reduce motion all of it lands at once.
+TEST_F(PrintSettingsMotionTest, AWidthClassChangeCrossfadesTheArrangementsAndTheSwitchSlides) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    theme.setReduceMotion(reduce);
+    page.setAddToProject(true);
+    show(1250, 0);
+    // Keeps the views' animation timer going between the changes: once it stops, Qt counts the time
+    // to its next start on the wall clock, and the next animation would leap ahead.
+    QQmlComponent keeper(&engine);
+    keeper.setData("import QtQuick\nItem { NumberAnimation on opacity { from: 1; to: 1; duration: 1000; loops: Animation.Infinite } }",
+                   QUrl());
+    const std::unique_ptr<QObject> keepGoing(keeper.create());
+    frames.step(500);
+    QQuickItem* row = item("formatRow:0");
+    ASSERT_NE(row, nullptr);
+    const auto arrangements = [&] {
+      std::vector<QQuickItem*> found;
+      const std::function<void(QQuickItem*)> collect = [&](QQuickItem* from) {
+        if (from->objectName() == QLatin1String("formatCells")) found.push_back(from);
+        for (QQuickItem* child : from->childItems()) collect(child);
+      };
+      collect(row);
+      return found;
+    };
+    const auto seen = [](QQuickItem* each) { return each->isVisible() ? each->parentItem()->opacity() : 0.0; };
+    ASSERT_EQ(arrangements().size(), 1u);
+    EXPECT_EQ(arrangements().front()->property("columns").toInt(), 4);
+
+    view->setProperty("layoutWidth", 1);
+    frames.step(64);
+    QQuickItem* segments = item("positionSegments");
+    QQuickItem* popUp = item("positionPopUp");
+    if (reduce) {
+      ASSERT_EQ(arrangements().size(), 1u) << "at once";
+      EXPECT_EQ(arrangements().front()->property("columns").toInt(), 2);
+      EXPECT_FALSE(segments->isVisible());
+      EXPECT_EQ(popUp->opacity(), 1);
+    } else {
+      const std::vector<QQuickItem*> both = arrangements();
+      ASSERT_EQ(both.size(), 2u) << "both arrangements while they cross";
+      for (QQuickItem* each : both) {
+        EXPECT_GT(seen(each), 0.02) << each->property("columns").toInt();
+        EXPECT_LT(seen(each), 0.98) << each->property("columns").toInt();
+      }
+      EXPECT_TRUE(segments->isVisible() && segments->opacity() < 1 && segments->opacity() > 0);
+      EXPECT_TRUE(popUp->isVisible() && popUp->opacity() < 1 && popUp->opacity() > 0);
+    }
+    frames.step(500);
+    ASSERT_EQ(arrangements().size(), 1u);
+    EXPECT_EQ(arrangements().front()->property("columns").toInt(), 2);
+    EXPECT_EQ(seen(arrangements().front()), 1);
+    EXPECT_FALSE(segments->isVisible());
+    EXPECT_EQ(popUp->opacity(), 1);
+
+    QQuickItem* knob = item("switchKnob", item("addToFileNameSwitch", row));
+    ASSERT_NE(knob, nullptr);
+    const double from = knob->x();
+    const bool on = page.format(0).value("addToFileName").toBool();
+    page.setFormatField(0, "addToFileName", !on);
+    frames.step(48);
+    const double early = knob->x();
+    frames.step(500);
+    ASSERT_GT(std::abs(knob->x() - from), 8);
+    if (reduce) {
+      EXPECT_EQ(early, knob->x()) << "at once";
+    } else {
+      EXPECT_NE(early, from);
+      EXPECT_NE(early, knob->x()) << "on its way";
+    }
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
 
 TEST_F(PrintSettingsMotionTest, EachCardsRowsLieOnAFaintRoundedFill) {
   show(1250, 0);
