@@ -1,5 +1,6 @@
 #include "OrvinEditorEngine/Views/Timeline/Panes/LanesItem.h"
 
+#include <QEasingCurve>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -27,6 +28,8 @@ constexpr double kFitsOpacity = 0.18;
 constexpr double kRefusedOpacity = 0.16;
 const QColor kSystemGreen{52, 199, 89};
 const QColor kSystemRed{255, 59, 48};
+// The drop highlight's fades and moves between lanes.
+constexpr int kGlowMilliseconds = 150;
 
 QColor withAlpha(QColor color, double alpha) {
   color.setAlphaF(static_cast<float>(alpha));
@@ -51,8 +54,63 @@ LanesItem::LanesItem(QQuickItem* parent)
     for (auto& [id, card] : cards_) {
       if (card) card->setZ(drag && id == drag->clipID ? 1 : 0);
     }
+    followDropHighlight();
     update();
   };
+  glow_.setStartValue(0.0);
+  glow_.setEndValue(1.0);
+  glow_.setDuration(kGlowMilliseconds);
+  QEasingCurve easeOut(QEasingCurve::BezierSpline);
+  easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+  glow_.setEasingCurve(easeOut);
+  connect(&glow_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    glowProgress_ = value.toDouble();
+    update();
+  });
+}
+
+LanesItem::DropGlow LanesItem::drawnDropHighlight() const {
+  const double t = glowProgress_;
+  const auto mix = [t](double from, double to) { return from + (to - from) * t; };
+  const QColor from = glowFrom_.color.isValid() ? glowFrom_.color : glowTo_.color;
+  const QColor to = glowTo_.color.isValid() ? glowTo_.color : from;
+  QColor color;
+  if (to.isValid()) {
+    color = QColor::fromRgbF(static_cast<float>(mix(from.redF(), to.redF())), static_cast<float>(mix(from.greenF(), to.greenF())),
+                             static_cast<float>(mix(from.blueF(), to.blueF())), static_cast<float>(mix(from.alphaF(), to.alphaF())));
+  }
+  return {mix(glowFrom_.y, glowTo_.y), color, mix(glowFrom_.opacity, glowTo_.opacity)};
+}
+
+void LanesItem::followDropHighlight() {
+  const auto& drag = controller_->clipDrag();
+  const DropGlow now = drawnDropHighlight();
+  DropGlow target{now.y, now.color, 0};
+  if (drag) {
+    if (const auto fits = controller_->dropHighlight(drag->targetLane)) {
+      target = {static_cast<double>(drag->targetLane) * finiteOrZero(controller_->inputs().cardHeight),
+                *fits ? withAlpha(kSystemGreen, kFitsOpacity) : withAlpha(kSystemRed, kRefusedOpacity), 1};
+    }
+  }
+  // A drag's first target is recorded as it stands.
+  const bool first = drag.has_value() && !dragging_;
+  dragging_ = drag.has_value();
+  if (target == glowTo_) return;
+  glow_.stop();
+  if (reduceMotion_ || first) {
+    glowFrom_ = glowTo_ = target;
+    glowProgress_ = 1;
+    return;
+  }
+  glowFrom_ = now;
+  // A highlight that comes fades in where it stands; one that goes fades where it stood.
+  if (now.opacity <= 0) {
+    glowFrom_.y = target.y;
+    glowFrom_.color = target.color;
+  }
+  glowTo_ = target;
+  glowProgress_ = 0;
+  glow_.start();
 }
 
 LanesItem::~LanesItem() = default;
@@ -281,10 +339,10 @@ QSGNode* LanesItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
       const std::uint32_t rgb = EditorInk::legible(track.category.color, dark_, EditorInk::ContrastTarget::graphic);
       addRect(y, withAlpha(QColor(static_cast<QRgb>(rgb)), kTintOpacity));
     }
-    if (const auto fits = controller_->dropHighlight(static_cast<std::int64_t>(lane))) {
-      addRect(y, *fits ? withAlpha(kSystemGreen, kFitsOpacity) : withAlpha(kSystemRed, kRefusedOpacity));
-    }
   }
+  // Below the cards, which are children of the item.
+  const DropGlow glow = drawnDropHighlight();
+  if (glow.opacity > 0 && glow.color.isValid()) addRect(glow.y, withAlpha(glow.color, glow.color.alphaF() * glow.opacity));
   return root;
 }
 

@@ -7,6 +7,9 @@
 //
 // Presses on empty lane space select and seek (LanesController); the host scrolls the item.
 //
+// The drop highlight fades in and out, and moves to a new target lane, over 0.15 s easing out (at
+// once with reduce motion); the first target of a drag shows at once.
+//
 // Given a span, the item covers only that stretch of document x (the host's column window around
 // the visible body): its x = 0 is document x `originX()`, and each card covers only its part
 // inside the span. Without one it is as wide as the timeline.
@@ -18,6 +21,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -72,6 +76,16 @@ class LanesItem : public QQuickItem {
   // The card of a clip, when it is built.
   ClipCardItem* card(const platform::Uuid& clipID) const;
 
+  // The drop highlight as it is drawn now: the top of the lane it covers, its colour (with the
+  // highlight's own opacity) and how far it has faded in (0 when it does not show).
+  struct DropGlow {
+    double y = 0;
+    QColor color;
+    double opacity = 0;
+    bool operator==(const DropGlow&) const = default;
+  };
+  DropGlow drawnDropHighlight() const;
+
  signals:
   void appearanceChanged();
 
@@ -88,6 +102,8 @@ class LanesItem : public QQuickItem {
   bool materializes(std::int64_t lane, const TrackClip& clip) const;
   void applyGeometry();
   double spanRight() const;
+  // Sets the drop highlight going to the clip drag's target lane, or fading out without one.
+  void followDropHighlight();
 
   EdgeAutoScroller ownScroller_;
   RangeSelectionController ownRangeSelection_;
@@ -106,6 +122,12 @@ class LanesItem : public QQuickItem {
   std::optional<PointRange> span_;
   QPointF pressPosition_;
   bool pressed_ = false;
+  // The drop highlight goes from `glowFrom_` to `glowTo_` as `glow_` runs from 0 to 1.
+  DropGlow glowFrom_;
+  DropGlow glowTo_;
+  double glowProgress_ = 1;
+  QVariantAnimation glow_;
+  bool dragging_ = false;
 };
 
 }  // namespace orvin::editor

@@ -17,6 +17,7 @@
 #include "OrvinEditorEngine/Views/Waveform/ClipRenderOverrideStore.h"
 #include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 
 namespace orvin::editor {
 namespace {
@@ -240,6 +241,66 @@ TEST_F(LanesView, ReduceMotionKeepsAMovingCardFlatOnEveryCard) {
     EXPECT_EQ(far->reduceMotion(), reduce);
     columns.setVisiblePoints(PointRange{0, 1000});
     h.settle();
+  }
+}
+
+// The drop highlight on a frame clock the test steps: it fades in on the lane a card is dragged to,
+// moves to the next lane and fades out as the card goes back over its own, each over 0.15 s easing
+// out; with reduce motion every change lands at once.
+TEST_F(LanesView, TheDropHighlightFadesInMovesLaneToLaneAndFadesOut) {
+  h.engine.replaceTracks({makeTrack("a", {makeClip(2, 2, makeModel(10))}), makeTrack("b", {makeClip(30, 2)}, 1),
+                          makeTrack("c", {makeClip(30, 2)}, 1)});
+  h.settle();
+  refresh();
+  rows.setVisibleRows(RowRange{0, 2});
+  columns.setVisiblePoints(PointRange{0, 4000});
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    orvin2::SteppedFrames frames;
+    item->setReduceMotion(reduce);
+    const auto glow = [&] { return item->drawnDropHighlight(); };
+    QTest::mousePress(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 50));
+    QTest::mouseMove(&window_, QPoint(300, 70));
+    ASSERT_TRUE(item->controller().clipDrag().has_value());
+    EXPECT_EQ(glow().opacity, 0) << "over its own lane: none";
+
+    QTest::mouseMove(&window_, QPoint(300, 98));  // half a lane down
+    frames.step(48);
+    if (reduce) {
+      EXPECT_EQ(glow().opacity, 1);
+    } else {
+      EXPECT_GT(glow().opacity, 0.2);
+      EXPECT_LT(glow().opacity, 1) << "fading in";
+    }
+    EXPECT_EQ(glow().y, 96) << "where it comes";
+    frames.step(150);
+    EXPECT_EQ(glow().opacity, 1);
+    EXPECT_EQ(glow().color.rgb(), QColor(52, 199, 89).rgb()) << "the clip fits";
+
+    QTest::mouseMove(&window_, QPoint(300, 194));  // one lane further
+    frames.step(48);
+    if (reduce) {
+      EXPECT_EQ(glow().y, 192);
+    } else {
+      EXPECT_GT(glow().y, 96 + 20);
+      EXPECT_LT(glow().y, 192) << "on its way";
+    }
+    frames.step(150);
+    EXPECT_EQ(glow().y, 192);
+
+    QTest::mouseMove(&window_, QPoint(300, 52));  // back over its own lane
+    frames.step(48);
+    if (reduce) {
+      EXPECT_EQ(glow().opacity, 0);
+    } else {
+      EXPECT_GT(glow().opacity, 0);
+      EXPECT_LT(glow().opacity, 0.8) << "fading out";
+      EXPECT_EQ(glow().y, 192) << "where it stood";
+    }
+    frames.step(150);
+    EXPECT_EQ(glow().opacity, 0);
+    QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 52));
+    frames.step(200);
   }
 }
 
