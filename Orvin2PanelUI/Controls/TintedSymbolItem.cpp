@@ -86,49 +86,62 @@ TintedSymbolItem::Layers TintedSymbolItem::layers(const QByteArray& svg, const Q
   return result;
 }
 
+TintedSymbolItem::~TintedSymbolItem() = default;
+
 void TintedSymbolItem::setSource(const QUrl& source) {
   if (source_ == source) return;
   source_ = source;
-  svg_.clear();
+  ink_.reset();
+  knockout_.reset();
+  shape_ = {};
+  QByteArray svg;
   if (source_.isValid() && !source_.isEmpty()) {
     QFile file(QQmlFile::urlToLocalFileOrQrc(source_));
-    if (file.open(QIODevice::ReadOnly)) svg_ = file.readAll();
+    if (file.open(QIODevice::ReadOnly)) svg = file.readAll();
   }
-  reload();
+  if (!svg.isEmpty()) {
+    // The shape only: the colour is filled in when it is painted.
+    const Layers split = layers(svg, Qt::black);
+    ink_ = std::make_unique<QSvgRenderer>(split.ink);
+    if (!ink_->isValid()) ink_.reset();
+    if (ink_ && !split.knockout.isEmpty()) knockout_ = std::make_unique<QSvgRenderer>(split.knockout);
+  }
+  update();
   emit sourceChanged();
 }
 
 void TintedSymbolItem::setColor(const QColor& color) {
   if (color_ == color) return;
   color_ = color;
-  reload();
+  update();
   emit colorChanged();
 }
 
-void TintedSymbolItem::reload() {
-  layers_ = svg_.isEmpty() || !color_.isValid() ? Layers{} : layers(svg_, color_);
-  update();
+const QImage& TintedSymbolItem::shape(QSize size) {
+  if (shape_.size() == size) return shape_;
+  shape_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  shape_.fill(Qt::transparent);
+  QPainter symbol(&shape_);
+  symbol.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF place = fitted(ink_->viewBoxF(), QRectF(0, 0, size.width(), size.height()));
+  ink_->render(&symbol, place);
+  // Drawn apart, so that the knockout marks cut only the symbol.
+  if (knockout_) {
+    symbol.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    knockout_->render(&symbol, place);
+  }
+  return shape_;
 }
 
 void TintedSymbolItem::paint(QPainter* painter) {
-  if (layers_.ink.isEmpty() || width() <= 0 || height() <= 0) return;
-  QSvgRenderer ink(layers_.ink);
-  if (!ink.isValid()) return;
-  // Drawn apart, at the device's resolution, so that the knockout marks cut only the symbol.
+  if (!ink_ || !color_.isValid() || width() <= 0 || height() <= 0) return;
+  // At the device's resolution.
   const qreal ratio = painter->device()->devicePixelRatioF();
-  QImage image(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))),
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = shape(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))));
   {
-    QPainter symbol(&image);
-    symbol.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF place = fitted(ink.viewBoxF(), QRectF(0, 0, image.width(), image.height()));
-    ink.render(&symbol, place);
-    if (!layers_.knockout.isEmpty()) {
-      QSvgRenderer knockout(layers_.knockout);
-      symbol.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-      knockout.render(&symbol, place);
-    }
+    QPainter fill(&image);
+    fill.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    fill.fillRect(image.rect(), QColor(color_.red(), color_.green(), color_.blue()));
   }
   painter->setOpacity(painter->opacity() * color_.alphaF());
   painter->drawImage(QRectF(0, 0, width(), height()), image);

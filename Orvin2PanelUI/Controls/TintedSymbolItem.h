@@ -6,14 +6,21 @@
 // colour (the dark check on a filled circle, the white arrow on a filled disc). Tinted, the ink takes
 // `color` and the knockout marks are cut out of it, so the view's background shows through them.
 // A symbol drawn only in a knockout colour (a white chevron) has that colour as its ink. The colour's
-// alpha is the symbol's opacity. Painted, so it draws the same on the software backend. GUI thread.
+// alpha is the symbol's opacity. Painted, so it draws the same on the software backend. The drawing
+// is read and parsed once per source into the symbol's shape at the size it shows; a new colour only
+// fills that shape again. GUI thread.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QSvgRenderer;
 
 namespace orvin2 {
 
@@ -25,6 +32,7 @@ class TintedSymbolItem : public QQuickPaintedItem {
 
  public:
   explicit TintedSymbolItem(QQuickItem* parent = nullptr);
+  ~TintedSymbolItem() override;
 
   void paint(QPainter* painter) override;
 
@@ -46,12 +54,16 @@ class TintedSymbolItem : public QQuickPaintedItem {
   void colorChanged();
 
  private:
-  void reload();
+  // The symbol's shape (the ink less the knockout marks) as an opaque mask of `size` pixels,
+  // rendered again only when the size or the source changes.
+  const QImage& shape(QSize size);
 
   QUrl source_;
   QColor color_;
-  QByteArray svg_;
-  Layers layers_;
+  // The source's two layers, parsed; null when it has no drawing (or no knockout marks).
+  std::unique_ptr<QSvgRenderer> ink_;
+  std::unique_ptr<QSvgRenderer> knockout_;
+  QImage shape_;
 };
 
 }  // namespace orvin2

@@ -36,14 +36,22 @@ Rectangle {
     Column {
         objectName: "welcomeColumn"
         anchors.centerIn: parent
-        anchors.verticalCenterOffset: welcome.appeared || welcome.reduceMotion ? 0 : 8
         width: Math.min(parent.width - 64, 320)
         spacing: 11
-        opacity: welcome.appeared ? 1 : 0
-        scale: welcome.appeared || welcome.reduceMotion ? 1 : 0.985
-        Behavior on opacity { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
-        Behavior on scale { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
-        Behavior on anchors.verticalCenterOffset { enabled: !welcome.reduceMotion; NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
+        opacity: columnFade.opacity
+        scale: columnFade.scale
+        transform: Translate { y: columnFade.dy }
+        FadeMotion {
+            id: columnFade
+            objectName: "welcomeColumnFade"
+            shown: welcome.appeared
+            edge: "bottom"
+            distance: 8
+            fromScale: 0.985
+            duration: 380
+            reduceMotion: welcome.reduceMotion
+            stillWithReduceMotion: true
+        }
 
         PanelIcon {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -51,15 +51,14 @@ Item {
         acceptedButtons: Qt.AllButtons
         onWheel: (wheel) => wheel.accepted = true
     }
-    // The card and "Not now" under it, 8 apart, grow in from 0.98 about their centre.
+    // The card and "Not now" under it, 8 apart, grow in from 0.98 about their centre as the whole
+    // pop-up fades in (its layer fades it, backdrop and all).
     Column {
         objectName: "notificationPopupColumn"
         anchors.centerIn: parent
         spacing: 8
         scale: overlay.hasAppeared ? 1 : 0.98
-        opacity: overlay.hasAppeared ? 1 : 0
         Behavior on scale { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
-        Behavior on opacity { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
         Rectangle {
             id: card
@@ -91,7 +90,7 @@ Item {
             font.pixelSize: 11
             leftPadding: 8; rightPadding: 8; topPadding: 2; bottomPadding: 2
             color: Qt.rgba(1, 1, 1, notNowHover.hovered ? 0.7 : 0.32)
-            Behavior on color { enabled: !overlay.reduceMotion; ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+            MicroFeedbackBehavior on color { reduceMotion: overlay.reduceMotion }
             Accessible.role: Accessible.Button
             Accessible.name: "Not now"
             Accessible.description: "Closes the notification. It stays in the bell."

@@ -332,10 +332,7 @@ Flickable {
                                 radius: 5
                                 readonly property color ink: importPane.theme ? importPane.theme.primaryText : "white"
                                 color: Qt.rgba(ink.r, ink.g, ink.b, elementsCell.lit ? 0.07 : 0)
-                                Behavior on color {
-                                    enabled: !(importPane.theme && importPane.theme.reduceMotion)
-                                    ColorAnimation { duration: 120; easing.type: Easing.OutQuad }
-                                }
+                                MicroFeedbackBehavior on color { reduceMotion: importPane.theme ? importPane.theme.reduceMotion : false }
                             }
                             Row {
                                 x: 5
@@ -349,10 +346,7 @@ Flickable {
                                     symbol: "chevron.down"
                                     size: 10
                                     opacity: elementsCell.lit ? 0.6 : 0
-                                    Behavior on opacity {
-                                        enabled: !(importPane.theme && importPane.theme.reduceMotion)
-                                        NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
-                                    }
+                                    MicroFeedbackBehavior on opacity { reduceMotion: importPane.theme ? importPane.theme.reduceMotion : false }
                                 }
                             }
                             CategoryInstrumentsEditor {
