@@ -2,8 +2,8 @@ import QtQuick
 import Orvin2.Panel
 
 // A view's width class as it moves: `shown` follows the PanelLayoutWidth `source`, and `animates`
-// tells whether the change that brought it should run on the structural spring (a class that grew,
-// without reduce motion) or land at once (one that shrank). `animates` is set before `shown`
+// tells whether the change that brought it should run on the structural spring (as the source says
+// for that change, without reduce motion) or land at once. `animates` is set before `shown`
 // changes, so a StructuralBehavior { animates: motion.animates } on a value computed from `shown`
 // always sees the right flag. Without a source, `shown` is `fallback`.
 QtObject {
@@ -26,7 +26,7 @@ QtObject {
             shown = fallback
             return
         }
-        animates = source.widened && !reduceMotion
+        animates = source.animated && !reduceMotion
         shown = source.layoutWidth
     }
 }

@@ -30,7 +30,7 @@ PanelWorkflowSheet::PanelWorkflowSheet(PanelNavigation& navigation, Services ser
       navigation_(navigation),
       services_(std::move(services)),
       onHome_(std::move(onHome)),
-      layoutWidth_(new PanelLayoutWidth(this)),
+      layoutWidth_(new PanelLayoutWidth(PanelLayoutWidth::Changes::everyAnimated, this)),
       homeExit_(new PanelHomeExit(this)) {
   connect(&navigation_, &PanelNavigation::isPresentingSettingsChanged, this,
           &PanelWorkflowSheet::showsSettingsChanged);

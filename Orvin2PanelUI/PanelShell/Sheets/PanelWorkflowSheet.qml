@@ -97,7 +97,14 @@ Window {
             editSession: sheet.workflow ? sheet.workflow.editSession : null
             controlBar: sheet.workflow ? sheet.workflow.controlBar : null
             loadStatus: sheet.workflow ? sheet.workflow.loadStatus : null
-            layoutWidth: ["regular", "compact", "narrow"][sheet.workflow ? sheet.workflow.layoutWidth.layoutWidth : 0]
+            // Every change of class runs on the structural spring (none with reduce motion).
+            layoutWidth: ["regular", "compact", "narrow"][widthMotion.shown]
+            WidthClassMotion {
+                id: widthMotion
+                objectName: "workflowWidthMotion"
+                source: sheet.workflow ? sheet.workflow.layoutWidth : null
+                reduceMotion: sheet.theme ? sheet.theme.reduceMotion : false
+            }
         }
         PanelWorkspaceAccountGate {
             id: accountGate

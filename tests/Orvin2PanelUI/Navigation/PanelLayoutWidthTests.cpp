@@ -1,5 +1,6 @@
 // The views' width class: a resize publishes a new class only when a threshold is passed, and says
-// whether it widened (animated) or narrowed (applied at once).
+// whether it widened, and whether the views animate it: the root only a class that widened, the
+// workflow sheet every change.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -33,6 +34,24 @@ TEST(PanelLayoutWidthTest, PublishesAChangeOnlyWhenTheClassChanges) {
                                                {Class::Compact, true}}));
   EXPECT_EQ(layout.width(), 1200.0);
   EXPECT_EQ(layout.property("layoutWidth").value<Class>(), Class::Compact);
+}
+
+TEST(PanelLayoutWidthTest, TheRootAnimatesAWiderClassOnlyAndTheWorkflowSheetEveryChange) {
+  struct Case {
+    const char* name;
+    PanelLayoutWidth::Changes changes;
+    std::vector<bool> animated;  // for compact, regular, narrow, compact
+  };
+  for (const Case& c : {Case{"root", PanelLayoutWidth::Changes::widenedAnimated, {false, true, false, true}},
+                        Case{"workflow sheet", PanelLayoutWidth::Changes::everyAnimated, {true, true, true, true}}}) {
+    SCOPED_TRACE(c.name);
+    PanelLayoutWidth layout(c.changes, nullptr);
+    std::vector<bool> animated;
+    QObject::connect(&layout, &PanelLayoutWidth::layoutWidthChanged, [&] { animated.push_back(layout.animated()); });
+    for (const double width : {1150.0, 1240.0, 650.0, 1200.0}) layout.setWidth(width);
+    EXPECT_EQ(animated, c.animated);
+    EXPECT_EQ(layout.property("animated").toBool(), c.animated.back());
+  }
 }
 
 }  // namespace
