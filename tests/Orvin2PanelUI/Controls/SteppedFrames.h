@@ -4,8 +4,13 @@
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace orvin2 {
 
@@ -40,5 +45,16 @@ class SteppedFrames : public QAnimationDriver {
   qint64 now_ = 0;
   qint64 startedAt_ = 0;
 };
+
+// Keeps the QML animation timer of `engine`'s views going for as long as the result lives, for a
+// test that looks at several animations one after the other: once that timer stops, Qt counts the
+// time to its next start on the wall clock, so an animation started after the test has drawn frames
+// or run timers for a while would leap ahead of the stepped clock.
+inline std::unique_ptr<QObject> keepQmlAnimationsGoing(QQmlEngine& engine) {
+  QQmlComponent component(&engine);
+  component.setData("import QtQuick\nItem { NumberAnimation on opacity { from: 1; to: 1; duration: 1000; loops: Animation.Infinite } }",
+                    QUrl());
+  return std::unique_ptr<QObject>(component.create());
+}
 
 }  // namespace orvin2

@@ -342,10 +342,7 @@ TEST_F(OnboardingViewsTest, TheHubsWelcomeCardGrowsInAndItsMarkAndTitleGlideInto
     state().dismissOnboarding();
     panels.clear();
     SteppedFrames frames;
-    // Keeps the views' animation timer going between the hub's animations: once it stops, Qt
-    // counts the time to its next start on the wall clock, and the next animation would leap ahead.
-    const std::unique_ptr<QQuickItem> keepGoing = make<QQuickItem>(
-        "import QtQuick\nItem { NumberAnimation on opacity { from: 1; to: 1; duration: 1000; loops: Animation.Infinite } }");
+    const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
     theme.setReduceMotion(reduce);
     TestPanel& panel = show();
     state().openHub();

@@ -289,12 +289,9 @@ TEST_F(AccountMotionTest, TheCardsFollowTheFormsHeightWhenTheScreenSwitches) {
   for (const bool reduce : {false, true}) {
     SCOPED_TRACE(reduce ? "reduce motion" : "motion");
     theme.setReduceMotion(reduce);
-    // An animation of the host's own keeps the views' animation timer going between the switches:
-    // once it stops, Qt counts the time to its next start on the wall clock, and an animation
-    // started after the frames drawn meanwhile would leap ahead.
+    const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
     ASSERT_NE(show("import QtQuick\nItem { id: host; property QtObject theme; property QtObject access\n"
-                   "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access }\n"
-                   "  NumberAnimation on opacity { from: 1; to: 1; duration: 1000; loops: Animation.Infinite } }"),
+                   "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access } }"),
               nullptr);
     access.ask([] {});
     clock.waitForSleepers(1);

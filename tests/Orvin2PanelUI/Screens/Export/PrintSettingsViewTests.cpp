@@ -212,12 +212,7 @@ TEST_F(PrintSettingsMotionTest, AWidthClassChangeCrossfadesTheArrangementsAndThe
     theme.setReduceMotion(reduce);
     page.setAddToProject(true);
     show(1250, 0);
-    // Keeps the views' animation timer going between the changes: once it stops, Qt counts the time
-    // to its next start on the wall clock, and the next animation would leap ahead.
-    QQmlComponent keeper(&engine);
-    keeper.setData("import QtQuick\nItem { NumberAnimation on opacity { from: 1; to: 1; duration: 1000; loops: Animation.Infinite } }",
-                   QUrl());
-    const std::unique_ptr<QObject> keepGoing(keeper.create());
+    const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
     frames.step(500);
     QQuickItem* row = item("formatRow:0");
     ASSERT_NE(row, nullptr);
