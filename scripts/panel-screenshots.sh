@@ -35,7 +35,9 @@ fi
 shots=$build/screenshots
 references=tests/Orvin2PanelUI/screenshots
 mkdir -p "$shots"
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvin-shots.XXXXXX")
+# Always under /tmp, whatever TMPDIR says: some shots show a path in the work folder (the print
+# settings' "Save in"), which must read the same on every machine.
+work=$(mktemp -d /tmp/orvin-shots.XXXXXX)
 standin_pid=""
 # Stops the helpers whose programs lie in folder $1 (those the panel's clients installed there) and
 # waits until they have ended (at most ten seconds each), unless $2 is "nowait".
