@@ -193,8 +193,18 @@ void OnboardingAppCursorDemo::start(OnboardingAppCursorInputs inputs) {
   wait(approach + run_.cue.settle, [this] { visit(0); });
 }
 
+void OnboardingAppCursorDemo::followHighlight(const OnboardingHighlightGeometry& highlight) {
+  if (running_) run_.followed = highlight;
+}
+
 void OnboardingAppCursorDemo::visit(std::size_t index) {
-  if (index == run_.stops.size()) {
+  // Taken between two stops, never while one is being visited (its steps read it again).
+  if (run_.followed) {
+    run_.inputs.highlight = std::move(*run_.followed);
+    run_.followed.reset();
+    run_.stops = stops(run_.inputs.highlight);
+  }
+  if (index >= run_.stops.size()) {
     endPass();
     return;
   }

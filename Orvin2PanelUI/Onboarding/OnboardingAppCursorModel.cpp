@@ -114,6 +114,7 @@ void OnboardingAppCursorModel::setHighlight(const QVariantMap& highlight) {
   if (highlight == highlight_) return;
   highlight_ = highlight;
   geometry_ = GeometryOf(highlight);
+  demo_.followHighlight(geometry_);
   changeInput();
   // The layers follow the new shapes at once.
   emit stateChanged();

@@ -415,6 +415,23 @@ TEST_F(OnboardingAppCursorImportWalk, EachMoveWaitsForItsNarrationMarkPolledEver
   EXPECT_FALSE(demo.running());
 }
 
+// The headers' controls are measured after the step began (the headers lay out and fade in a
+// moment later): the walk that started over the bare spotlight still clicks them at their marks.
+TEST_F(OnboardingAppCursorImportWalk, ZonesMeasuredAfterTheStepBeganAreClickedAtTheirMarks) {
+  narration.clip = "voice-import-2a";
+  OnboardingAppCursorInputs bare = trackControls();
+  const OnboardingHighlightGeometry measured = bare.highlight;
+  bare.highlight.zones.clear();
+  demo.start(bare);
+  timers.runFor(0.5);
+  demo.followHighlight(measured);
+  timers.runFor(40);
+  EXPECT_NEAR(departureTo("(50, 90)"), 10.62, 1e-6) << "the mute-and-solo cells at the first mark";
+  EXPECT_GE(departureTo("(130, 90)"), 12.9) << "the fader at the second";
+  EXPECT_EQ(demo.state().activeZoneID, "track-volume");
+  EXPECT_FALSE(demo.running());
+}
+
 TEST_F(OnboardingAppCursorImportWalk, ANarrationNotPlayingTheClipGivesOnePauseAMarkAndAPassedMarkNone) {
   const struct {
     const char* what;
