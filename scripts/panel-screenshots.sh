@@ -739,6 +739,16 @@ open_settings_steps=("${track_controls_steps[@]}" "${tour_continue[@]}"
                      "wait-for-text:tourTitle=Open Session settings" wait:3000)
 SHOT_ENV="PTSL_PORT=$(session_standin tour-open-session-settings) $stems_home" \
   shot tour-open-session-settings first-run "${open_settings_steps[@]}"
+# The tour's print settings cards in the docked panel, each step started from Home (which brings the
+# print settings) and held there: "Bounce source", "Output formats" and "Return to session", each
+# card below its spotlit section where there is room, not over it.
+for tour_card in export-4b:Bounce\ source export-4c:Output\ formats export-4d:Return\ to\ session; do
+  tour_title=${tour_card#*:}
+  tour_name=$(echo "${tour_title// /-}" | tr '[:upper:]' '[:lower:]')
+  SHOT_BUNDLE=$staged SHOT_ENV="$(export_session "tour-print-$tour_name") ORVIN2_PANEL_SCREENSHOT_ONBOARDING=step:export:${tour_card%%:*}@HomeView" \
+    shot "tour-print-$tour_name" trusted wait-for:PrintSettingsView "wait-for-text:tourTitle=$tour_title" \
+    "wait-for-text:barStatus=0 prints to print" wait:1500 wait-for-still:tourCard
+done
 
 status=0
 report_shots || status=1

@@ -68,6 +68,7 @@ class OnboardingState final : public OnboardingControl {
   // The panel walks its blocks without their Pro Tools check steps; a host whose tour checks Pro
   // Tools with its readiness row keeps them. Read by the next start().
   void setWalksProToolsChecks(bool walks) { walksProToolsChecks_ = walks; }
+  bool walksProToolsChecks() const { return walksProToolsChecks_; }
   // Runs `then` once `seconds` have passed on the panel's clock and answers what cancels it: the
   // pause before a step's new clip and the wait of a step that advances by itself. Absent: a new
   // clip starts at once and no step advances by itself.

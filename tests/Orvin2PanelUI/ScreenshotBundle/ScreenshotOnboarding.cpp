@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <functional>
@@ -77,6 +78,27 @@ void FinishWhenShown(AppContainer& container, const ScreenshotOnboarding::Reques
   });
 }
 
+void StartWhenShown(AppContainer& container, const ScreenshotOnboarding::Request& request) {
+  PanelOnboarding* onboarding = container.onboarding();
+  const OnboardingBlock* block = OnboardingCatalog::block(request.blockID);
+  if (onboarding == nullptr || block == nullptr) return;
+  ScreenshotItems::whenShown(QString::fromStdString(request.finishWhenShown),
+                             [onboarding, block, id = request.stepID](QQuickItem&) {
+    QTimer::singleShot(kSettleMs, QCoreApplication::instance(), [onboarding, block, id] {
+      // The step's place in the block as the walk holds it (without the Pro Tools check steps,
+      // unless the walk keeps them).
+      OnboardingState& state = onboarding->state();
+      const OnboardingBlock walked = state.walksProToolsChecks() ? *block : block->withoutProToolsCheck();
+      const auto step = std::find_if(walked.steps.begin(), walked.steps.end(),
+                                     [&](const OnboardingStep& each) { return each.id == id; });
+      if (step == walked.steps.end()) return;
+      // The step holds for the shot rather than move on with its narration.
+      state.setNarrationTimer({});
+      state.start(*block, {}, static_cast<int>(step - walked.steps.begin()));
+    });
+  });
+}
+
 }  // namespace
 
 std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::requested() {
@@ -89,6 +111,7 @@ std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::parse(const s
   constexpr std::string_view kHub = "hub:";
   constexpr std::string_view kFinish = "finish:";
   constexpr std::string_view kFinishInSettings = "finish-in-settings:";
+  constexpr std::string_view kStep = "step:";
   const std::string_view view(text);
   if (view.starts_with(kHub)) {
     const std::string_view number = view.substr(kHub.size());
@@ -107,6 +130,19 @@ std::optional<ScreenshotOnboarding::Request> ScreenshotOnboarding::parse(const s
     return Request{Request::Kind::finishBlock, 0, std::string(blocks.substr(0, plus)), "SettingsView",
                    {std::string(blocks.substr(plus + 1))}};
   }
+  if (view.starts_with(kStep)) {
+    const std::string_view rest = view.substr(kStep.size());
+    const std::size_t colon = rest.find(':');
+    const std::size_t at = rest.rfind('@');
+    if (colon == std::string_view::npos || colon == 0 || at == std::string_view::npos || at <= colon + 1 ||
+        at + 1 == rest.size()) {
+      return std::nullopt;
+    }
+    Request request{Request::Kind::startAtStep, 0, std::string(rest.substr(0, colon)),
+                    std::string(rest.substr(at + 1))};
+    request.stepID = std::string(rest.substr(colon + 1, at - colon - 1));
+    return request;
+  }
   return std::nullopt;
 }
 
@@ -114,6 +150,7 @@ void ScreenshotOnboarding::prepare(AppContainer& container, const Request& reque
   switch (request.kind) {
     case Request::Kind::hubTime: RunHubAhead(request.seconds); break;
     case Request::Kind::finishBlock: FinishWhenShown(container, request); break;
+    case Request::Kind::startAtStep: StartWhenShown(container, request); break;
   }
 }
 

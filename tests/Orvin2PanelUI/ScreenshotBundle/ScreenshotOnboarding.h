@@ -11,7 +11,10 @@
 //                     done, that leaves the next block's prompt or the finale;
 //   "finish-in-settings:<block>+<next>"  a settings block finished the same way once the settings
 //                     window shows, walked as the first of a chain with <next> after it: that leaves
-//                     the settings window's prompt to go on to <next> (it shows only there).
+//                     the settings window's prompt to go on to <next> (it shows only there);
+//   "step:<block>:<step id>@<view>"  once the view of that object name shows, the block is
+//                     started at that step, which brings its screen, and the step holds there
+//                     (it does not move on with its narration).
 // Nothing happens without the variable.
 #pragma once
 
@@ -30,13 +33,15 @@ class ScreenshotOnboarding final {
   static constexpr const char* kHubAhead = "intro run ahead";
 
   struct Request {
-    enum class Kind { hubTime, finishBlock };
+    enum class Kind { hubTime, finishBlock, startAtStep };
     Kind kind;
     double seconds = 0;
     std::string blockID;
     // The view whose coming on screen finishes the block, and the blocks offered after it.
     std::string finishWhenShown;
     std::vector<std::string> chain;
+    // The step a block starts at.
+    std::string stepID;
   };
 
   // The variable's request; none when it is unset or reads as neither form.
