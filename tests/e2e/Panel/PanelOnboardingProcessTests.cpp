@@ -126,7 +126,7 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
     append(steps, stepFilm(title));
     append(steps, {"wait-for-text:tourText=" + text, kSettled, "wait-for-hole:tourVeil=" + spotlit,
                    "covered:tourVeil=" + dimmed});
-    append(steps, stepShot(title));
+    append(steps, stepShot(title, spotlit));
     return steps;
   }
 
@@ -146,7 +146,7 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
     std::vector<std::string> steps{"wait-for-text:tourTitle=" + title};
     append(steps, stepFilm(title));
     append(steps, {"wait-for-text:tourText=" + text, kSettled, "wait-for-hole:tourVeil=" + target});
-    append(steps, stepShot(title));
+    append(steps, stepShot(title, target));
     // A step the click ends is filmed with the demo cursor at work first.
     if (!continues) append(steps, filmHold());
     steps.push_back("click:" + click);
@@ -161,7 +161,7 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
     std::vector<std::string> steps{"wait-for-text:tourTitle=" + title};
     append(steps, stepFilm(title));
     steps.push_back("wait-for-hole:tourVeil=" + target);
-    append(steps, stepShot(title));
+    append(steps, stepShot(title, target));
     return steps;
   }
 
@@ -205,7 +205,15 @@ class PanelOnboardingProcessTest : public PanelInHostTest {
     return open(steps, size, {}, filmFolder() != nullptr ? ORVIN_PRODUCT_BUNDLE : kPanelBundle);
   }
 
-  std::vector<std::string> stepShot(const std::string& title) const { return shot(stepName(title)); }
+  // The shot of the card titled `title`, once its spotlit control `target` (which a scroll view may
+  // still be gliding into place) and the card (which springs to its place beside it, from where the
+  // step before left it) stand still. A shot taken as the title changes shows the card where the
+  // last step had it: over the next section of a stack such as the print settings.
+  std::vector<std::string> stepShot(const std::string& title, const std::string& target = {}) const {
+    std::vector<std::string> settle{"wait-for-still:tourCard"};
+    if (!target.empty()) settle.insert(settle.begin(), "wait-for-still:" + target);
+    return shot(stepName(title), settle);
+  }
   std::vector<std::string> stepFilm(const std::string& title) const { return film(stepName(title)); }
   // The name of the card titled `title` in the block being walked: "<block>--<title in lower case,
   // words joined by hyphens>", as "import--track-controls".
@@ -337,7 +345,7 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
   append(steps, spotlit("Import categories", "Rename a category or open its instrument list.", "importCategoryTable",
                         "tourTitle", true));
   append(steps, {"wait-for-text:tourTitle=Stereo handling", kSettled});
-  append(steps, shot("import-settings-3-stereo-handling"));
+  append(steps, shot("import-settings-3-stereo-handling", {"wait-for-still:stereoSection", "wait-for-still:tourCard"}));
   append(steps, spotlit("Stereo handling", "Choose the stereo behavior used for every import.", "stereoSection",
                         "tourTitle", true));
   append(steps, {"wait-for:OnboardingHubView"});
