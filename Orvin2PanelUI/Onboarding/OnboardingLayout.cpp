@@ -92,15 +92,31 @@ OnboardingPoint OnboardingLayout::bestCardCenter(const std::vector<OnboardingPoi
 
 namespace {
 
-// The card beside `hole` (below, above, right, left), where it fits best.
+// Whether a card at `center` covers the top row of `hole`, where a section shows its title and a
+// table its header and first row.
+bool CoversTopRow(OnboardingPoint center, OnboardingSize size, const OnboardingRect& hole) {
+  const OnboardingRect topRow{hole.minX(), hole.minY(), hole.absWidth(),
+                              std::min(hole.absHeight(), OnboardingLayout::kSpotlightTopRow)};
+  return CardAt(center, size).intersects(topRow);
+}
+
+// The card beside `hole` (below, above, right, left), where it fits best. Where it cannot help
+// covering the hole and would cover its top row (the card clamped above a spotlight taller than the
+// room around it), it goes down over the hole's lower part instead when that leaves the top row
+// clear: what the step is about starts there.
 OnboardingPoint BesideHole(const OnboardingRect& hole, OnboardingSize size, const OnboardingRect& area) {
   const double w = size.width;
   const double h = size.height;
-  return OnboardingLayout::bestCardCenter({{hole.midX(), hole.maxY() + kHoleGap + h / 2},
-                                           {hole.midX(), hole.minY() - kHoleGap - h / 2},
-                                           {hole.maxX() + kHoleGap + w / 2, hole.midY()},
-                                           {hole.minX() - kHoleGap - w / 2, hole.midY()}},
-                                          size, hole, area);
+  const OnboardingPoint below{hole.midX(), hole.maxY() + kHoleGap + h / 2};
+  const OnboardingPoint best =
+      OnboardingLayout::bestCardCenter({below,
+                                        {hole.midX(), hole.minY() - kHoleGap - h / 2},
+                                        {hole.maxX() + kHoleGap + w / 2, hole.midY()},
+                                        {hole.minX() - kHoleGap - w / 2, hole.midY()}},
+                                       size, hole, area);
+  if (!CardAt(best, size).intersects(hole) || !CoversTopRow(best, size, hole)) return best;
+  const OnboardingPoint low = OnboardingLayout::clampCard(below, size, area);
+  return CoversTopRow(low, size, hole) ? best : low;
 }
 
 }  // namespace

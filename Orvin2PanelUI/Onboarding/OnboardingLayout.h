@@ -23,6 +23,9 @@ class OnboardingLayout final {
   static constexpr double kCardDefaultHeight = 200;
   // The narrowest card put beside a spotlight that leaves no room for the full width.
   static constexpr double kCardMinimumWidth = 200;
+  // The top of a spotlight the step card leaves uncovered where it cannot keep off the whole of it:
+  // a section's title and first row, a table's header and first row.
+  static constexpr double kSpotlightTopRow = 64;
 
   static bool isFinite(const OnboardingRect& rect) { return rect.isFinite(); }
   // The part of `spotlight` inside `bounds` inset by 6; none when either is unusable or the part is
@@ -58,7 +61,8 @@ class OnboardingLayout final {
   static OnboardingSize cardSize(const CardPlacement& placement);
   // Where the step card's centre goes: under the Pro Tools column, at the top right for the
   // settings button without a spotlight, low in the middle without a spotlight, else beside the
-  // spotlight (below, above, right, left) where it fits best.
+  // spotlight (below, above, right, left) where it fits best; over a spotlight it cannot keep off,
+  // clear of the spotlight's top row where it can be.
   static OnboardingPoint cardCenter(const CardPlacement& placement);
 };
 

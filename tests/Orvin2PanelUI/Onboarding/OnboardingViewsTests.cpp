@@ -39,11 +39,13 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingAppCursorModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHubModel.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelOnboardingRoot.h"
+#include "Platform/Coding/RawValueEnumeration.h"
 #include "Platform/Concurrency/VirtualClock.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Logging/LogCapture.h"
@@ -1298,8 +1300,9 @@ TEST_F(OnboardingViewsTest, ThePresenterCoversNeitherTheSpotlightNorTheCardAtAny
   EXPECT_GE(checked, 25) << "the steps shown in the panel";
 }
 
-// A card that finds room neither below nor above its spotlight goes where it covers it least, and
-// that is never over the toolbar: the settings button and Skip stay clear of it.
+// A card that finds room neither below nor above its spotlight goes over the spotlight's lower part,
+// leaving its top row in view, and never over the toolbar: the settings button and Skip stay clear
+// of it.
 TEST_F(OnboardingViewsTest, ACardWithoutRoomAroundItsSpotlightStaysBelowTheToolbar) {
   TestPanel& panel = show(R"qml(
 import QtQuick
@@ -1331,7 +1334,154 @@ Item {
   ASSERT_TRUE(QTest::qWaitFor([&] { return tour->property("cardHeight").toDouble() > 0; }, kViewWait));
   QTest::qWait(50);
   EXPECT_GE(tour->property("cardY").toDouble() + 0.01, 8 + 24 + 12) << "12 points below the toolbar's band";
-  EXPECT_LT(tour->property("cardY").toDouble(), 100) << "above the spotlight, which it covers least there";
+  EXPECT_GE(tour->property("cardY").toDouble(), 100 - 8 + OnboardingLayout::kSpotlightTopRow)
+      << "below the spotlight's top row";
+}
+
+// A panel whose toolbar holds the settings button (Skip beside it) and whose bottom bar holds the
+// commit button, with every other tour target at one of six places of its size: a section near the
+// top, one in the middle, one low above the bottom bar, one taller than the room around it, a column
+// down the left side and a small control.
+constexpr const char* kLaidOutTargetsPanel = R"qml(
+import QtQuick
+import Orvin2.Panel
+Item {
+    id: panel
+    property QtObject walk
+    property QtObject clock
+    property QtObject theme
+    property var targets: []
+    readonly property alias registry: frames
+    OnboardingAnchor.registry: frames
+    OnboardingAnchorRegistry { id: frames }
+    readonly property var places: [Qt.rect(12, 70, width - 24, 130), Qt.rect(12, height * 0.45, width - 24, 150),
+                                   Qt.rect(12, height - 190, width - 24, 110), Qt.rect(12, 60, width - 24, height - 80),
+                                   Qt.rect(12, 70, Math.min(width * 0.45, 300), height - 160),
+                                   Qt.rect(width - 140, height * 0.3, 110, 40)]
+    Rectangle {
+        objectName: "settingsButton"
+        OnboardingAnchor.id: "chromeSettingsButton"
+        x: panel.width - 42; y: 8; width: 30; height: 24
+    }
+    Rectangle {
+        OnboardingAnchor.id: "wizardFooter"
+        y: panel.height - 60; width: panel.width; height: 60
+        Rectangle { OnboardingAnchor.id: "wizardCommitBar"; x: parent.width - 140; y: 10; width: 120; height: 40 }
+    }
+    Repeater {
+        model: panel.targets
+        Rectangle {
+            required property string modelData
+            required property int index
+            readonly property rect place: panel.places[index % panel.places.length]
+            OnboardingAnchor.id: modelData
+            x: place.x; y: place.y; width: place.width; height: place.height
+        }
+    }
+    PanelOnboardingOverlay {
+        anchors.fill: parent
+        theme: panel.theme
+        onboarding: panel.walk
+        registry: frames
+        clock: panel.clock
+    }
+}
+)qml";
+
+// At every step of the five blocks shown in the panel, docked and wide, the card at rest meets its
+// spotlight only where no side of it has room for the card,
+// never meets the toolbar's settings button or Skip, and leaves the spotlight's top row (a section's
+// title and first row) in view and uncovered.
+TEST_F(OnboardingViewsTest, AtEveryStepTheCardKeepsOffItsSpotlightWhereItCanTheToolbarAndTheSpotlightsTopRow) {
+  const auto rectOf = [](const QVariantMap& map) {
+    return QRectF(map.value("x").toDouble(), map.value("y").toDouble(), map.value("width").toDouble(),
+                  map.value("height").toDouble());
+  };
+  QStringList targets;
+  for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
+    for (const OnboardingStep& step : block.steps) {
+      if (!step.anchor) continue;
+      const QString name = QString::fromUtf8(platform::rawValue(*step.anchor));
+      if (name != "chromeSettingsButton" && name != "wizardCommitBar" && !targets.contains(name)) targets << name;
+    }
+  }
+  const struct {
+    int width;
+    int height;
+  } sizes[] = {{342, 765}, {1100, 800}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " × " << size.height);
+    TestPanel& panel = show(kLaidOutTargetsPanel);
+    panel.window.resize(size.width, size.height);
+    panel.view->setSize(QSizeF(size.width, size.height));
+    panel.view->setProperty("targets", targets);
+    int checked = 0;
+    for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
+      state().start(block);
+      for (int guard = 0; guard < 40 && state().activeBlock() && state().activeBlock()->id == block.id; ++guard) {
+        const OnboardingStep step = *state().currentStep();
+        // The settings' and the print editor's steps show in their own windows.
+        if (step.hidesCard || step.rendersInPrintEditor || step.settingsSection) {
+          state().next();
+          continue;
+        }
+        SCOPED_TRACE(step.id);
+        QQuickItem* card = nullptr;
+        QObject* tour = nullptr;
+        // The card of this step, measured, on whichever surface shows it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+              for (QQuickItem* each : panel.view->findChildren<QQuickItem*>("tourCard")) {
+                QQuickItem* overlay = each->parentItem() ? each->parentItem()->parentItem() : nullptr;
+                QObject* model = overlay != nullptr ? overlay->property("model").value<QObject*>() : nullptr;
+                if (model != nullptr && model->property("stepID").toString() == step.id.c_str() &&
+                    model->property("showsCard").toBool() && each->isVisible() && each->height() > 0 &&
+                    std::abs(model->property("cardHeight").toDouble() - each->height()) <= 0.5) {
+                  card = each;
+                  tour = model;
+                  return true;
+                }
+              }
+              return false;
+            },
+            kViewWait));
+        const QRectF rest(tour->property("cardX").toDouble(), tour->property("cardY").toDouble(),
+                          tour->property("cardWidth").toDouble(), card->height());
+        // The toolbar's controls: the settings button and Skip in its band.
+        const QRectF settingsButton(size.width - 42, 8, 30, 24);
+        EXPECT_FALSE(rest.intersects(settingsButton)) << "the card meets the settings button";
+        if (QQuickItem* skip = item(panel, "onboardingSkip"); skip != nullptr) {
+          EXPECT_FALSE(rest.intersects(skip->mapRectToScene(QRectF(0, 0, skip->width(), skip->height()))))
+              << "the card meets Skip";
+        }
+        const QVariantList cutouts = tour->property("cutouts").toList();
+        if (!cutouts.isEmpty()) {
+          const QRectF hole = rectOf(cutouts.front().toMap());
+          // Room for the card 12 points off one side of the spotlight, in the card's area: 12 points
+          // inside the surface, below the toolbar's band (the panel's) and above the bottom bar.
+          const double top = 12 + 32;
+          const double bottom = size.height - 60 - 12;
+          const bool room = hole.bottom() + 12 + rest.height() <= bottom || hole.top() - 12 - rest.height() >= top ||
+                            hole.right() + 12 + rest.width() <= size.width - 12 || hole.left() - 12 - rest.width() >= 12;
+          if (room) {
+            EXPECT_FALSE(rest.intersects(hole)) << "the card at (" << rest.x() << ", " << rest.y() << ", " << rest.width()
+                                                << " × " << rest.height() << ") meets its spotlight (" << hole.x() << ", "
+                                                << hole.y() << ", " << hole.width() << " × " << hole.height()
+                                                << ") though there is room beside it";
+          }
+          const QRectF topRow(hole.x(), hole.y(), hole.width(), std::min(hole.height(), 64.0));
+          EXPECT_TRUE(QRectF(0, 0, size.width, size.height).contains(topRow)) << "the spotlight's top row is off screen";
+          EXPECT_FALSE(rest.intersects(topRow)) << "the card at (" << rest.x() << ", " << rest.y() << ", " << rest.width()
+                                                << " × " << rest.height() << ") covers the top row of its spotlight ("
+                                                << hole.x() << ", " << hole.y() << ", " << hole.width() << " × "
+                                                << hole.height() << ")";
+        }
+        ++checked;
+        state().next();
+      }
+    }
+    EXPECT_GE(checked, 30) << "the steps with a card in the panel";
+  }
 }
 
 // A panel whose one scroll view follows the tour, with three of the import flow's targets below
