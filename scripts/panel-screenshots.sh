@@ -36,8 +36,9 @@ shots=$build/screenshots
 references=tests/Orvin2PanelUI/screenshots
 mkdir -p "$shots"
 # Always under /tmp, whatever TMPDIR says: some shots show a path in the work folder (the print
-# settings' "Save in"), which must read the same on every machine.
-work=$(mktemp -d /tmp/orvin-shots.XXXXXX)
+# settings' "Save in", its middle elided), which must read the same on every machine and run; the
+# name's random part lies past what the narrow shots show of its start.
+work=$(mktemp -d /tmp/orvin-panel-screenshots.XXXXXX)
 standin_pid=""
 # Stops the helpers whose programs lie in folder $1 (those the panel's clients installed there) and
 # waits until they have ended (at most ten seconds each), unless $2 is "nowait".
