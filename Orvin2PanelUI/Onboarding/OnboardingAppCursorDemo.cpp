@@ -194,7 +194,10 @@ void OnboardingAppCursorDemo::start(OnboardingAppCursorInputs inputs) {
 }
 
 void OnboardingAppCursorDemo::followHighlight(const OnboardingHighlightGeometry& highlight) {
-  if (running_) run_.followed = highlight;
+  if (!running_ || !run_.inputs.highlight.zones.empty() || highlight.zones.empty()) return;
+  OnboardingHighlightGeometry started = run_.inputs.highlight;
+  started.zones = highlight.zones;
+  run_.followed = std::move(started);
 }
 
 void OnboardingAppCursorDemo::visit(std::size_t index) {

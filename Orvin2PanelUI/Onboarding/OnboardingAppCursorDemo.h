@@ -115,9 +115,10 @@ class OnboardingAppCursorDemo {
   void start(OnboardingAppCursorInputs inputs);
   // The running demonstration stops where it is; the state stays as it was.
   void cancel();
-  // The spotlight and zones the running demonstration goes on over: a step's zones are measured
-  // after its spotlight (a track header lays out after the step began), and a zone that comes while
-  // the run is under way is still visited in its turn. Nothing when no run is under way.
+  // A run works on the inputs it started with, a moved spotlight included, except for zones that
+  // were not measured yet: a step's zones may come a moment after its spotlight (a track header
+  // lays out after the step began), and a run that began without any takes them in at its next
+  // stop, so they are still visited in their turn. Nothing when no run is under way.
   void followHighlight(const OnboardingHighlightGeometry& highlight);
   // The narration the marks are read from from now on (null: none); it outlives the demonstration.
   void setNarration(const OnboardingNarrating* narration) { narration_ = narration; }
@@ -178,7 +179,7 @@ class OnboardingAppCursorDemo {
     std::optional<std::vector<double>> walk;
     OnboardingPoint start;
     int passesDone = 0;
-    // A spotlight and zones measured since, taken at the next stop.
+    // Zones measured since a run that started without any, taken at its next stop.
     std::optional<OnboardingHighlightGeometry> followed;
   };
   Run run_;
