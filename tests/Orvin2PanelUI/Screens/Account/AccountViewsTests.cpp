@@ -217,6 +217,17 @@ class AccountMotionTest : public AccountViewTest {
  protected:
   double sceneY(const char* name) const { return item(name)->mapToScene(QPointF(0, 0)).y(); }
   void expectEntrance(bool reduce);
+  // The workspace's account gate, shown and asked for an account; the request reaches it through
+  // the event loop, and its fade has then only begun.
+  void showAskingGate() {
+    ASSERT_NE(show("import QtQuick\nItem { id: host; property QtObject theme; property QtObject access\n"
+                   "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access } }"),
+              nullptr);
+    access.ask([] {});
+    clock.waitForSleepers(1);
+    clock.advance(std::chrono::milliseconds(350));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return access.isAskingForAccount(); }, kWait));
+  }
   SteppedFrames frames;
 };
 
@@ -258,14 +269,7 @@ TEST_F(AccountMotionTest, TheEntranceComesInStepByStep) { expectEntrance(false);
 TEST_F(AccountMotionTest, WithReduceMotionTheEntranceOnlyFades) { expectEntrance(true); }
 
 TEST_F(AccountMotionTest, TheGateFadesItsFormInAndOutRatherThanDroppingIt) {
-  ASSERT_NE(show("import QtQuick\nItem { id: host; property QtObject theme; property QtObject access\n"
-                 "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access } }"),
-            nullptr);
-  access.ask([] {});
-  clock.waitForSleepers(1);
-  clock.advance(std::chrono::milliseconds(350));
-  // The request reaches the gate through the event loop; the fade has then only begun.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return access.isAskingForAccount(); }, kWait));
+  ASSERT_NO_FATAL_FAILURE(showAskingGate());
   frames.step(100);
   ASSERT_NE(item("PanelSignInView"), nullptr);
   QQuickItem* overlay = item("accountGateOverlay");
@@ -290,13 +294,7 @@ TEST_F(AccountMotionTest, TheCardsFollowTheFormsHeightWhenTheScreenSwitches) {
     SCOPED_TRACE(reduce ? "reduce motion" : "motion");
     theme.setReduceMotion(reduce);
     const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
-    ASSERT_NE(show("import QtQuick\nItem { id: host; property QtObject theme; property QtObject access\n"
-                   "  PanelWorkspaceAccountGate { anchors.fill: parent; theme: host.theme; access: host.access } }"),
-              nullptr);
-    access.ask([] {});
-    clock.waitForSleepers(1);
-    clock.advance(std::chrono::milliseconds(350));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return access.isAskingForAccount(); }, kWait));
+    ASSERT_NO_FATAL_FAILURE(showAskingGate());
     const auto after = [&](int milliseconds) {
       for (; milliseconds > 0; milliseconds -= 16) {
         frames.step(std::min(milliseconds, 16));
