@@ -11,7 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -59,33 +58,14 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
   // Waits until the list's columns have stopped changing and `frame` stays where it is over two
   // looks 50 ms apart: a change of the columns fades the cells that come and go (one going keeps its
   // room until it has faded) and moves the others on the structural spring, which ends at its target.
-  // Still over three frames the window drew one after another (each asked for at once), or over a
-  // second in which it drew none: counted in frames, not time, so a move a busy machine draws
-  // slowly is waited out whole.
   QRectF whenStill(const std::function<QRectF()>& frame) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ::testsupport::fadesAtRest(view.get()); }, kWait)) << "still fading";
     QRectF last = frame();
-    int stillFrames = 0;
-    auto changedAt = std::chrono::steady_clock::now();
-    const auto look = [&] {
-      const QRectF now = frame();
-      if (now == last) return true;
-      last = now;
-      stillFrames = 0;
-      changedAt = std::chrono::steady_clock::now();
-      return false;
-    };
-    const QMetaObject::Connection counting = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-      if (look()) ++stillFrames;
-    });
     EXPECT_TRUE(QTest::qWaitFor([&] {
-      if (!look() || stillFrames < 3) {
-        window.requestUpdate();  // a frame more to look at, drawn as soon as the window can
-        return look() && std::chrono::steady_clock::now() - changedAt >= std::chrono::seconds(1);
-      }
-      return true;
+      QTest::qWait(50);
+      const QRectF now = frame();
+      return std::exchange(last, now) == now;
     }, kWait)) << "still moving";
-    QObject::disconnect(counting);
     return last;
   }
   // Whatever a case does, the views print no binding loop.
