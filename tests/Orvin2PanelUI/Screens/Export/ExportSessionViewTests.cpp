@@ -58,8 +58,10 @@ class ExportSessionViewTest : public testsupport::QueueFixture {
   // Waits until the list's columns have stopped changing and `frame` stays where it is over two
   // looks 50 ms apart: a change of the columns fades the cells that come and go (one going keeps its
   // room until it has faded) and moves the others on the structural spring, which ends at its target.
+  // Fades and springs are waited out by their own state: a busy machine may draw no frame in 50 ms.
   QRectF whenStill(const std::function<QRectF()>& frame) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ::testsupport::fadesAtRest(view.get()); }, kWait)) << "still fading";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::testsupport::motionsAtRest(view.get()); }, kWait)) << "still springing";
     QRectF last = frame();
     EXPECT_TRUE(QTest::qWaitFor([&] {
       QTest::qWait(50);
