@@ -315,6 +315,9 @@ RenderingSwitches RenderingSwitches::decode(const json& object, RenderingSwitche
     } else if (key == "keepsGrowingMs") {
       if (!value.is_number_integer() || value.get<std::int64_t>() < 0) throw wrong("an integer of at least 0");
       current.keepsGrowingMs = value.get<std::int64_t>();
+    } else if (key == "releasedHeld") {
+      if (!value.is_number_integer() || value.get<std::int64_t>() < 0) throw wrong("an integer of at least 0");
+      current.releasedHeld = value.get<std::int64_t>();
     } else if (key == "zeroByteFile" || key == "held") {
       if (!value.is_boolean()) throw wrong("true or false");
       (key == "held" ? current.held : current.zeroByteFile) = value.get<bool>();
@@ -354,6 +357,7 @@ json RenderingSwitches::encode() const {
               {"wrongChannels", wrongChannels},
               {"refusedSources", refusedSources},
               {"held", held},
+              {"releasedHeld", releasedHeld},
               {"noSpaceLeftAfterBytes", noSpaceLeftAfterBytes ? json(*noSpaceLeftAfterBytes) : json(nullptr)}};
 }
 
@@ -437,6 +441,8 @@ class BounceRenderer::Impl {
   mutable std::mutex mutex_;
   std::condition_variable_any changed_;
   RenderingSwitches switches_;
+  // How many bounces have been held so far: each takes its place in the count of releasedHeld.
+  std::int64_t heldSoFar_ = 0;
   // Bytes of audio written since the disk was given its room (noSpaceLeftAfterBytes); renders only.
   std::int64_t spaceUsed_ = 0;
   std::vector<Entry> records_;
@@ -570,8 +576,10 @@ bool BounceRenderer::Impl::waitWhileHeld(std::stop_token stop) {
   std::unique_lock lock(mutex_);
   // A held bounce waits for the switch, not for the clock, but it waits on the clock in steps, so
   // that a virtual clock sees it asleep and time can move on for whoever will release or stop it.
+  const std::int64_t place = heldSoFar_++;
   try {
-    while (!clock_.waitFor(lock, changed_, std::chrono::seconds(1), stop, [this] { return !switches_.held; })) {
+    while (!clock_.waitFor(lock, changed_, std::chrono::seconds(1), stop,
+                           [&] { return !switches_.held || switches_.releasedHeld > place; })) {
     }
   } catch (const platform::CancellationError&) {
     return false;

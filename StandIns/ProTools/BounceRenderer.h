@@ -127,6 +127,12 @@ struct RenderingSwitches {
   // A bounce writes the first half of its files and then waits until this is cleared or the
   // bounce is stopped.
   bool held = false;
+  // How many held bounces, counted from the renderer's first, have been let go with `held` still
+  // set: raising it to n lets the held bounces up to the n-th go on while every later one is held
+  // as it reaches its half, so a caller can release the bounces of a job one by one without a
+  // moment in which the next one starts unheld. A count, not a step, so that setting it again
+  // changes nothing.
+  std::int64_t releasedHeld = 0;
   // From the moment this is set, the bounces together write this many more bytes of audio, then
   // the disk is out of space:
   // the bounce's files stop there (left as they are, cut short), and the bounce fails with the
@@ -135,7 +141,7 @@ struct RenderingSwitches {
 
   // Reads the "rendering" switch object: every member optional, as the names above
   // ("realtimeFactor", "keepsGrowingMs", "zeroByteFile", "wrongSampleRate", "wrongChannels",
-  // "refusedSources", "held", "noSpaceLeftAfterBytes", which takes null for none); unknown members and wrong types throw std::invalid_argument. Members
+  // "refusedSources", "held", "releasedHeld", "noSpaceLeftAfterBytes", which takes null for none); unknown members and wrong types throw std::invalid_argument. Members
   // absent keep the values of `current`.
   static RenderingSwitches decode(const nlohmann::json& json, RenderingSwitches current);
   nlohmann::json encode() const;

@@ -122,8 +122,9 @@
 //       "wrongSampleRate": 44100,             // files written (and labelled) at this rate instead (0: off)
 //       "wrongChannels": 1,                   // files written with this many channels instead (0: off)
 //       "refusedSources": ["Out 1-2 (Bus)"],  // mix sources refused as unknown: "<name>" either kind, or one kind
-//       "held": true                          // a bounce writes half its files, then waits until this is false
+//       "held": true,                         // a bounce writes half its files, then waits until this is false
 //                                             // or the bounce is stopped
+//       "releasedHeld": 2                     // the first 2 bounces held are let go, later ones still held
 //     }                                       // members absent keep their values
 //   }
 //

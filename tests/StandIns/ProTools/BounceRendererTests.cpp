@@ -655,6 +655,39 @@ TEST_F(BounceRenderTest, AHeldBounceWaitsHalfWrittenUntilReleasedOrStopped) {
   EXPECT_EQ(readWav(bounced("mix.wav")).info.frames, 2 * kRate);
 }
 
+// A job's bounces let go one by one with the hold kept on: each release lets the held bounces up to
+// its count go on, and the next bounce is held at its half in turn; the same count again lets none.
+TEST_F(BounceRenderTest, HeldBouncesAreLetGoOneByOneWhileTheHoldStays) {
+  place("Kick", 0, 2 * kRate, {0.25f});
+  standIn->ui().set(json{{"rendering", {{"held", true}}}});
+  const auto heldAtHalf = [&](const std::string& name) {
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    const auto held = [&] {
+      const auto growing = standIn->renderer().growingFiles();
+      return growing.size() == 1 && growing.front().filename() == name + ".wav" &&
+             standIn->renderer().bouncedFiles().back().frames == kRate;
+    };
+    while (!held() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+    return held();
+  };
+  std::stop_source stop;
+  for (const auto& [name, release] : {std::pair{"first", 1}, std::pair{"second", 2}}) {
+    SCOPED_TRACE(name);
+    const BounceJob job{.fileName = name, .sources = {{MixSourceKind::output, "Out 1-2"}}, .range = BounceRange{0, 2 * kRate}};
+    auto rendering = std::async(std::launch::async, [&, job] {
+      return standIn->renderer().render(*standIn->session(), job, stop.get_token(), [](const BounceProgress&) {});
+    });
+    ASSERT_TRUE(heldAtHalf(name)) << "the bounce was not held";
+    standIn->ui().set(json{{"rendering", {{"releasedHeld", release - 1}}}});
+    EXPECT_EQ(rendering.wait_for(100ms), std::future_status::timeout) << "let go by a count it was past";
+    standIn->ui().set(json{{"rendering", {{"releasedHeld", release}}}});
+    ASSERT_EQ(rendering.wait_for(30s), std::future_status::ready);
+    EXPECT_FALSE(rendering.get().stopped);
+    EXPECT_EQ(readWav(bounced(std::string(name) + ".wav")).info.frames, 2 * kRate);
+  }
+  standIn->ui().set(json{{"rendering", {{"held", false}}}});
+}
+
 TEST_F(BounceRenderTest, AHeldBounceWhoseCallerGoesAwayStopsAndFreesTheEngine) {
   place("Kick", 0, 2 * kRate, {0.25f});
   standIn->ui().set(json{{"rendering", {{"held", true}}}});

@@ -844,6 +844,7 @@ void ExportProcessTest::deadRunStemsAreSetAside(bool earlierDelivery) {
     return done();
   };
   bool killed = false;
+  std::int64_t released = 0;
   for (int bounce = 0; bounce < 8 && !killed; ++bounce) {
     ASSERT_TRUE(waitFor([&] { return !growing().empty(); })) << exportLog();
     const std::vector<std::string> now = growing();
@@ -856,9 +857,13 @@ void ExportProcessTest::deadRunStemsAreSetAside(bool earlierDelivery) {
       killed = true;
       break;
     }
-    standIn_->set({{"rendering", {{"held", false}}}});
-    ASSERT_TRUE(waitFor([&] { return growing().empty(); }));
-    standIn_->set({{"rendering", {{"held", true}}}});
+    // This bounce goes on, the hold stays for the next: none can slip through unheld.
+    standIn_->set({{"rendering", {{"releasedHeld", ++released}}}});
+    ASSERT_TRUE(waitFor([&] {
+      const std::vector<std::string> later = growing();
+      return std::none_of(later.begin(), later.end(),
+                          [&](const std::string& name) { return std::find(now.begin(), now.end(), name) != now.end(); });
+    })) << exportLog();
   }
   ASSERT_TRUE(killed) << exportLog();
   panel_.reset();
