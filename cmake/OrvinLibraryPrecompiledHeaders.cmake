@@ -99,7 +99,8 @@ endfunction()
 # orvin_optimise_under_sanitizers(<target>): in the sanitizer build, which optimises nothing, a
 # library whose callers spend their time in its own loops (the stand-in's bounces, the helper's sound
 # analysis over samples; the track-name kit and the text library over every name of the knowledge
-# base a panel compiles when it first starts) is compiled with -O1, as libFuzzer's entries are: the
+# base a panel compiles when it first starts; the accessibility road, the stand-in's window tree
+# built anew for every question and the helper's walks over it) is compiled with -O1, as libFuzzer's entries are: the
 # same checks run, several times faster, for every test, benchmark and demonstration that bounces,
 # listens or opens a panel. It then takes no shared precompiled header (those are made unoptimised).
 function(orvin_optimise_under_sanitizers target)
