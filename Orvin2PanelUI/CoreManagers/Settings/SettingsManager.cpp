@@ -123,8 +123,13 @@ ImportDefaults SettingsManager::migrated(ImportDefaults settings) const {
   return defaultTemplate_.migratingLegacyReference(settings);
 }
 
+const ImportDefaults& SettingsManager::factoryDefaults() const {
+  std::call_once(factoryOnce_, [this] { factory_ = ImportDefaults::factoryDefaults(defaultTemplate_.content()); });
+  return *factory_;
+}
+
 ImportDefaults SettingsManager::colourMappedFactoryDefaults() const {
-  return ImportDefaults::migratingForeignColours(ImportDefaults::factoryDefaults(defaultTemplate_.content()),
+  return ImportDefaults::migratingForeignColours(factoryDefaults(),
                                                  paletteCells_ ? paletteCells_() : ProToolsPalette::Palette());
 }
 
@@ -132,7 +137,7 @@ std::optional<ImportDefaults> SettingsManager::storedImportDefaults(std::string_
   const std::optional<platform::Data> bytes = defaults_.data(key);
   if (!bytes) return std::nullopt;
   std::optional<ImportDefaults> settings = decoded<ImportDefaults>(*bytes, key);
-  return migrated(settings ? std::move(*settings) : ImportDefaults::factoryDefaults(defaultTemplate_.content()));
+  return migrated(settings ? std::move(*settings) : factoryDefaults());
 }
 
 ImportDefaults SettingsManager::importDefaults() const {
@@ -165,7 +170,7 @@ std::vector<ExportCategory> SettingsManager::exportCategories() const {
   if (auto baseline = storedCategories(kSettingsExportCategoriesKey)) {
     return ExportCategorySeeding::migratingRouteTags(*baseline);
   }
-  const ImportDefaults factory = ImportDefaults::factoryDefaults(defaultTemplate_.content());
+  const ImportDefaults& factory = factoryDefaults();
   return ExportCategorySeeding::fromImportPreset(factory.categories, factory.templateFolders);
 }
 
@@ -232,7 +237,7 @@ void SettingsManager::restoreDefaults() {
   }
 
   if (stored) {
-    const ImportDefaults factory = ImportDefaults::factoryDefaults(defaultTemplate_.content());
+    const ImportDefaults& factory = factoryDefaults();
     if (const auto shared = bytesOf(withTemplate(*stored, factory).encode())) {
       store(kSettingsImportDefaultsKey, platform::Value(*shared));
       if (const auto panel = bytesOf(factory.encode())) store(kPanelImportDefaultsKey, platform::Value(*panel));

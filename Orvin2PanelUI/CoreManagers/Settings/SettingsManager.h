@@ -28,6 +28,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,10 @@ class SettingsManager final : public SettingsManaging {
   std::optional<ImportDefaults> storedImportDefaults(std::string_view key) const;
   // The import settings a settings key without a value stands for.
   ImportDefaults colourMappedFactoryDefaults() const;
+  // The factory import settings of the default template, worked out once: the template's content
+  // does not change for the object's life, and spreading its folders' vocabularies over the
+  // knowledge base is the costliest read of the settings, asked for by every screen that appears.
+  const ImportDefaults& factoryDefaults() const;
   ImportDefaults migrated(ImportDefaults settings) const;
   std::optional<std::vector<ExportCategory>> storedCategories(std::string_view key) const;
 
@@ -110,6 +115,8 @@ class SettingsManager final : public SettingsManaging {
   platform::Defaults& defaults_;
   const DefaultSessionTemplate& defaultTemplate_;
   std::function<ProToolsPalette::Palette()> paletteCells_;
+  mutable std::once_flag factoryOnce_;
+  mutable std::optional<ImportDefaults> factory_;
 };
 
 }  // namespace orvin2
