@@ -24,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -174,6 +175,35 @@ class OnboardingViewsTest : public ::testing::Test {
     return panel;
   }
   OnboardingState& state() { return walk->state(); }
+  // A rectangle the tour model hands QML (a cutout), as a map of x, y, width and height.
+  static QRectF rectOf(const QVariantMap& map) {
+    return QRectF(map.value("x").toDouble(), map.value("y").toDouble(), map.value("width").toDouble(),
+                  map.value("height").toDouble());
+  }
+  // Walks each of `blocks` from its first step to its end, calling `check` on every step that
+  // `skipped` leaves (a fatal failure in it ends the walk); the number of steps checked.
+  int walkSteps(const std::vector<OnboardingBlock>& blocks, const std::function<bool(const OnboardingStep&)>& skipped,
+                const std::function<void(const OnboardingStep&)>& check) {
+    int checked = 0;
+    for (const OnboardingBlock& block : blocks) {
+      state().start(block);
+      for (int guard = 0; guard < 40 && state().activeBlock() && state().activeBlock()->id == block.id; ++guard) {
+        if (state().currentStep() == nullptr) {
+          ADD_FAILURE() << "no current step in " << block.id;
+          return checked;
+        }
+        const OnboardingStep step = *state().currentStep();
+        if (!skipped(step)) {
+          SCOPED_TRACE(step.id);
+          check(step);
+          if (::testing::Test::HasFatalFailure()) return checked;
+          ++checked;
+        }
+        state().next();
+      }
+    }
+    return checked;
+  }
   // A `T` made from `qml`, which imports the panel's module; null (and a failure) when it does not load.
   template <class T>
   std::unique_ptr<T> make(const char* qml) {
@@ -1233,70 +1263,55 @@ Item {
 TEST_F(OnboardingViewsTest, ThePresenterCoversNeitherTheSpotlightNorTheCardAtAnyStep) {
   TestPanel& panel = show(kDockedTargetsPanel);
   panel.window.resize(342, 765);
-  const auto rectOf = [](const QVariantMap& map) {
-    return QRectF(map.value("x").toDouble(), map.value("y").toDouble(), map.value("width").toDouble(),
-                  map.value("height").toDouble());
-  };
-  int checked = 0;
-  for (const OnboardingBlock& block :
-       {OnboardingCatalog::importFlow(), OnboardingCatalog::organizeFlow(), OnboardingCatalog::exportFlow()}) {
-    state().start(block);
-    for (int guard = 0; guard < 40 && state().activeBlock() && state().activeBlock()->id == block.id; ++guard) {
-      ASSERT_NE(state().currentStep(), nullptr);
-      const OnboardingStep step = *state().currentStep();
-      if (step.rendersInPrintEditor || step.settingsSection) {
-        state().next();
-        continue;
-      }
-      SCOPED_TRACE(step.id);
-      QQuickItem* overlay = nullptr;
-      QObject* tour = nullptr;
-      QQuickItem* presenter = nullptr;
-      // What the presenter shows, and the spotlight and card it must keep off, once all have settled.
-      const auto frames = [&] {
-        std::vector<QRectF> clear;
-        const QSizeF shown = presenter->property("shownSize").toSizeF();
-        const QRectF bubble = presenter->mapRectToScene(
-            QRectF(presenter->width() - shown.width(), presenter->height() - shown.height(), shown.width(),
-                   shown.height()));
-        for (const QVariant& hole : tour->property("cutouts").toList()) {
-          clear.push_back(overlay->mapRectToScene(rectOf(hole.toMap())));
-        }
-        // The card where it comes to rest (its spring may still carry it there).
-        if (QQuickItem* card = item(panel, "tourCard")) {
-          clear.push_back(overlay->mapRectToScene(QRectF(tour->property("cardX").toDouble(),
-                                                         tour->property("cardY").toDouble(), card->width(),
-                                                         card->height())));
-        }
-        return std::pair{bubble, clear};
-      };
-      const auto meets = [&] {
+  const int checked = walkSteps(
+      {OnboardingCatalog::importFlow(), OnboardingCatalog::organizeFlow(), OnboardingCatalog::exportFlow()},
+      [](const OnboardingStep& step) { return step.rendersInPrintEditor || step.settingsSection; },
+      [&](const OnboardingStep& step) {
+        QQuickItem* overlay = nullptr;
+        QObject* tour = nullptr;
+        QQuickItem* presenter = nullptr;
+        // What the presenter shows, and the spotlight and card it must keep off, once all have settled.
+        const auto frames = [&] {
+          std::vector<QRectF> clear;
+          const QSizeF shown = presenter->property("shownSize").toSizeF();
+          const QRectF bubble = presenter->mapRectToScene(
+              QRectF(presenter->width() - shown.width(), presenter->height() - shown.height(), shown.width(),
+                     shown.height()));
+          for (const QVariant& hole : tour->property("cutouts").toList()) {
+            clear.push_back(overlay->mapRectToScene(rectOf(hole.toMap())));
+          }
+          // The card where it comes to rest (its spring may still carry it there).
+          if (QQuickItem* card = item(panel, "tourCard")) {
+            clear.push_back(overlay->mapRectToScene(QRectF(tour->property("cardX").toDouble(),
+                                                           tour->property("cardY").toDouble(), card->width(),
+                                                           card->height())));
+          }
+          return std::pair{bubble, clear};
+        };
+        const auto meets = [&] {
+          const auto [bubble, clear] = frames();
+          return std::any_of(clear.begin(), clear.end(), [&](const QRectF& each) { return bubble.intersects(each); });
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+              overlay = item(panel, "GuidedTourOverlay");
+              tour = overlay ? overlay->property("model").value<QObject*>() : nullptr;
+              presenter = item(panel, "OnboardingPresenterView");
+              return tour != nullptr && presenter != nullptr && tour->property("stepID").toString() == step.id.c_str() &&
+                     presenter->property("presenting").toBool() &&
+                     (step.hidesCard || item(panel, "tourCard") != nullptr);
+            },
+            kViewWait));
+        // The card is measured as it shows: the frames are read once they hold still.
+        static_cast<void>(QTest::qWaitFor([&] { return !meets(); }, 1000));
+        QTest::qWait(50);
         const auto [bubble, clear] = frames();
-        return std::any_of(clear.begin(), clear.end(), [&](const QRectF& each) { return bubble.intersects(each); });
-      };
-      ASSERT_TRUE(QTest::qWaitFor(
-          [&] {
-            overlay = item(panel, "GuidedTourOverlay");
-            tour = overlay ? overlay->property("model").value<QObject*>() : nullptr;
-            presenter = item(panel, "OnboardingPresenterView");
-            return tour != nullptr && presenter != nullptr && tour->property("stepID").toString() == step.id.c_str() &&
-                   presenter->property("presenting").toBool() &&
-                   (step.hidesCard || item(panel, "tourCard") != nullptr);
-          },
-          kViewWait));
-      // The card is measured as it shows: the frames are read once they hold still.
-      static_cast<void>(QTest::qWaitFor([&] { return !meets(); }, 1000));
-      QTest::qWait(50);
-      const auto [bubble, clear] = frames();
-      for (const QRectF& each : clear) {
-        EXPECT_FALSE(bubble.intersects(each)) << "the bubble at (" << bubble.x() << ", " << bubble.y()
-                                              << ") meets (" << each.x() << ", " << each.y() << ", " << each.width()
-                                              << " × " << each.height() << ")";
-      }
-      ++checked;
-      state().next();
-    }
-  }
+        for (const QRectF& each : clear) {
+          EXPECT_FALSE(bubble.intersects(each)) << "the bubble at (" << bubble.x() << ", " << bubble.y()
+                                                << ") meets (" << each.x() << ", " << each.y() << ", " << each.width()
+                                                << " × " << each.height() << ")";
+        }
+      });
   EXPECT_GE(checked, 25) << "the steps shown in the panel";
 }
 
@@ -1393,10 +1408,6 @@ Item {
 // never meets the toolbar's settings button or Skip, and leaves the spotlight's top row (a section's
 // title and first row) in view and uncovered.
 TEST_F(OnboardingViewsTest, AtEveryStepTheCardKeepsOffItsSpotlightWhereItCanTheToolbarAndTheSpotlightsTopRow) {
-  const auto rectOf = [](const QVariantMap& map) {
-    return QRectF(map.value("x").toDouble(), map.value("y").toDouble(), map.value("width").toDouble(),
-                  map.value("height").toDouble());
-  };
   QStringList targets;
   for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
     for (const OnboardingStep& step : block.steps) {
@@ -1415,71 +1426,62 @@ TEST_F(OnboardingViewsTest, AtEveryStepTheCardKeepsOffItsSpotlightWhereItCanTheT
     panel.window.resize(size.width, size.height);
     panel.view->setSize(QSizeF(size.width, size.height));
     panel.view->setProperty("targets", targets);
-    int checked = 0;
-    for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
-      state().start(block);
-      for (int guard = 0; guard < 40 && state().activeBlock() && state().activeBlock()->id == block.id; ++guard) {
-        const OnboardingStep step = *state().currentStep();
-        // The settings' and the print editor's steps show in their own windows.
-        if (step.hidesCard || step.rendersInPrintEditor || step.settingsSection) {
-          state().next();
-          continue;
-        }
-        SCOPED_TRACE(step.id);
-        QQuickItem* card = nullptr;
-        QObject* tour = nullptr;
-        // The card of this step, measured, on whichever surface shows it.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-              for (QQuickItem* each : panel.view->findChildren<QQuickItem*>("tourCard")) {
-                QQuickItem* overlay = each->parentItem() ? each->parentItem()->parentItem() : nullptr;
-                QObject* model = overlay != nullptr ? overlay->property("model").value<QObject*>() : nullptr;
-                if (model != nullptr && model->property("stepID").toString() == step.id.c_str() &&
-                    model->property("showsCard").toBool() && each->isVisible() && each->height() > 0 &&
-                    std::abs(model->property("cardHeight").toDouble() - each->height()) <= 0.5) {
-                  card = each;
-                  tour = model;
-                  return true;
+    // The settings' and the print editor's steps show in their own windows.
+    const int checked = walkSteps(
+        OnboardingCatalog::blocks(),
+        [](const OnboardingStep& step) { return step.hidesCard || step.rendersInPrintEditor || step.settingsSection; },
+        [&](const OnboardingStep& step) {
+          QQuickItem* card = nullptr;
+          QObject* tour = nullptr;
+          // The card of this step, measured, on whichever surface shows it.
+          ASSERT_TRUE(QTest::qWaitFor(
+              [&] {
+                for (QQuickItem* each : panel.view->findChildren<QQuickItem*>("tourCard")) {
+                  QQuickItem* overlay = each->parentItem() ? each->parentItem()->parentItem() : nullptr;
+                  QObject* model = overlay != nullptr ? overlay->property("model").value<QObject*>() : nullptr;
+                  if (model != nullptr && model->property("stepID").toString() == step.id.c_str() &&
+                      model->property("showsCard").toBool() && each->isVisible() && each->height() > 0 &&
+                      std::abs(model->property("cardHeight").toDouble() - each->height()) <= 0.5) {
+                    card = each;
+                    tour = model;
+                    return true;
+                  }
                 }
-              }
-              return false;
-            },
-            kViewWait));
-        const QRectF rest(tour->property("cardX").toDouble(), tour->property("cardY").toDouble(),
-                          tour->property("cardWidth").toDouble(), card->height());
-        // The toolbar's controls: the settings button and Skip in its band.
-        const QRectF settingsButton(size.width - 42, 8, 30, 24);
-        EXPECT_FALSE(rest.intersects(settingsButton)) << "the card meets the settings button";
-        if (QQuickItem* skip = item(panel, "onboardingSkip"); skip != nullptr) {
-          EXPECT_FALSE(rest.intersects(skip->mapRectToScene(QRectF(0, 0, skip->width(), skip->height()))))
-              << "the card meets Skip";
-        }
-        const QVariantList cutouts = tour->property("cutouts").toList();
-        if (!cutouts.isEmpty()) {
-          const QRectF hole = rectOf(cutouts.front().toMap());
-          // Room for the card 12 points off one side of the spotlight, in the card's area: 12 points
-          // inside the surface, below the toolbar's band (the panel's) and above the bottom bar.
-          const double top = 12 + 32;
-          const double bottom = size.height - 60 - 12;
-          const bool room = hole.bottom() + 12 + rest.height() <= bottom || hole.top() - 12 - rest.height() >= top ||
-                            hole.right() + 12 + rest.width() <= size.width - 12 || hole.left() - 12 - rest.width() >= 12;
-          if (room) {
-            EXPECT_FALSE(rest.intersects(hole)) << "the card at (" << rest.x() << ", " << rest.y() << ", " << rest.width()
-                                                << " × " << rest.height() << ") meets its spotlight (" << hole.x() << ", "
-                                                << hole.y() << ", " << hole.width() << " × " << hole.height()
-                                                << ") though there is room beside it";
+                return false;
+              },
+              kViewWait));
+          const QRectF rest(tour->property("cardX").toDouble(), tour->property("cardY").toDouble(),
+                            tour->property("cardWidth").toDouble(), card->height());
+          // The toolbar's controls: the settings button and Skip in its band.
+          const QRectF settingsButton(size.width - 42, 8, 30, 24);
+          EXPECT_FALSE(rest.intersects(settingsButton)) << "the card meets the settings button";
+          if (QQuickItem* skip = item(panel, "onboardingSkip"); skip != nullptr) {
+            EXPECT_FALSE(rest.intersects(skip->mapRectToScene(QRectF(0, 0, skip->width(), skip->height()))))
+                << "the card meets Skip";
           }
-          const QRectF topRow(hole.x(), hole.y(), hole.width(), std::min(hole.height(), 64.0));
-          EXPECT_TRUE(QRectF(0, 0, size.width, size.height).contains(topRow)) << "the spotlight's top row is off screen";
-          EXPECT_FALSE(rest.intersects(topRow)) << "the card at (" << rest.x() << ", " << rest.y() << ", " << rest.width()
-                                                << " × " << rest.height() << ") covers the top row of its spotlight ("
-                                                << hole.x() << ", " << hole.y() << ", " << hole.width() << " × "
-                                                << hole.height() << ")";
-        }
-        ++checked;
-        state().next();
-      }
-    }
+          const QVariantList cutouts = tour->property("cutouts").toList();
+          if (!cutouts.isEmpty()) {
+            const QRectF hole = rectOf(cutouts.front().toMap());
+            // Room for the card 12 points off one side of the spotlight, in the card's area: 12 points
+            // inside the surface, below the toolbar's band (the panel's) and above the bottom bar.
+            const double top = 12 + 32;
+            const double bottom = size.height - 60 - 12;
+            const bool room = hole.bottom() + 12 + rest.height() <= bottom || hole.top() - 12 - rest.height() >= top ||
+                              hole.right() + 12 + rest.width() <= size.width - 12 || hole.left() - 12 - rest.width() >= 12;
+            if (room) {
+              EXPECT_FALSE(rest.intersects(hole)) << "the card at (" << rest.x() << ", " << rest.y() << ", " << rest.width()
+                                                  << " × " << rest.height() << ") meets its spotlight (" << hole.x() << ", "
+                                                  << hole.y() << ", " << hole.width() << " × " << hole.height()
+                                                  << ") though there is room beside it";
+            }
+            const QRectF topRow(hole.x(), hole.y(), hole.width(), std::min(hole.height(), 64.0));
+            EXPECT_TRUE(QRectF(0, 0, size.width, size.height).contains(topRow)) << "the spotlight's top row is off screen";
+            EXPECT_FALSE(rest.intersects(topRow)) << "the card at (" << rest.x() << ", " << rest.y() << ", " << rest.width()
+                                                  << " × " << rest.height() << ") covers the top row of its spotlight ("
+                                                  << hole.x() << ", " << hole.y() << ", " << hole.width() << " × "
+                                                  << hole.height() << ")";
+          }
+        });
     EXPECT_GE(checked, 30) << "the steps with a card in the panel";
   }
 }
