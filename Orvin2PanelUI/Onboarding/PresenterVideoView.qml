@@ -4,8 +4,9 @@ import QtMultimedia
 // The presenter's clip: plays `source` once, filling the view and cropped rather than letterboxed,
 // without sound (the narration speaks over it). While it plays it reports its position every
 // 250 ms (`time`, in seconds); at the clip's end, or when the clip cannot be played, it reports
-// `ended` once and stays there. A new `restartToken` plays it again from the start, also after the
-// end. The source is read when the view is made: another clip needs another view.
+// `ended` once and stays there, on the clip's last picture with the player stopped. A new
+// `restartToken` plays it again from the start, also after the end. The source is read when the
+// view is made: another clip needs another view.
 Item {
     id: view
     objectName: "PresenterVideoView"
@@ -18,6 +19,20 @@ Item {
     signal ended()
 
     clip: true
+
+    // An ended player keeps its position timer running, waking the panel ten times a second for as
+    // long as the card stays up; paused there, its decoding threads keep going. It is stopped, once,
+    // after letting go of the output, which keeps its last picture (a stopped player clears the
+    // picture of the output it holds).
+    function settleAtEnd() {
+        if (player.endReported) return;
+        reportEnd();
+        Qt.callLater(() => {
+            if (!player.endReported) return;  // played again meanwhile
+            player.videoOutput = null;
+            player.stop();
+        });
+    }
 
     function reportEnd() {
         if (player.endReported) return;
@@ -32,7 +47,8 @@ Item {
         videoOutput: output
         audioOutput: AudioOutput { muted: view.muted }
         onMediaStatusChanged: {
-            if (mediaStatus === MediaPlayer.EndOfMedia || mediaStatus === MediaPlayer.InvalidMedia) view.reportEnd();
+            if (mediaStatus === MediaPlayer.EndOfMedia) view.settleAtEnd();
+            else if (mediaStatus === MediaPlayer.InvalidMedia) view.reportEnd();
         }
         onErrorOccurred: view.reportEnd()
     }
@@ -51,6 +67,7 @@ Item {
 
     onRestartTokenChanged: {
         player.endReported = false;
+        player.videoOutput = output;
         // Loaded afresh rather than sought back to the start: a player that has just reached its end
         // and is sought and played again may report that end at once, on a busy machine, without
         // playing a frame; the replay would then be over before it began.

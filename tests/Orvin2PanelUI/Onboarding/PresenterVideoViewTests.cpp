@@ -5,7 +5,9 @@
 // their end, and every clip the walkthrough names is in the bundle.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -13,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdlib>
@@ -175,6 +178,57 @@ TEST_F(PresenterVideoViewGpuTest, AWalkedStepsClipShowsTheStepBeingDone) {
     EXPECT_GE(pictures.size(), 5U);
     view.reset();
   }
+}
+
+// Counts the timer events that reach the application's timers (QTimer objects) while it is on.
+class TimerTicks : public QObject {
+ public:
+  TimerTicks() { QCoreApplication::instance()->installEventFilter(this); }
+  ~TimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(receiver) != nullptr) ++count;
+    return false;
+  }
+};
+
+// A clip that has played to its end stays on its last picture with nothing left running: the
+// player's own position timer would otherwise wake the panel ten times a second for as long as
+// the card stays up.
+TEST_F(PresenterVideoViewGpuTest, AnEndedClipKeepsItsLastPictureWithNothingLeftTicking) {
+  const auto bundle = platform::Bundle::at(ORVIN_PRODUCT_BUNDLE);
+  ASSERT_TRUE(bundle.has_value());
+  const auto clip = PresenterPanel::clipIn(*bundle, "onb-import-3");
+  ASSERT_TRUE(clip.has_value());
+  play(*clip, QSize(248, 152));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !times().isEmpty(); }, kPlayWait)) << "the clip never played";
+  const QImage first = window.grabWindow();
+  QObject* player = nullptr;
+  for (QObject* child : view->findChildren<QObject*>()) {
+    if (child->metaObject()->indexOfProperty("mediaStatus") >= 0) player = child;
+  }
+  ASSERT_NE(player, nullptr);
+  player->setProperty("position", player->property("duration").toLongLong() - 1200);
+  QImage nearEnd;
+  const QDeadlineTimer deadline(kPlayWait);
+  while (ends() == 0) {
+    ASSERT_FALSE(deadline.hasExpired()) << "the clip never ended";
+    nearEnd = window.grabWindow();
+    QTest::qWait(50);
+  }
+  // A whole second without a tick, soon after the end (the first may still see the player settle).
+  const QDeadlineTimer quiet(kPlayWait);
+  for (;;) {
+    TimerTicks ticks;
+    QTest::qWait(1000);
+    if (ticks.count == 0) break;
+    ASSERT_FALSE(quiet.hasExpired()) << "a timer still ticks " << ticks.count << " times a second after the clip's end";
+  }
+  const QImage ended = window.grabWindow();
+  EXPECT_GT(PixelsApart(first, nearEnd, 40), 200) << "the clip's end looks like its start: pick another clip";
+  EXPECT_LT(PixelsApart(nearEnd, ended, 40), 40) << "the ended clip shows another picture than its last";
 }
 
 // The finale's and the prompt card's round clip: it plays its clip once, offers the replay over the
