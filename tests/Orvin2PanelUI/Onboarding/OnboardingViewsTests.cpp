@@ -1366,6 +1366,8 @@ Item {
     property QtObject clock
     property QtObject theme
     property var targets: []
+    // The surface the panel stands for: the panel itself, the settings window or the print editor.
+    property string host: "main"
     readonly property alias registry: frames
     OnboardingAnchor.registry: frames
     OnboardingAnchorRegistry { id: frames }
@@ -1399,14 +1401,15 @@ Item {
         onboarding: panel.walk
         registry: frames
         clock: panel.clock
+        host: panel.host
     }
 }
 )qml";
 
-// At every step of the five blocks shown in the panel, docked and wide, the card at rest meets its
-// spotlight only where no side of it has room for the card,
-// never meets the toolbar's settings button or Skip, and leaves the spotlight's top row (a section's
-// title and first row) in view and uncovered.
+// At every step of the five blocks, on the surface that shows it (the panel docked and wide, the
+// settings window, the print editor), the card at rest meets its spotlight only where no side of it
+// has room for the card, never meets the toolbar's settings button or Skip, and leaves the
+// spotlight's top row (a section's title and first row) in view and uncovered.
 TEST_F(OnboardingViewsTest, AtEveryStepTheCardKeepsOffItsSpotlightWhereItCanTheToolbarAndTheSpotlightsTopRow) {
   QStringList targets;
   for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
@@ -1416,20 +1419,31 @@ TEST_F(OnboardingViewsTest, AtEveryStepTheCardKeepsOffItsSpotlightWhereItCanTheT
       if (name != "chromeSettingsButton" && name != "wizardCommitBar" && !targets.contains(name)) targets << name;
     }
   }
+  enum class Surface { panel, settings, printEditor };
+  // Each surface at the size it opens at; the panel also wide.
   const struct {
+    Surface surface;
+    const char* host;
     int width;
     int height;
-  } sizes[] = {{342, 765}, {1100, 800}};
+    int leastChecked;
+  } sizes[] = {{Surface::panel, "main", 342, 765, 30},
+               {Surface::panel, "main", 1100, 800, 30},
+               {Surface::settings, "settings", 880, 620, 4},
+               {Surface::printEditor, "printEditor", 1080, 640, 5}};
   for (const auto& size : sizes) {
-    SCOPED_TRACE(testing::Message() << size.width << " × " << size.height);
+    SCOPED_TRACE(testing::Message() << size.host << " " << size.width << " × " << size.height);
     TestPanel& panel = show(kLaidOutTargetsPanel);
     panel.window.resize(size.width, size.height);
     panel.view->setSize(QSizeF(size.width, size.height));
+    panel.view->setProperty("host", QString::fromLatin1(size.host));
     panel.view->setProperty("targets", targets);
-    // The settings' and the print editor's steps show in their own windows.
+    const auto surfaceOf = [](const OnboardingStep& step) {
+      return step.rendersInPrintEditor ? Surface::printEditor : step.settingsSection ? Surface::settings : Surface::panel;
+    };
     const int checked = walkSteps(
         OnboardingCatalog::blocks(),
-        [](const OnboardingStep& step) { return step.hidesCard || step.rendersInPrintEditor || step.settingsSection; },
+        [&](const OnboardingStep& step) { return step.hidesCard || surfaceOf(step) != size.surface; },
         [&](const OnboardingStep& step) {
           QQuickItem* card = nullptr;
           QObject* tour = nullptr;
@@ -1482,7 +1496,7 @@ TEST_F(OnboardingViewsTest, AtEveryStepTheCardKeepsOffItsSpotlightWhereItCanTheT
                                                   << hole.height() << ")";
           }
         });
-    EXPECT_GE(checked, 30) << "the steps with a card in the panel";
+    EXPECT_GE(checked, size.leastChecked) << "the steps with a card on this surface";
   }
 }
 
