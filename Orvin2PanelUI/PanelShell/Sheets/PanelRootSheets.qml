@@ -29,12 +29,14 @@ Item {
         rootModel: attachments.rootModel
         graph: attachments.graph
         theme: attachments.theme
+        clock: host.controlClock
     }
     PanelSettingsSheet {
         transientParent: attachments.Window.window
         visible: host.sheets !== null && host.sheets.showsSettingsSheet
         settings: host.settings
         theme: attachments.theme
+        clock: host.controlClock
         onboarding: attachments.graph && attachments.graph.onboarding !== undefined ? attachments.graph.onboarding : null
     }
     // "Name your print", while a print shortcut asks for a name.

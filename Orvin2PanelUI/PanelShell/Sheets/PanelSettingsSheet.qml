@@ -12,6 +12,8 @@ Window {
     property QtObject theme
     // The panel's part in the walkthrough (PanelOnboardingRoot), or null.
     property QtObject onboarding
+    // The panel's clock (ControlClock), which the tour's steps here run on; null: the steady one.
+    property QtObject clock: null
     // The frames of the tour's targets in this window.
     readonly property alias anchorFrames: anchorRegistry
     OnboardingAnchor.registry: anchorRegistry
@@ -60,6 +62,7 @@ Window {
             theme: sheet.theme
             onboarding: sheet.onboarding
             registry: anchorRegistry
+            clock: sheet.clock
             host: "settings"
         }
     }

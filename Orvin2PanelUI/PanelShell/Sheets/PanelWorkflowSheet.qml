@@ -17,6 +17,9 @@ Window {
     // The panel graph the toolbar's controls act on.
     property QtObject graph
     property QtObject theme
+    // The panel's clock (ControlClock), which the tour's steps in this window run on; null: the
+    // steady one.
+    property QtObject clock: null
 
     title: workflow ? workflow.title : ""
     flags: Qt.Dialog
@@ -142,6 +145,7 @@ Window {
         theme: sheet.theme
         onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
         registry: anchorRegistry
+        clock: sheet.clock
         showsHub: false
         shown: !(sheet.workflow && sheet.workflow.run && sheet.workflow.run.isConfirmingImport) && !accountGate.covers
     }
@@ -150,6 +154,7 @@ Window {
         visible: sheet.visible && sheet.workflow !== null && sheet.workflow.showsSettings
         settings: sheet.settings
         theme: sheet.theme
+        clock: sheet.clock
         onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
     }
 }
