@@ -750,6 +750,12 @@ for tour_card in export-4b:Bounce\ source export-4c:Output\ formats export-4d:Re
     shot "tour-print-$tour_name" trusted wait-for:PrintSettingsView "wait-for-text:tourTitle=$tour_title" \
     "wait-for-text:barStatus=0 prints to print" wait:1500 wait-for-still:tourCard
 done
+# The settings window's "Stereo handling" card, its step started in the open window as the step
+# before it leaves it, once its demo cursor has finished its demonstration: the section scrolled
+# into view, the card clear of its first row.
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=step:import-settings:iset-4@SettingsView \
+  shot tour-settings-stereo-handling trusted wait:3000 click:settingsButton wait-for:SettingsView \
+  "wait-for-text:tourTitle=Stereo handling" "wait-for-text:tourCursor=demonstration over" wait-for-still:tourCard
 
 status=0
 report_shots || status=1

@@ -13,8 +13,10 @@ namespace {
 
 constexpr int kLookIntervalMs = 50;
 
+// The first visible item named `name` under `item` (a hidden one may share its name: the tour's
+// cursor of a surface that does not show the step).
 QQuickItem* FindItem(QQuickItem* item, const QString& name) {
-  if (item == nullptr) return nullptr;
+  if (item == nullptr || !item->isVisible()) return nullptr;
   if (item->objectName() == name) return item;
   for (QQuickItem* child : item->childItems()) {
     if (QQuickItem* found = FindItem(child, name)) return found;

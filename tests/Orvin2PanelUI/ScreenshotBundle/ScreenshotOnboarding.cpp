@@ -1,6 +1,7 @@
 #include "tests/Orvin2PanelUI/ScreenshotBundle/ScreenshotOnboarding.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
@@ -23,6 +24,8 @@ namespace orvin2 {
 namespace {
 
 constexpr int kSettleMs = 1000;
+// How long a started step is given, in real time, to show its demo cursor and run it.
+constexpr int kDemonstrationLookMs = 15000;
 
 // The hub's model: its intro's state, read through its properties.
 QObject* HubModel(QQuickItem& hub) { return hub.property("model").value<QObject*>(); }
@@ -63,6 +66,31 @@ void RunHubAhead(double seconds) {
   });
 }
 
+// Where the step just started shows its demo cursor (in whichever window), runs the clock ahead
+// until the cursor's demonstration has run and stopped, so that the shot shows the cursor where it
+// rests rather than how far it got; a step without a cursor is left as it is after a while.
+void RunDemonstrationAhead() {
+  QString demonstrated;  // the key of the demonstration last seen running
+  const QDeadlineTimer giveUp(kDemonstrationLookMs);
+  ScreenshotClock::shared().runAheadUntil(
+      [demonstrated, giveUp]() mutable {
+        QQuickItem* cursor = ScreenshotItems::findShown(QStringLiteral("tourCursor"));
+        QObject* demo = cursor != nullptr ? cursor->property("model").value<QObject*>() : nullptr;
+        if (demo == nullptr) return giveUp.hasExpired();
+        const QString key = demo->property("taskKey").toString();
+        if (demo->property("running").toBool()) {
+          demonstrated = key;
+          return false;
+        }
+        return (!demonstrated.isEmpty() && demonstrated == key) || giveUp.hasExpired();
+      },
+      [] {
+        if (QQuickItem* cursor = ScreenshotItems::findShown(QStringLiteral("tourCursor"))) {
+          cursor->setProperty("text", QString::fromLatin1(ScreenshotOnboarding::kDemonstrationOver));
+        }
+      });
+}
+
 void FinishWhenShown(AppContainer& container, const ScreenshotOnboarding::Request& request) {
   PanelOnboarding* onboarding = container.onboarding();
   const OnboardingBlock* block = OnboardingCatalog::block(request.blockID);
@@ -95,6 +123,7 @@ void StartWhenShown(AppContainer& container, const ScreenshotOnboarding::Request
       // The step holds for the shot rather than move on with its narration.
       state.setNarrationTimer({});
       state.start(*block, {}, static_cast<int>(step - walked.steps.begin()));
+      RunDemonstrationAhead();
     });
   });
 }

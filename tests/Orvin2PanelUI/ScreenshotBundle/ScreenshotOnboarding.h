@@ -14,7 +14,9 @@
 //                     the settings window's prompt to go on to <next> (it shows only there);
 //   "step:<block>:<step id>@<view>"  once the view of that object name shows, the block is
 //                     started at that step, which brings its screen, and the step holds there
-//                     (it does not move on with its narration).
+//                     (it does not move on with its narration); where its demo cursor shows, the
+//                     clock runs ahead until the cursor's demonstration is over, then the cursor
+//                     shows the text kDemonstrationOver.
 // Nothing happens without the variable.
 #pragma once
 
@@ -31,6 +33,8 @@ class ScreenshotOnboarding final {
   static constexpr const char* kVariable = "ORVIN2_PANEL_SCREENSHOT_ONBOARDING";
   // What the hub's view shows as its text once its intro has been run ahead.
   static constexpr const char* kHubAhead = "intro run ahead";
+  // What a step's demo cursor shows as its text once its demonstration has been run to its end.
+  static constexpr const char* kDemonstrationOver = "demonstration over";
 
   struct Request {
     enum class Kind { hubTime, finishBlock, startAtStep };
