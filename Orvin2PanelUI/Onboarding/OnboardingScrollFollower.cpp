@@ -64,6 +64,7 @@ void OnboardingScrollFollower::resolve() {
   if (registry_) disconnect(registry_, nullptr, this, nullptr);
   registry_ = next;
   followedStep_.clear();
+  unsettle();
   cancelWait();
   if (registry_) {
     connect(registry_, &OnboardingAnchorRegistry::tourStepChanged, this, &OnboardingScrollFollower::stepChanged);
@@ -101,6 +102,7 @@ void OnboardingScrollFollower::stepChanged() {
   const bool clockChanged = waitTimer_ != 0 && waitClock_ != &clock();
   if (step == followedStep_ && !clockChanged) return;
   followedStep_ = step;
+  unsettle();
   cancelWait();
   pendingAnchor_ = registry_ ? registry_->tourAnchor() : std::nullopt;
   if (step.isEmpty() || !pendingAnchor_) return;
@@ -123,19 +125,24 @@ std::optional<QPointF> OnboardingScrollFollower::restingPosition(QQuickItem& fli
   }
   const double viewWidth = flickable.width();
   const double viewHeight = flickable.height();
-  // The content may begin above or left of 0 (a list's origin) and carry margins.
-  const double lowestX = numberProperty(flickable, "originX") - numberProperty(flickable, "leftMargin");
-  const double lowestY = numberProperty(flickable, "originY") - numberProperty(flickable, "topMargin");
-  const double highestX = numberProperty(flickable, "originX") + numberProperty(flickable, "contentWidth") +
-                          numberProperty(flickable, "rightMargin") - viewWidth;
-  const double highestY = numberProperty(flickable, "originY") + numberProperty(flickable, "contentHeight") +
-                          numberProperty(flickable, "bottomMargin") - viewHeight;
+  const QRectF bounds = positionBounds(flickable);
   // A target taller (or wider) than its view keeps its top (or left) edge in view, where a table
   // keeps its header and first row, rather than its own point just above its middle.
   const double x = frame.width() > viewWidth ? frame.x() : frame.x() + kUnitX * frame.width() - kUnitX * viewWidth;
   const double y =
       frame.height() > viewHeight ? frame.y() : frame.y() + kUnitY * frame.height() - kUnitY * viewHeight;
-  return QPointF(withinContent(x, lowestX, highestX), withinContent(y, lowestY, highestY));
+  return QPointF(withinContent(x, bounds.left(), bounds.right()), withinContent(y, bounds.top(), bounds.bottom()));
+}
+
+QRectF OnboardingScrollFollower::positionBounds(const QQuickItem& flickable) {
+  // The content may begin above or left of 0 (a list's origin) and carry margins.
+  const double lowestX = numberProperty(flickable, "originX") - numberProperty(flickable, "leftMargin");
+  const double lowestY = numberProperty(flickable, "originY") - numberProperty(flickable, "topMargin");
+  const double highestX = numberProperty(flickable, "originX") + numberProperty(flickable, "contentWidth") +
+                          numberProperty(flickable, "rightMargin") - flickable.width();
+  const double highestY = numberProperty(flickable, "originY") + numberProperty(flickable, "contentHeight") +
+                          numberProperty(flickable, "bottomMargin") - flickable.height();
+  return QRectF(QPointF(lowestX, lowestY), QPointF(highestX, highestY));
 }
 
 double OnboardingScrollFollower::eased(double fraction) {
@@ -156,7 +163,10 @@ void OnboardingScrollFollower::scrollToTarget(platform::Clock::TimePoint started
   if (!rest) return;
   const QPointF from(numberProperty(*scroller, "contentX"), numberProperty(*scroller, "contentY"));
   cancelGlide();
-  if (std::abs(rest->x() - from.x()) <= 0.5 && std::abs(rest->y() - from.y()) <= 0.5) return;
+  if (std::abs(rest->x() - from.x()) <= 0.5 && std::abs(rest->y() - from.y()) <= 0.5) {
+    settle(*scroller);
+    return;
+  }
   glideClock_ = &clock();
   glide_ = Glide{from, *rest, startedAt, from};
   glide();
@@ -193,12 +203,64 @@ void OnboardingScrollFollower::glide() {
   glide_->lastSet = QPointF(numberProperty(*scroller, "contentX"), numberProperty(*scroller, "contentY"));
   if (last) {
     glide_.reset();
+    settle(*scroller);
     return;
   }
   glide_->step = step + 1;
   glideTimer_ = glideClock_->timers().startAt(dueAt(step + 1), [self = QPointer(this)] {
     if (self) self->glide();
   });
+}
+
+void OnboardingScrollFollower::settle(QQuickItem& scroller) {
+  unsettle();
+  settled_ = &scroller;
+  settledAt_ = QPointF(numberProperty(scroller, "contentX"), numberProperty(scroller, "contentY"));
+  // A window that is still being laid out (a list filling in above the target, the window taking
+  // its size) moves the target after the glide: the view follows it there, until the user moves it.
+  for (const char* change : {SIGNAL(contentHeightChanged()), SIGNAL(contentWidthChanged()), SIGNAL(heightChanged()),
+                             SIGNAL(widthChanged())}) {
+    settledConnections_.push_back(connect(&scroller, change, this, SLOT(followLayout())));
+  }
+  settledConnections_.push_back(connect(&scroller, SIGNAL(movementStarted()), this, SLOT(unsettle())));
+}
+
+void OnboardingScrollFollower::unsettle() {
+  for (const QMetaObject::Connection& connection : settledConnections_) disconnect(connection);
+  settledConnections_.clear();
+  settled_ = nullptr;
+}
+
+void OnboardingScrollFollower::followLayout() {
+  // Once the change has run its course: the bindings that place the target may come after the
+  // content's size.
+  if (layoutFollowQueued_) return;
+  layoutFollowQueued_ = true;
+  QMetaObject::invokeMethod(this, &OnboardingScrollFollower::bringTargetBack, Qt::QueuedConnection);
+}
+
+void OnboardingScrollFollower::bringTargetBack() {
+  layoutFollowQueued_ = false;
+  QQuickItem* scroller = settled_;
+  if (scroller == nullptr || !registry_ || !pendingAnchor_ || glide_ || waitTimer_ != 0) return;
+  // Moved since it came to rest, and not just held within its content's new bounds: the user
+  // scrolled it (by its scroll bar, which starts no movement of the view's own).
+  const QPointF at(numberProperty(*scroller, "contentX"), numberProperty(*scroller, "contentY"));
+  const QRectF bounds = positionBounds(*scroller);
+  const auto heldAtBound = [](double value, double lowest, double highest) {
+    return std::abs(value - lowest) <= 0.5 || std::abs(value - highest) <= 0.5;
+  };
+  if ((std::abs(at.x() - settledAt_.x()) > 0.5 && !heldAtBound(at.x(), bounds.left(), bounds.right())) ||
+      (std::abs(at.y() - settledAt_.y()) > 0.5 && !heldAtBound(at.y(), bounds.top(), bounds.bottom()))) {
+    unsettle();
+    return;
+  }
+  QQuickItem* target = registry_->taggedView(*pendingAnchor_, scroller);
+  const std::optional<QPointF> rest = target != nullptr ? restingPosition(*scroller, *target) : std::nullopt;
+  if (!rest) return;
+  scroller->setProperty("contentX", rest->x());
+  scroller->setProperty("contentY", rest->y());
+  settledAt_ = QPointF(numberProperty(*scroller, "contentX"), numberProperty(*scroller, "contentY"));
 }
 
 }  // namespace orvin2

@@ -9,19 +9,23 @@
 // view's top instead (and one wider, its left edge at the left). A newer step within the wait scrolls only to its own
 // anchor; a step without an anchor, or one whose anchor no view in this scroll view carries, leaves
 // the view where it is, and so does a view already at rest there. A scroll by the user during the
-// glide ends it. The wait and the glide's 60 Hz steps run on the clock the registry's tour names (the
-// steady clock without one); a step that comes late takes the position of the latest step due, so
-// the glide keeps to its time. GUI thread.
+// glide ends it. Once at rest, the view keeps the target there while its content or size changes
+// (a window still being laid out), until the user moves it or the step changes. The wait and the
+// glide's 60 Hz steps run on the clock the registry's tour names (the steady clock without one); a
+// step that comes late takes the position of the latest step due, so the glide keeps to its time.
+// GUI thread.
 #pragma once
 
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/OnboardingAnchorID.h"
 #include "Platform/Concurrency/Clock.h"
@@ -61,6 +65,8 @@ class OnboardingScrollFollower : public QObject {
   // same point of its visible area, kept within its content and margins; none when `target` does
   // not lie inside the flickable's content.
   static std::optional<QPointF> restingPosition(QQuickItem& flickable, QQuickItem& target);
+  // The content positions (contentX, contentY) `flickable` can rest at, its margins included.
+  static QRectF positionBounds(const QQuickItem& flickable);
   // The glide's progress at `fraction` (0 … 1) of its length: the ease-in-out curve, a cubic Bézier
   // through (0.42, 0) and (0.58, 1).
   static double eased(double fraction);
@@ -68,7 +74,17 @@ class OnboardingScrollFollower : public QObject {
  signals:
   void followsChanged();
 
+ private slots:
+  // The settled view's content or size changed: the target is brought back to its resting place.
+  void followLayout();
+  // The view is no longer kept on the target (the user moved it, or the step changed).
+  void unsettle();
+
  private:
+  // The glide has ended (or the view was already at rest) on `scroller`: from now on it keeps the
+  // target at rest while its content and size change, until the user moves it or the step changes.
+  void settle(QQuickItem& scroller);
+  void bringTargetBack();
   // The registry's step changed (or the view came while one is current).
   void stepChanged();
   // From `startedAt`, the end of the wait.
@@ -97,6 +113,11 @@ class OnboardingScrollFollower : public QObject {
   std::optional<Glide> glide_;
   std::uint64_t glideTimer_ = 0;
   QPointer<ControlClock> glideClock_;
+  // The view kept on the target once the glide ended, and what keeps it there.
+  QPointer<QQuickItem> settled_;
+  QPointF settledAt_;  // where it was left at rest
+  std::vector<QMetaObject::Connection> settledConnections_;
+  bool layoutFollowQueued_ = false;
 };
 
 }  // namespace orvin2

@@ -1611,6 +1611,58 @@ TEST_F(OnboardingViewsTest, AScrollViewKeepsTheTopOfATargetTallerThanItselfInVie
       << "at " << followed->property("contentY").toDouble() << ", not the 1276 of its point 38 % down";
 }
 
+// A view still being laid out once its glide has ended (a list filling in above the target, as the
+// settings window's categories do when it opens on a later section) keeps the target at rest as it
+// moves down, until the user moves the view, by dragging it or by its scroll bar: from then on it
+// stays where the user left it.
+TEST_F(OnboardingViewsTest, AScrollViewKeepsItsTargetAtRestWhileTheContentAboveItGrowsUntilTheUserMovesIt) {
+  QString grows = QString::fromUtf8(kFollowingPanel);
+  grows.replace("objectName: \"followed\"", "id: followedView\n        objectName: \"followed\"\n        property real above: 0");
+  grows.replace("contentHeight: 2000", "contentHeight: 2000 + above");
+  grows.replace("y: 1200; width: 100; height: 100", "y: 1200 + followedView.above; width: 100; height: 100");
+  const QByteArray qml = grows.toUtf8();
+  const struct {
+    const char* how;
+    std::function<void(TestPanel&, QQuickItem&)> move;
+  } moves[] = {
+      {"dragged",
+       [](TestPanel& panel, QQuickItem& followed) {
+         // In the spotlight, which lets the press through; the content up by some rows.
+         const QPoint from = followed.mapToScene(QPointF(100, 180)).toPoint();
+         QTest::mousePress(&panel.window, Qt::LeftButton, {}, from);
+         for (int step = 1; step <= 10; ++step) QTest::mouseMove(&panel.window, from - QPoint(0, 12 * step), 16);
+         QTest::mouseRelease(&panel.window, Qt::LeftButton, {}, from - QPoint(0, 120), 16);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !followed.property("moving").toBool(); }, kViewWait));
+       }},
+      // A scroll bar sets the position without a movement of the view's own.
+      {"by its scroll bar", [](TestPanel&, QQuickItem& followed) { followed.setProperty("contentY", 1700); }},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.how);
+    TestPanel& panel = show(qml.constData());
+    QQuickItem* followed = testsupport::findQuickItem(panel.view.get(), "followed");
+    ASSERT_NE(followed, nullptr);
+    auto* registry = panel.view->property("registry").value<OnboardingAnchorRegistry*>();
+    const auto top = [&] { return followed->property("contentY").toDouble(); };
+    state().start(OnboardingCatalog::importFlow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registry->tourStep() == QLatin1String("import-1"); }, kViewWait));
+    advance(1s);
+    // The target's 38 % point (1200 + 38) on the view's (114 down).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(top() - 1124) < 0.5; }, 2000)) << "at " << top();
+
+    followed->setProperty("above", 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(top() - 1524) < 0.5; }, 2000))
+        << "at " << top() << ", left behind as the target moved down";
+
+    move.move(panel, *followed);
+    const double left = top();
+    EXPECT_GT(left, 1524 + 50) << "the user moved the view";
+    followed->setProperty("above", 800);
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(top(), left) << "the view was taken back from where the user left it";
+  }
+}
+
 // Demo material with no file storage to ask: the built-in audio in `resources` is all a run has.
 class DemoMaterialRowTest : public OnboardingViewsTest {
  protected:
