@@ -179,9 +179,8 @@ void OnboardingScrollFollower::glide() {
     glide_.reset();
     return;
   }
-  const QPointF at(numberProperty(*scroller, "contentX"), numberProperty(*scroller, "contentY"));
-  if (std::abs(at.x() - glide_->lastSet.x()) > 0.5 || std::abs(at.y() - glide_->lastSet.y()) > 0.5) {
-    glide_.reset();  // the user scrolled
+  if (movedByUser(*scroller, glide_->lastSet)) {
+    glide_.reset();
     return;
   }
   // Steps fall every 1/60 s from the start; each sets the curve's position at the latest step due
@@ -212,6 +211,18 @@ void OnboardingScrollFollower::glide() {
   });
 }
 
+bool OnboardingScrollFollower::movedByUser(const QQuickItem& scroller, QPointF lastSet) {
+  // Away from where it was last set, and not just held within its content's new bounds (a window
+  // still being laid out shortens or lengthens the content under the view).
+  const QPointF at(numberProperty(scroller, "contentX"), numberProperty(scroller, "contentY"));
+  const QRectF bounds = positionBounds(scroller);
+  const auto moved = [](double value, double set, double lowest, double highest) {
+    return std::abs(value - set) > 0.5 && std::abs(value - lowest) > 0.5 && std::abs(value - highest) > 0.5;
+  };
+  return moved(at.x(), lastSet.x(), bounds.left(), bounds.right()) ||
+         moved(at.y(), lastSet.y(), bounds.top(), bounds.bottom());
+}
+
 void OnboardingScrollFollower::settle(QQuickItem& scroller) {
   unsettle();
   settled_ = &scroller;
@@ -223,6 +234,8 @@ void OnboardingScrollFollower::settle(QQuickItem& scroller) {
     settledConnections_.push_back(connect(&scroller, change, this, SLOT(followLayout())));
   }
   settledConnections_.push_back(connect(&scroller, SIGNAL(movementStarted()), this, SLOT(unsettle())));
+  // The target may have moved during the glide, which went where it lay when the glide began.
+  followLayout();
 }
 
 void OnboardingScrollFollower::unsettle() {
@@ -243,15 +256,8 @@ void OnboardingScrollFollower::bringTargetBack() {
   layoutFollowQueued_ = false;
   QQuickItem* scroller = settled_;
   if (scroller == nullptr || !registry_ || !pendingAnchor_ || glide_ || waitTimer_ != 0) return;
-  // Moved since it came to rest, and not just held within its content's new bounds: the user
-  // scrolled it (by its scroll bar, which starts no movement of the view's own).
-  const QPointF at(numberProperty(*scroller, "contentX"), numberProperty(*scroller, "contentY"));
-  const QRectF bounds = positionBounds(*scroller);
-  const auto heldAtBound = [](double value, double lowest, double highest) {
-    return std::abs(value - lowest) <= 0.5 || std::abs(value - highest) <= 0.5;
-  };
-  if ((std::abs(at.x() - settledAt_.x()) > 0.5 && !heldAtBound(at.x(), bounds.left(), bounds.right())) ||
-      (std::abs(at.y() - settledAt_.y()) > 0.5 && !heldAtBound(at.y(), bounds.top(), bounds.bottom()))) {
+  // The user's scroll bar starts no movement of the view's own.
+  if (movedByUser(*scroller, settledAt_)) {
     unsettle();
     return;
   }

@@ -9,7 +9,8 @@
 // view's top instead (and one wider, its left edge at the left). A newer step within the wait scrolls only to its own
 // anchor; a step without an anchor, or one whose anchor no view in this scroll view carries, leaves
 // the view where it is, and so does a view already at rest there. A scroll by the user during the
-// glide ends it. Once at rest, the view keeps the target there while its content or size changes
+// glide ends it (the view held within content that changes under it is no scroll of the user's).
+// Once at rest, the view keeps the target there while its content or size changes
 // (a window still being laid out), until the user moves it or the step changes. The wait and the
 // glide's 60 Hz steps run on the clock the registry's tour names (the steady clock without one); a
 // step that comes late takes the position of the latest step due, so the glide keeps to its time.
@@ -67,6 +68,8 @@ class OnboardingScrollFollower : public QObject {
   static std::optional<QPointF> restingPosition(QQuickItem& flickable, QQuickItem& target);
   // The content positions (contentX, contentY) `flickable` can rest at, its margins included.
   static QRectF positionBounds(const QQuickItem& flickable);
+  // Whether the user scrolled `scroller` since its position was set to `lastSet`.
+  static bool movedByUser(const QQuickItem& scroller, QPointF lastSet);
   // The glide's progress at `fraction` (0 … 1) of its length: the ease-in-out curve, a cubic Bézier
   // through (0.42, 0) and (0.58, 1).
   static double eased(double fraction);
