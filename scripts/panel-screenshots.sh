@@ -750,12 +750,11 @@ for tour_card in export-4b:Bounce\ source export-4c:Output\ formats export-4d:Re
     shot "tour-print-$tour_name" trusted wait-for:PrintSettingsView "wait-for-text:tourTitle=$tour_title" \
     "wait-for-text:barStatus=0 prints to print" wait:1500 wait-for-still:tourCard
 done
-# The settings window's "Stereo handling" card, started from Home (the step opens the window, as
-# the gear does when the user comes back to the step), once its demo cursor has finished its
-# demonstration: the section scrolled into view though the categories fill in above it as the window
-# opens, the card clear of its first row.
-SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=step:import-settings:iset-4@HomeView \
-  shot tour-settings-stereo-handling trusted wait-for:SettingsView \
+# The settings window's "Stereo handling" card, its step started in the open window as the step
+# before it leaves it, once its demo cursor has finished its demonstration: the section scrolled
+# into view, the card clear of its first row.
+SHOT_BUNDLE=$staged SHOT_ENV=ORVIN2_PANEL_SCREENSHOT_ONBOARDING=step:import-settings:iset-4@SettingsView \
+  shot tour-settings-stereo-handling trusted wait:3000 click:settingsButton wait-for:SettingsView \
   "wait-for-text:tourTitle=Stereo handling" "wait-for-text:tourCursor=demonstration over" wait-for-still:tourCard
 
 status=0

@@ -11,7 +11,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
@@ -24,8 +26,35 @@ namespace orvin2 {
 namespace {
 
 constexpr int kSettleMs = 1000;
-// How long a started step is given, in real time, to show its demo cursor and run it.
-constexpr int kDemonstrationLookMs = 15000;
+// How long a started step is given, in real time, to show and run its demo cursor: longer than a
+// shot waits for it, so that the shot, not this, tells when it never came.
+constexpr int kDemonstrationLookMs = 240000;
+// How long a shown step may take, in real time, to light its control (its window laid out, a scroll
+// view's wait and glide bringing the control in).
+constexpr int kSpotlightGraceMs = 10000;
+
+// Watches the demo cursor named `name` for the end of its demonstration: over once the one for the
+// current cue has run and stopped (a new cue's waits for the event loop to start).
+class DemonstrationWatch {
+ public:
+  explicit DemonstrationWatch(QString name) : name_(std::move(name)) {}
+  // Whether its demonstration is over; none while no such cursor shows.
+  std::optional<bool> over() {
+    QQuickItem* cursor = ScreenshotItems::findShown(name_);
+    QObject* demo = cursor != nullptr ? cursor->property("model").value<QObject*>() : nullptr;
+    if (demo == nullptr) return std::nullopt;
+    const QString key = demo->property("taskKey").toString();
+    if (demo->property("running").toBool()) {
+      demonstrated_ = key;
+      return false;
+    }
+    return demonstrated_ == key;
+  }
+
+ private:
+  QString name_;
+  QString demonstrated_;  // the key of the demonstration last seen running
+};
 
 // The hub's model: its intro's state, read through its properties.
 QObject* HubModel(QQuickItem& hub) { return hub.property("model").value<QObject*>(); }
@@ -39,25 +68,15 @@ void RunHubAhead(double seconds) {
     // demo cursor shows then, the clock runs on until its demonstration is over, so that the shot
     // shows where it ends rather than how far it got.
     bool started = false;
-    QString demonstrated;  // the key of the demonstration last seen running
+    DemonstrationWatch demonstration(QStringLiteral("hubCursor"));
     ScreenshotClock::shared().runAheadUntil(
-        [model, view, seconds, started, demonstrated]() mutable {
+        [model, view, seconds, started, demonstration]() mutable {
           if (!model || !view) return true;
           const bool playing = model->property("introPlaying").toBool();
           started = started || playing;
           if (!started || (playing && model->property("introTime").toDouble() < seconds)) return false;
           if (!playing || model->property("cursorHighlight").toMap().isEmpty()) return true;
-          QQuickItem* cursor = ScreenshotItems::findShown(QStringLiteral("hubCursor"));
-          QObject* demo = cursor != nullptr ? cursor->property("model").value<QObject*>() : nullptr;
-          if (demo == nullptr) return true;
-          // Over once the one for the current cue has run and stopped (a new cue's waits for the
-          // event loop to start).
-          const QString key = demo->property("taskKey").toString();
-          if (demo->property("running").toBool()) {
-            demonstrated = key;
-            return false;
-          }
-          return demonstrated == key;
+          return demonstration.over().value_or(true);
         },
         // The hub's view says so, for the shot to wait on (however fast the machine ran it).
         [view] {
@@ -66,23 +85,27 @@ void RunHubAhead(double seconds) {
   });
 }
 
-// Where the step just started shows its demo cursor (in whichever window), runs the clock ahead
-// until the cursor's demonstration has run and stopped, so that the shot shows the cursor where it
-// rests rather than how far it got; a step without a cursor is left as it is after a while.
-void RunDemonstrationAhead() {
-  QString demonstrated;  // the key of the demonstration last seen running
+// Once the step just started shows (its card on whichever surface shows it), and where it has a demo
+// cursor, runs the clock ahead until the cursor's demonstration has run and stopped, so that the
+// shot shows the cursor where it rests rather than how far it got.
+void RunDemonstrationAhead(const std::string& stepID) {
+  DemonstrationWatch demonstration(QStringLiteral("tourCursor"));
   const QDeadlineTimer giveUp(kDemonstrationLookMs);
+  std::optional<QDeadlineTimer> spotlightGrace;  // from when the card shows
   ScreenshotClock::shared().runAheadUntil(
-      [demonstrated, giveUp]() mutable {
-        QQuickItem* cursor = ScreenshotItems::findShown(QStringLiteral("tourCursor"));
-        QObject* demo = cursor != nullptr ? cursor->property("model").value<QObject*>() : nullptr;
-        if (demo == nullptr) return giveUp.hasExpired();
-        const QString key = demo->property("taskKey").toString();
-        if (demo->property("running").toBool()) {
-          demonstrated = key;
-          return false;
+      [stepID = QString::fromStdString(stepID), demonstration, giveUp, spotlightGrace]() mutable {
+        if (giveUp.hasExpired()) return true;
+        QQuickItem* card = ScreenshotItems::findShown(QStringLiteral("tourCard"));
+        QQuickItem* overlay = card != nullptr && card->parentItem() != nullptr ? card->parentItem()->parentItem() : nullptr;
+        QObject* tour = overlay != nullptr ? overlay->property("model").value<QObject*>() : nullptr;
+        if (tour == nullptr || tour->property("stepID").toString() != stepID) return false;
+        // Its spotlight (and so its cursor) may come once the window is laid out and a scroll view
+        // has brought its control in: in real time, as the clock running ahead takes no time.
+        if (!spotlightGrace) spotlightGrace = QDeadlineTimer(kSpotlightGraceMs);
+        if (!tour->property("highlight").toMap().contains(QStringLiteral("cutout"))) {
+          return spotlightGrace->hasExpired();  // a step without a cursor
         }
-        return (!demonstrated.isEmpty() && demonstrated == key) || giveUp.hasExpired();
+        return demonstration.over().value_or(false);
       },
       [] {
         if (QQuickItem* cursor = ScreenshotItems::findShown(QStringLiteral("tourCursor"))) {
@@ -123,7 +146,7 @@ void StartWhenShown(AppContainer& container, const ScreenshotOnboarding::Request
       // The step holds for the shot rather than move on with its narration.
       state.setNarrationTimer({});
       state.start(*block, {}, static_cast<int>(step - walked.steps.begin()));
-      RunDemonstrationAhead();
+      RunDemonstrationAhead(id);
     });
   });
 }
