@@ -225,7 +225,7 @@ bool OnboardingScrollFollower::movedByUser(const QQuickItem& scroller, QPointF l
 
 void OnboardingScrollFollower::settle(QQuickItem& scroller) {
   unsettle();
-  settled_ = &scroller;
+  settled_ = true;
   settledAt_ = QPointF(numberProperty(scroller, "contentX"), numberProperty(scroller, "contentY"));
   // A window that is still being laid out (a list filling in above the target, the window taking
   // its size) moves the target after the glide: the view follows it there, until the user moves it.
@@ -241,7 +241,7 @@ void OnboardingScrollFollower::settle(QQuickItem& scroller) {
 void OnboardingScrollFollower::unsettle() {
   for (const QMetaObject::Connection& connection : settledConnections_) disconnect(connection);
   settledConnections_.clear();
-  settled_ = nullptr;
+  settled_ = false;
 }
 
 void OnboardingScrollFollower::followLayout() {
@@ -254,7 +254,7 @@ void OnboardingScrollFollower::followLayout() {
 
 void OnboardingScrollFollower::bringTargetBack() {
   layoutFollowQueued_ = false;
-  QQuickItem* scroller = settled_;
+  QQuickItem* scroller = settled_ ? flickable() : nullptr;
   if (scroller == nullptr || !registry_ || !pendingAnchor_ || glide_ || waitTimer_ != 0) return;
   // The user's scroll bar starts no movement of the view's own.
   if (movedByUser(*scroller, settledAt_)) {

@@ -116,8 +116,8 @@ class OnboardingScrollFollower : public QObject {
   std::optional<Glide> glide_;
   std::uint64_t glideTimer_ = 0;
   QPointer<ControlClock> glideClock_;
-  // The view kept on the target once the glide ended, and what keeps it there.
-  QPointer<QQuickItem> settled_;
+  // Whether the view is kept on the target (its glide ended), and what keeps it there.
+  bool settled_ = false;
   QPointF settledAt_;  // where it was left at rest
   std::vector<QMetaObject::Connection> settledConnections_;
   bool layoutFollowQueued_ = false;
