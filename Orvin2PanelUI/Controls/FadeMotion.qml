@@ -2,9 +2,9 @@ import QtQuick
 import Orvin2.Panel
 
 // How a view enters and leaves: it fades, and unless reduce motion is on it also moves in from an
-// edge (`edge`: "top", "bottom", "trailing" or "" for a plain fade) or grows from `fromScale`. The
-// view binds `visible` to `present` (true until the fade out has ended), `opacity` to `opacity`
-// and takes `dx`, `dy` and `scale`, e.g.
+// edge (`edge`: "top", "bottom", "leading", "trailing" or "" for a plain fade) or grows from
+// `fromScale`. The view binds `visible` to `present` (true until the fade out has ended), `opacity`
+// to `opacity` and takes `dx`, `dy` and `scale`, e.g.
 //     visible: fade.present; opacity: fade.opacity; transform: Translate { y: fade.dy }
 //     FadeMotion { id: fade; shown: model.hasNotice; edge: "top"; reduceMotion: theme.reduceMotion }
 // The first state is taken as it stands; `animates` false makes every change land at once.
@@ -26,7 +26,7 @@ QtObject {
     property real opacity: shown ? 1 : 0
     // 0 in place, 1 at the edge the view comes from.
     property real away: shown || !moves ? 0 : 1
-    readonly property real dx: edge === "trailing" ? away * distance : 0
+    readonly property real dx: edge === "trailing" ? away * distance : edge === "leading" ? -away * distance : 0
     readonly property real dy: edge === "top" ? -away * distance : edge === "bottom" ? away * distance : 0
     readonly property real scale: 1 - away * (1 - fromScale)
 
