@@ -187,6 +187,7 @@ Rectangle {
                     currentState: rootModel.currentState
                     homeExit: rootModel.homeExit
                     layoutWidth: rootModel.layoutWidth.layoutWidth
+                    widthClass: rootModel.layoutWidth
                     onboarding: root.onboarding
                     clock: rootSheets.host.controlClock
                 }
@@ -203,6 +204,7 @@ Rectangle {
                     navigator: rootSheets.host.navigator
                     clock: rootSheets.host.controlClock
                     layoutWidth: rootModel.layoutWidth.layoutWidth
+                    widthClass: rootModel.layoutWidth
                 }
             }
         }

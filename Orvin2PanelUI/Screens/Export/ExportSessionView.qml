@@ -25,6 +25,8 @@ Item {
     property QtObject clock: null
     // The panel's width class (PanelLayoutWidth.Class: 0 regular, 1 compact, 2 narrow).
     property int layoutWidth: 0
+    // The panel's PanelLayoutWidth: whether a change of class runs on the structural spring.
+    property QtObject widthClass: null
 
     readonly property QtObject viewModel: screen ? screen.viewModel : null
     readonly property int page: subScreen === "printSettings" ? 1 : 0

@@ -17,6 +17,8 @@ Item {
     property QtObject clock
     // The panel's width class (PanelLayoutWidth.Class: 0 regular, 1 compact, 2 narrow).
     property int layoutWidth: 0
+    // The panel's PanelLayoutWidth: whether a change of class runs on the structural spring.
+    property QtObject widthClass: null
     readonly property alias screen: screenObject
     readonly property bool isMiniView: layoutWidth === 2
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
