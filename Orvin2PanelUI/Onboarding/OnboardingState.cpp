@@ -200,16 +200,9 @@ void OnboardingState::finishActiveBlock() {
       pendingChain_.erase(pendingChain_.begin());
       following = OnboardingCatalog::block(id);
     } else if (finished->nextBlockID && !completed.contains(*finished->nextBlockID)) {
+      // A settings block declined once comes back this way: reviewing its flow offers it again, so
+      // the finale stays within reach.
       following = OnboardingCatalog::block(*finished->nextBlockID);
-    } else {
-      // A block offered after an earlier one and declined then is offered again, so the walk can
-      // still reach its finale.
-      for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
-        if (completed.contains(block.id) && block.nextBlockID && !completed.contains(*block.nextBlockID)) {
-          following = OnboardingCatalog::block(*block.nextBlockID);
-          break;
-        }
-      }
     }
   }
   // The narration is left running: the last step's clip may run out.

@@ -112,10 +112,14 @@ TEST_F(OnboardingStateTest, WhatFollowsABlockDependsOnWhatIsCompleted) {
        std::nullopt, false, false},
       {"a chained id naming no block", {}, &OnboardingCatalog::importSettings(), {"nothing"}, std::nullopt, std::nullopt,
        true, false},
-      {"organize after a declined import settings", {"import"}, &OnboardingCatalog::organizeFlow(), {},
-       "import-settings", std::nullopt, false, false},
+      {"export with its settings done and import's settings open", {"import", "export-settings"},
+       &OnboardingCatalog::exportFlow(), {}, std::nullopt, "export", false, false},
+      {"organize after a declined import settings", {"import"}, &OnboardingCatalog::organizeFlow(), {}, std::nullopt,
+       "organize", false, false},
       {"the last flow with both settings left", {"import", "export"}, &OnboardingCatalog::organizeFlow(), {},
-       "import-settings", std::nullopt, false, false},
+       std::nullopt, "organize", false, false},
+      {"a flow reviewed with its settings declined", {"import", "organize", "export", "export-settings"},
+       &OnboardingCatalog::importFlow(), {}, "import-settings", std::nullopt, false, false},
       {"the last flow", {"import", "export", "import-settings", "export-settings"}, &OnboardingCatalog::organizeFlow(),
        {}, std::nullopt, std::nullopt, false, true},
       {"the last block", {"import", "organize", "export", "import-settings"}, &OnboardingCatalog::exportSettings(), {},
@@ -152,6 +156,40 @@ TEST_F(OnboardingStateTest, TheOfferedBlockStartsFromThePanelAtItsFirstStep) {
   EXPECT_EQ(state.activeBlock()->id, "import-settings");
   EXPECT_EQ(currentID(), "iset-1");
   EXPECT_TRUE(state.currentStepWaitsForSettings());
+}
+
+// Both settings blocks declined as they are offered: the hub's columns then review their flows,
+// and reviewing a flow offers its settings again, so the finale can still be reached.
+TEST_F(OnboardingStateTest, DeclinedSettingsComeBackWithTheirFlowsReviewAndTheFinaleFollows) {
+  const auto finish = [&](const OnboardingBlock& block) {
+    state.start(block);
+    walkToEnd();
+  };
+  finish(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(state.continuePrompt());
+  state.declineContinue();
+  finish(OnboardingCatalog::exportFlow());
+  ASSERT_TRUE(state.continuePrompt());
+  state.declineContinue();
+  finish(OnboardingCatalog::organizeFlow());
+  ASSERT_TRUE(state.flowDonePrompt()) << "nothing is offered after the last flow";
+  state.flowDonePickAnother();
+  EXPECT_EQ(state.completedRaw(), "export,import,organize");
+
+  finish(OnboardingCatalog::exportFlow());
+  ASSERT_TRUE(state.continuePrompt());
+  EXPECT_EQ(state.continuePrompt()->id, "export-settings");
+  state.startContinuePrompt();
+  walkToEnd();
+  EXPECT_TRUE(state.hubVisible()) << "back to the picker, import's settings still open";
+  EXPECT_FALSE(state.finaleVisible());
+  finish(OnboardingCatalog::importFlow());
+  ASSERT_TRUE(state.continuePrompt());
+  EXPECT_EQ(state.continuePrompt()->id, "import-settings");
+  state.startContinuePrompt();
+  walkToEnd();
+  EXPECT_TRUE(state.finaleVisible());
+  EXPECT_TRUE(state.hasCompletedOnboarding());
 }
 
 TEST_F(OnboardingStateTest, AMalformedCompletedListReadsAsItsPieces) {
