@@ -64,7 +64,9 @@ std::vector<ExportCategory> ExportCategorySeeding::fromImportPreset(
     each.categoryName = category.name;
     each.colorArgb = category.colorArgb;
     if (std::string route = RouteOutput::scrubbedName(category.route); !route.empty()) {
-      each.routeOutput = RouteOutput{.name = std::move(route)};
+      // A category's route is a bus of the session: typed so, it sits among the buses in the
+      // route picker and is the same route as the live bus of that name.
+      each.routeOutput = RouteOutput{.name = std::move(route), .type = RouteOutputType::bus, .mappedOutput = std::nullopt};
     }
     if (std::string folder = matchingRoutingFolder(category.name, templateFolders); !folder.empty()) {
       each.folders = {std::move(folder)};

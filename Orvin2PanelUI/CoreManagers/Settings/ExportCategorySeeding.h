@@ -27,8 +27,8 @@ class ExportCategorySeeding final {
   // without a route, or whose route name is already clean, are unchanged.
   static std::vector<ExportCategory> migratingRouteTags(const std::vector<ExportCategory>& categories);
 
-  // One export category per import category, in order: its id, name and colour; as route its route
-  // name scrubbed (none when that is empty); as folders the first routing folder whose category
+  // One export category per import category, in order: its id, name and colour; as route a bus
+  // named by its route name scrubbed, with no mapped output (none when that name is empty); as folders the first routing folder whose category
   // name (ImportDefaults::categoryName) equals the category's name, trimmed and letter case
   // ignored, else none.
   static std::vector<ExportCategory> fromImportPreset(const std::vector<ImportCategoryDefault>& categories,

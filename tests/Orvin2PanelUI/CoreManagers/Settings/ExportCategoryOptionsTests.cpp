@@ -43,6 +43,32 @@ TEST(ExportCategorySeedingTest, FolderMatchingSkipsBasicFoldersAndBlankNames) {
   EXPECT_EQ(ExportCategorySeeding::matchingRoutingFolder("  ", {{.name = "  ", .kind = Folder::Kind::routing}}), "");
 }
 
+// A category made from an import default routes to a bus of that name, mapped nowhere: it is the
+// same route as the session's live bus (mapped output aside), so the category table offers that bus
+// once, among the buses; a default whose route scrubs to nothing gets no route.
+TEST(ExportCategorySeedingTest, ACategoryFromAnImportDefaultRoutesToTheBusOfThatName) {
+  ImportCategoryDefault drums;
+  drums.id = "drums";
+  drums.name = "Drums";
+  drums.route = " Active. Drums  Bus ";
+  ImportCategoryDefault unrouted;
+  unrouted.id = "fx";
+  unrouted.name = "FX";
+  unrouted.route = "Inactive.";
+  const auto seeded = ExportCategorySeeding::fromImportPreset({drums, unrouted}, {});
+  ASSERT_EQ(seeded.size(), 2u);
+  ASSERT_TRUE(seeded[0].routeOutput.has_value());
+  EXPECT_EQ(seeded[0].routeOutput->name, "Drums Bus");
+  EXPECT_EQ(seeded[0].routeOutput->type, RouteOutputType::bus);
+  EXPECT_EQ(seeded[0].routeOutput->mappedOutput, std::nullopt);
+  EXPECT_EQ(*seeded[0].routeOutput, bus("Drums Bus", "Out 3-4")) << "the live bus of that name";
+  EXPECT_EQ(seeded[1].routeOutput, std::nullopt);
+
+  const auto options = ExportCategorySeeding::routingSourceOptions(seeded, {bus("Drums Bus", "Out 3-4")}, {});
+  ASSERT_EQ(options.size(), 1u) << "offered once";
+  EXPECT_EQ(options[0].type, RouteOutputType::bus);
+}
+
 TEST(ExportCategorySeedingTest, RoutingSourceOptions) {
   const std::vector<ExportCategory> categories = {routedTo("a", bus("FX Bus", "Out 5-6")), routedTo("b", bus("bus 1")),
                                                   routedTo("c", std::nullopt), routedTo("d", bus("FX bus"))};
