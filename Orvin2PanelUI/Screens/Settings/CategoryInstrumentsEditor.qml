@@ -34,6 +34,9 @@ Popup {
 
     width: 340
     padding: 12
+    // Open, it holds the keyboard focus: Return and Escape pressed in it are its own,
+    // never the settings window's.
+    focus: true
     // Kept inside the settings window: near its bottom the popover moves up rather than run past it.
     margins: 8
     onOpened: { onLibrary = false; claimedSearch = ""; librarySearch = ""; ownWord.text = "" }

@@ -19,6 +19,9 @@ Popup {
 
     width: 340
     padding: 14
+    // Open, it holds the keyboard focus: Return and Escape pressed in it are its own,
+    // never the settings window's.
+    focus: true
     background: Rectangle { radius: 10; color: editor.theme ? editor.theme.settingsSurface : "#2a2a2a"; border.color: editor.theme ? editor.theme.divider : "#3a3b3e" }
 
     contentItem: Column {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Orvin2.Panel
 
 // The settings window's content: the sidebar of sections, the chosen section's heading and pane, the
@@ -34,6 +35,25 @@ Item {
     readonly property color secondaryText: theme ? theme.secondaryText : "#9a9ca0"
     readonly property color dividerColor: theme ? theme.divider : "#3a3b3e"
     signal done()
+
+    // Done is the window's default button: Return and Enter press it. The keys reach here only when
+    // the control with the focus left them (a dialog, menu or popover keeps its own, a shortcut
+    // recording takes every key first); a text field keeps them too, as Return ends its edit there.
+    focus: true
+    function pressDone() {
+        if (settingsWindow) settingsWindow.done()
+        else done()
+    }
+    function answersDefaultKey(event) {
+        const focused = Window.activeFocusItem
+        if (!bottomBar.visible || focused instanceof TextInput || focused instanceof TextEdit) {
+            event.accepted = false
+            return
+        }
+        pressDone()
+    }
+    Keys.onReturnPressed: event => answersDefaultKey(event)
+    Keys.onEnterPressed: event => answersDefaultKey(event)
 
     Rectangle { anchors.fill: parent; color: theme ? theme.settingsSurface : "#1f1f1f" }
 
@@ -177,7 +197,7 @@ Item {
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
             theme: settingsView.theme
             text: "Done"
-            onClicked: settingsView.settingsWindow ? settingsView.settingsWindow.done() : settingsView.done()
+            onClicked: settingsView.pressDone()
         }
     }
 

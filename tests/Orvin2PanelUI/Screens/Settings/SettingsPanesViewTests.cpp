@@ -127,7 +127,8 @@ class SettingsPanesViewTest : public testing::Test {
   void openWindow(std::string helperVersion = {}, std::string versionDetail = "2.1.0 (214)") {
     SettingsWindowModel::Dependencies dependencies{
         .settings = settings, .suite = suite, .clock = clock, .factoryDefaults = [] { return ImportDefaults{}; },
-        .versionDetail = std::move(versionDetail), .helperVersion = std::move(helperVersion), .onDone = [] {}};
+        .versionDetail = std::move(versionDetail), .helperVersion = std::move(helperVersion),
+        .onDone = [this] { ++closed; }};
     model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     host->attach(*model);
     model->open();
@@ -232,6 +233,8 @@ class SettingsPanesViewTest : public testing::Test {
   std::unique_ptr<SettingsWindowModel> model;
   std::unique_ptr<QQuickItem> view;
   std::unique_ptr<QQuickWindow> window;
+  // How many times the window asked to be closed.
+  int closed = 0;
 };
 
 TEST_F(SettingsPanesViewTest, AReadOutlivesItsWindowAndItsAnswerCommitsInTheNextOne) {
@@ -306,6 +309,47 @@ TEST_F(SettingsPanesViewTest, TheImportPaneWritesItsControlsIntoTheStore) {
   EXPECT_EQ(target->property("text").toString(), QStringLiteral("-100")) << "typing is never overwritten";
   QTest::keyClick(window.get(), Qt::Key_Return);
   EXPECT_TRUE(QTest::qWaitFor([&] { return target->property("text").toString() == QStringLiteral("-60"); }, kPaneWait));
+}
+
+// Done is the window's default button: Return and Enter press it wherever the window is left the
+// keys (nothing focused, a focused category row), while a text field being edited keeps Return to
+// end its edit and a popover keeps its keys.
+TEST_F(SettingsPanesViewTest, ReturnPressesDoneUnlessAFieldOrAPopoverTakesIt) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.audioNormalize.isEnabled = true;
+  defaults.categories = {ImportCategoryDefault{.id = "perc", .name = "Percussion"}};
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr && shown("targetField"); }, kPaneWait));
+
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(closed, 1);
+  QTest::keyClick(window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(closed, 2);
+
+  QQuickItem* target = item("targetField");
+  reveal(target);
+  click(target);
+  QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+  for (const char c : std::string("-12")) QTest::keyClick(window.get(), c);
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(closed, 2) << "Return ended the field's edit only";
+  EXPECT_EQ(store().importDefaults().audioNormalize.targetDBFS, -12.0f);
+
+  QQuickItem* row = item("importRow:Percussion");
+  reveal(row);
+  QTest::mouseClick(window.get(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() - 4, 4)).toPoint());
+  ASSERT_TRUE(row->hasActiveFocus());
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(closed, 3) << "a focused row leaves Return to Done";
+
+  click(find(row, "elementsCell"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wordTabs"); }, kPaneWait));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  EXPECT_EQ(closed, 3) << "the open popover keeps its keys";
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("wordTabs"); }, kPaneWait)) << "Escape closes the popover";
+  EXPECT_EQ(closed, 3) << "and leaves the window open";
 }
 
 TEST_F(SettingsPanesViewTest, RemovingOneOfTwoRowsThatShareAnIdLeavesTheOther) {

@@ -367,6 +367,7 @@ TEST_F(SettingsWindowViewTest, APickedTemplateIsReadOnlyOnceConfirmedAndTheCateg
   ASSERT_TRUE(QTest::qWaitFor([&] { return presented("templateReadDialog"); }, kWait));
   QTest::keyClick(&window, Qt::Key_Return);
   EXPECT_EQ(templatesRead, std::vector<std::string>{"/sessions/Mix Template.ptxt"});
+  EXPECT_EQ(closed, 0) << "Return in the dialog is the dialog's, not Done's";
 
   QObject* loader = model->paneService("templateLoader");
   ASSERT_NE(loader, nullptr);
