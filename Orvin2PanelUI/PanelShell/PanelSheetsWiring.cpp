@@ -169,7 +169,6 @@ PanelSettingsSheet::Services settingsSheetServices(const AppContainer& container
         .bugReportFormAddress = SystemAddresses::bugReportForm(),
         .featureRequestFormAddress = SystemAddresses::featureRequestForm(),
         .versionDetail = PanelVersion::detail(),
-        .helperVersion = container.daemonClient() ? container.daemonClient()->daemonBuild() : std::string(),
         .onDone = std::move(onDone),
         .openInBrowser = [&process = container.process()](const QString& address) {
           process.openPage(address.toStdString());

@@ -54,21 +54,6 @@ Flickable {
                 }
             }
         }
-        // The helper numbers its builds by the requests it understands, apart from the product's
-        // version: said on a row of its own, so the two numbers are not taken for one.
-        SettingsRow {
-            theme: generalPane.theme
-            title: "Helper version"
-            TextEdit {
-                objectName: "helperVersionText"
-                readOnly: true
-                selectByMouse: true
-                text: generalPane.settingsWindow && generalPane.settingsWindow.helperVersion.length > 0
-                      ? generalPane.settingsWindow.helperVersion : "Not connected"
-                color: generalPane.theme ? generalPane.theme.secondaryText : "#9a9ca0"
-                font.pixelSize: 13
-            }
-        }
 
         SettingsSectionHeader { theme: generalPane.theme; text: "Files" }
         SettingsRow {
@@ -125,11 +110,23 @@ Flickable {
         SettingsFootnote { theme: generalPane.theme; note: "A record of what Orvin did. Export it as one .zip when you report a problem." }
 
         SettingsSectionHeader { theme: generalPane.theme; text: "Reset" }
+        // Destructive: its label is red, and the button spans the row with the label at its
+        // leading edge.
         OrvinChromeButton {
             objectName: "restoreAllButton"
+            width: parent.width
+            leading: true
             theme: generalPane.theme
-            text: "Restore All Settings\u2026"
+            Accessible.name: "Restore All Settings\u2026"
             onClicked: restoreDialog.isPresented = true
+            PanelLabel {
+                objectName: "restoreAllLabel"
+                theme: generalPane.theme
+                text: "Restore All Settings\u2026"
+                color: "#ff453a"
+                wrapMode: Text.NoWrap
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
         SettingsFootnote { theme: generalPane.theme; note: "Restores every preference and category. Your account, onboarding progress and project files are kept." }
     }

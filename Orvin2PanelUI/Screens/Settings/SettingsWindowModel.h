@@ -66,9 +66,6 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   // Whether the Onboarding pane's "Restart…" has a walkthrough to start over (one was given).
   Q_PROPERTY(bool canRestartOnboarding READ canRestartOnboarding CONSTANT)
   Q_PROPERTY(QString versionDetail READ versionDetail CONSTANT)
-  // The helper's own build, which counts the requests it understands and so differs from the
-  // product's version; empty while no helper has answered this panel.
-  Q_PROPERTY(QString helperVersion READ helperVersion CONSTANT)
   Q_PROPERTY(QObject* store READ storeObject CONSTANT)
   Q_PROPERTY(QObject* presetBar READ presetBarObject CONSTANT)
   // The Shortcuts pane's model while that section shows (a new one each time; leaving the section
@@ -107,8 +104,6 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
     std::string featureRequestFormAddress;
     // The product's version as the General pane shows it.
     std::string versionDetail;
-    // The build the helper gave in its handshake answer when the window opened; empty: none yet.
-    std::string helperVersion;
     // Closes the window; none: no Done button and no Escape.
     std::function<void()> onDone;
     // Opens an https address in the browser.
@@ -167,7 +162,6 @@ class SettingsWindowModel final : public QObject, public EscapeResponder {
   QString manualAddress() const { return manualAddress_; }
   QString settingsDomain() const;
   QString versionDetail() const { return QString::fromStdString(dependencies_.versionDetail); }
-  QString helperVersion() const { return QString::fromStdString(dependencies_.helperVersion); }
   int paneServicesRevision() const { return paneServicesRevision_; }
 
   SettingsStoreObject& store() { return *store_; }

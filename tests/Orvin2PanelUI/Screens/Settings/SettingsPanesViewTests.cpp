@@ -123,12 +123,10 @@ class SettingsPanesViewTest : public testing::Test {
 
   std::shared_ptr<testsupport::FakePTSLClient> ptsl = std::make_shared<testsupport::FakePTSLClient>();
 
-  // `helperVersion`: the build the helper answered with; empty: none answered yet.
-  void openWindow(std::string helperVersion = {}, std::string versionDetail = "2.1.0 (214)") {
+  void openWindow(std::string versionDetail = "2.1.0 (214)") {
     SettingsWindowModel::Dependencies dependencies{
         .settings = settings, .suite = suite, .clock = clock, .factoryDefaults = [] { return ImportDefaults{}; },
-        .versionDetail = std::move(versionDetail), .helperVersion = std::move(helperVersion),
-        .onDone = [this] { ++closed; }};
+        .versionDetail = std::move(versionDetail), .onDone = [this] { ++closed; }};
     model = std::make_unique<SettingsWindowModel>(std::move(dependencies));
     host->attach(*model);
     model->open();
@@ -743,23 +741,40 @@ TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesThe
 namespace orvin2 {
 namespace {
 
-// The General pane names both numbers: the product's version, and the helper's own build on a row of
-// its own (or that no helper has answered yet).
-TEST_F(SettingsPanesViewTest, TheGeneralPaneSaysWhichVersionIsTheProductsAndWhichTheHelpers) {
-  for (const auto& [helper, shownHelper] : {std::pair{"0.8.0", "0.8.0"}, std::pair{"", "Not connected"}}) {
-    openWindow(helper);
-    model->selectSection("general");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("helperVersionText"); }, kPaneWait));
-    EXPECT_EQ(text("versionText"), "2.1.0 (214)");
-    EXPECT_EQ(text("helperVersionText"), shownHelper);
-    for (const char* name : {"versionText", "helperVersionText"}) {
-      EXPECT_TRUE(item(name)->property("selectByMouse").toBool()) << name << " can be copied";
-    }
-    closeWindow();
-  }
+// The General pane: the product's version on the one row above the folder, selectable and kept to
+// one line, and "Restore All Settings…" as a destructive button across its row that asks first.
+TEST_F(SettingsPanesViewTest, TheGeneralPaneShowsTheVersionAndARedRestoreThatAsksFirst) {
+  openWindow();
+  model->selectSection("general");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("versionText"); }, kPaneWait));
+  EXPECT_EQ(text("versionText"), "2.1.0 (214)");
+  EXPECT_TRUE(item("versionText")->property("selectByMouse").toBool()) << "it can be copied";
+  QStringList titles;
+  QQuickItem* pane = item("GeneralSettingsPane");
+  const auto collectTitles = [&](auto&& self, QQuickItem* from) -> void {
+    if (from->isVisible() && from->property("title").isValid()) titles << from->property("title").toString();
+    for (QQuickItem* child : from->childItems()) self(self, child);
+  };
+  collectTitles(collectTitles, pane);
+  EXPECT_EQ(titles, (QStringList{"Version", "Default folder"})) << "a row for each setting the pane holds";
+
+  QQuickItem* restore = item("restoreAllButton");
+  ASSERT_NE(restore, nullptr);
+  EXPECT_DOUBLE_EQ(restore->width(), restore->parentItem()->width()) << "across the row";
+  QQuickItem* label = item("restoreAllLabel");
+  EXPECT_EQ(label->property("text").toString(), QStringLiteral("Restore All Settings\u2026"));
+  EXPECT_EQ(label->property("color").value<QColor>(), QColor("#ff453a")) << "destructive";
+  EXPECT_LT(label->mapToItem(restore, QPointF()).x(), 20.0) << "at the leading edge";
+  QObject* question = pane->findChild<QObject*>("restoreDialog");
+  ASSERT_NE(question, nullptr);
+  reveal(restore, QStringLiteral("GeneralSettingsPane"));
+  click(restore);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return question->property("isPresented").toBool(); }, kPaneWait));
+  closeWindow();
+
   // A version too long for the row stays on one line, shortened in the middle.
   const std::string longVersion = "2.1.0 (214) " + std::string(300, 'x') + " build-end";
-  openWindow({}, longVersion);
+  openWindow(longVersion);
   model->selectSection("general");
   ASSERT_TRUE(QTest::qWaitFor([&] { return shown("versionText"); }, kPaneWait));
   const QString shownVersion = text("versionText");
