@@ -134,28 +134,59 @@ Flickable {
             spacing: 6
             SettingsSectionHeader { theme: importPane.theme; text: "Track presets" }
             SettingsRow {
+                id: presetFolderRow
                 theme: importPane.theme
                 title: "Track presets folder"
                 Row {
                     spacing: 8
+                    // The folder's name on one line, shortened in the middle where the row leaves it
+                    // too little room beside its title.
                     OrvinChromeButton {
                         objectName: "presetFolderButton"
+                        anchors.verticalCenter: parent.verticalCenter
                         theme: importPane.theme
-                        text: importPane.panes ? importPane.panes.presetFolderLabel : ""
+                        Accessible.name: presetFolderLabel.text
                         ToolTip.text: importPane.panes ? importPane.panes.presetFolderHelp : ""
                         ToolTip.visible: presetHover.hovered
                         HoverHandler { id: presetHover }
                         onClicked: presetFolderPicker.choose()
+                        PanelLabel {
+                            id: presetFolderLabel
+                            objectName: "presetFolderLabel"
+                            readonly property real room: presetFolderRow.width - presetFolderTitle.width - 12
+                                                         - (resetPresetFolder.visible ? resetPresetFolder.width + 8 : 0) - 18
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(24, Math.min(implicitWidth, room))
+                            theme: importPane.theme
+                            text: importPane.panes ? importPane.panes.presetFolderLabel : ""
+                            wrapMode: Text.NoWrap
+                            elide: Text.ElideMiddle
+                        }
+                        TextMetrics {
+                            id: presetFolderTitle
+                            font.pixelSize: 13
+                            font.family: importPane.theme ? importPane.theme.fontFamily : "DejaVu Sans"
+                            text: presetFolderRow.title
+                        }
                     }
-                    OrvinChromeButton {
+                    // Plain: the symbol alone, in the secondary colour, with no button face.
+                    PanelIcon {
+                        id: resetPresetFolder
                         objectName: "resetPresetFolder"
                         visible: importPane.panes !== null && importPane.panes.hasCustomPresetFolder
-                        theme: importPane.theme
+                        anchors.verticalCenter: parent.verticalCenter
                         symbol: "xmark.circle.fill"
-                        ToolTip.text: "Go back to the folder Pro Tools saves Track Presets into (~/Documents/Pro Tools/Track Presets/Avid)."
+                        size: 14
+                        color: importPane.theme ? importPane.theme.secondaryText : "#9a9ca0"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Clear"
+                        Accessible.description: resetPresetFolder.help
+                        Accessible.onPressAction: importPane.panes.resetPresetFolder()
+                        readonly property string help: "Go back to the folder Pro Tools saves Track Presets into (~/Documents/Pro Tools/Track Presets/Avid)."
+                        ToolTip.text: help
                         ToolTip.visible: resetHover.hovered
                         HoverHandler { id: resetHover }
-                        onClicked: importPane.panes.resetPresetFolder()
+                        TapHandler { onTapped: importPane.panes.resetPresetFolder() }
                     }
                 }
             }

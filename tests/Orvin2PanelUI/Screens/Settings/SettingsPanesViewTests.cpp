@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <QColor>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
@@ -495,6 +497,42 @@ TEST_F(SettingsPanesViewTest, TheTrackPresetsFolderPickerStartsWhereTheLastPickW
   suite.remove(RememberedFolders::defaultsKey(FilePickerLocation::trackPresetsFolder));
 }
 
+// The Track presets folder's button names the folder on one line, shortened in the middle when the
+// name is longer than the row has room for; a custom folder is reset by the bare symbol beside it,
+// drawn on the pane with no button face of its own.
+TEST_F(SettingsPanesViewTest, TheTrackPresetsFolderIsNamedOnOneLineAndResetByAPlainSymbol) {
+  openWindow();
+  const std::string name = "Presets " + std::string(120, 'x') + " end";
+  ImportDefaults defaults = store().importDefaults();
+  defaults.mode = ImportMode::trackPreset;
+  defaults.trackPresetsFolderPath = "/nowhere/" + name;
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("presetFolderLabel") && shown("resetPresetFolder"); }, kPaneWait));
+  QQuickItem* label = item("presetFolderLabel");
+  QQuickItem* reset = item("resetPresetFolder");
+  reveal(label);
+  EXPECT_EQ(label->property("text").toString().toStdString(), name);
+  EXPECT_TRUE(label->property("truncated").toBool()) << "shortened to fit the row";
+  EXPECT_EQ(label->property("elide").toInt(), Qt::ElideMiddle);
+  EXPECT_EQ(label->property("lineCount").toInt(), 1);
+  EXPECT_LE(reset->mapToScene(QPointF(reset->width(), 0)).x(), item("ImportSettingsPane")->mapToScene(
+                                                                    QPointF(item("ImportSettingsPane")->width(), 0)).x())
+      << "the reset symbol stays in the pane";
+
+  EXPECT_EQ(reset->property("symbol").toString(), QStringLiteral("xmark.circle.fill"));
+  EXPECT_EQ(reset->property("color").value<QColor>(), theme.secondaryText());
+  const QImage shot = window->grabWindow();
+  const QPointF above = reset->mapToScene(QPointF(reset->width() / 2, -2));
+  const QPointF ground(item("ImportSettingsPane")->mapToScene(QPointF(4, 0)).x(), above.y());
+  EXPECT_EQ(shot.pixelColor(above.toPoint()), shot.pixelColor(ground.toPoint())) << "no button face around the symbol";
+
+  click(reset);
+  EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::nullopt);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("resetPresetFolder"); }, kPaneWait));
+  EXPECT_EQ(text("presetFolderLabel"), QStringLiteral("Avid"));
+  EXPECT_FALSE(label->property("truncated").toBool());
+}
+
 // A change of the placement mode changes what the Destination column edits and rebuilds the table:
 // its selection is gone. The strip settings button shows the sliders symbol, no text.
 TEST_F(SettingsPanesViewTest, AModeChangeRebuildsTheCategoryTableAndForgetsItsSelection) {
@@ -725,8 +763,8 @@ TEST_F(SettingsPanesViewTest, APresetFileNamingTheRootAsItsPresetFolderLeavesThe
   model->presetBar().importFromFile(writePreset("/"));
   EXPECT_FALSE(model->presetBar().messageIsFailure()) << model->presetBar().message().toStdString();
   EXPECT_EQ(store().importDefaults().trackPresetsFolderPath, std::optional<std::string>("/"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return text("presetFolderButton") == QStringLiteral("/"); }, kPaneWait))
-      << text("presetFolderButton").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return text("presetFolderLabel") == QStringLiteral("/"); }, kPaneWait))
+      << text("presetFolderLabel").toStdString();
   EXPECT_TRUE(shown("recallWarning"));
   model->selectSection("general");
   EXPECT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kPaneWait));
