@@ -343,7 +343,7 @@ Flickable {
                             }
                         }
                         // The claimed words' count; its chevron and a faint fill show while the pointer is
-                        // over it or its editor is open.
+                        // over it or its editor is open, easing out over 0.12 s.
                         AbstractButton {
                             id: elementsCell
                             objectName: "elementsCell"
@@ -363,7 +363,10 @@ Flickable {
                                 radius: 5
                                 readonly property color ink: importPane.theme ? importPane.theme.primaryText : "white"
                                 color: Qt.rgba(ink.r, ink.g, ink.b, elementsCell.lit ? 0.07 : 0)
-                                MicroFeedbackBehavior on color { reduceMotion: importPane.theme ? importPane.theme.reduceMotion : false }
+                                MicroFeedbackBehavior on color {
+                                    duration: 120
+                                    reduceMotion: importPane.theme ? importPane.theme.reduceMotion : false
+                                }
                             }
                             Row {
                                 x: 5
@@ -377,7 +380,10 @@ Flickable {
                                     symbol: "chevron.down"
                                     size: 10
                                     opacity: elementsCell.lit ? 0.6 : 0
-                                    MicroFeedbackBehavior on opacity { reduceMotion: importPane.theme ? importPane.theme.reduceMotion : false }
+                                    MicroFeedbackBehavior on opacity {
+                                        duration: 120
+                                        reduceMotion: importPane.theme ? importPane.theme.reduceMotion : false
+                                    }
                                 }
                             }
                             CategoryInstrumentsEditor {

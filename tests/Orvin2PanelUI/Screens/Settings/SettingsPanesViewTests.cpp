@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "Orvin2PanelUI/Controls/ControlClock.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
@@ -852,6 +853,50 @@ TEST_F(SettingsPanesViewTest, TypingIntoANewCategorysNameKeepsEveryKeystroke) {
   QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
   for (const char c : std::string("Stems")) QTest::keyClick(window.get(), c);
   EXPECT_EQ(store().exportCategories()[0].categoryName, "Stems");
+}
+
+// The elements cell lights up under the pointer on the animation clock: its fill and chevron ease
+// out over 0.12 s, and land at once with reduce motion.
+TEST_F(SettingsPanesViewTest, TheElementsCellLightsUpOverTwelveHundredthsOfASecondOrAtOnce) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    theme.setReduceMotion(reduce);
+    SteppedFrames frames;
+    const auto keepGoing = keepQmlAnimationsGoing(engine);
+    openWindow();
+    ImportDefaults defaults = store().importDefaults();
+    defaults.categories = {ImportCategoryDefault{.id = "perc", .name = "Percussion"}};
+    store().setImportDefaults(defaults);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("importRow:Percussion") != nullptr; }, kPaneWait));
+    QQuickItem* cell = find(item("importRow:Percussion"), "elementsCell");
+    reveal(cell);
+    QQuickItem* fill = find(cell, "elementsCellFill");
+    QQuickItem* chevron = find(cell, "elementsChevron");
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(chevron, nullptr);
+    const auto fillAlpha = [&] { return fill->property("color").value<QColor>().alphaF(); };
+    frames.step(16);
+    ASSERT_EQ(fillAlpha(), 0.0);
+
+    QTest::mouseMove(window.get(), QPoint(1, 1));
+    frames.step(16);
+    QTest::mouseMove(window.get(), cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+    frames.step(reduce ? 16 : 60);
+    if (reduce) {
+      EXPECT_NEAR(fillAlpha(), 0.07, 0.0005) << "at once";
+      EXPECT_DOUBLE_EQ(chevron->opacity(), 0.6);
+    } else {
+      EXPECT_GT(fillAlpha(), 0.01) << "half way";
+      EXPECT_LT(fillAlpha(), 0.066) << "half way";
+      EXPECT_GT(chevron->opacity(), 0.1);
+      EXPECT_LT(chevron->opacity(), 0.58);
+      frames.step(76);
+      EXPECT_NEAR(fillAlpha(), 0.07, 0.0005) << "done after 0.12 s";
+      EXPECT_DOUBLE_EQ(chevron->opacity(), 0.6);
+    }
+    closeWindow();
+  }
+  theme.setReduceMotion(false);
 }
 
 TEST_F(SettingsPanesViewTest, TheInstrumentWordsPopoverStaysOpenAcrossThreePicks) {
