@@ -232,11 +232,11 @@ void OnboardingHubModel::startIntro() {
     return;
   }
   // Otherwise this clock stands in for the clip's time, silent: beside the held clip's still card,
-  // or beside the presenter's lens when the clip is missing.
+  // or beside the same look's placeholder when the clip is missing.
   if (playback == Playback::held) {
     presenter->presentFollowed(kIntroClip, "VIDEO", PresenterStyle::full, {}, {});
   } else if (presenter != nullptr) {
-    presenter->present(kIntroClip, "VIDEO", PresenterStyle::mini, {});
+    presenter->present(kIntroClip, "VIDEO", PresenterStyle::full, {});
   }
   emit changed();
   if (OnboardingTuning::hubTimelineEnd() <= 0) {

@@ -8,8 +8,8 @@
 // presenter's intro plays for 39 s: the intro clip in the presenter's full look with the narration
 // voice speaking over it, the clip's time driving the cues and its end ending the intro. A held clip
 // (still, for a picture) shows in the same look, silent, on the model's own clock, which offers the
-// time every 0.25 s on the panel's clock; where the clip is missing, the presenter's mini look (its
-// lens) shows, silent, on that clock. Until 39 s only the column the intro talks about shows, with
+// time every 0.25 s on the panel's clock; where the clip is missing, the same look shows its
+// placeholder, silent, on that clock. Until 39 s only the column the intro talks about shows, with
 // the demo cursor working on it; from then on (and whenever the intro was seen before) all three
 // show with their chips. The model keeps the hub's passing state (the welcome card, the intro's
 // time, the hovered column) and writes the phase and intro flags to the walkthrough's state.

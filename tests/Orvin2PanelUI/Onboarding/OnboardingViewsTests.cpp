@@ -276,7 +276,13 @@ TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStart
   // walking its zones.
   QObject* model = hub(panel);
   EXPECT_TRUE(model->property("introPlaying").toBool());
-  EXPECT_TRUE(walk->presenterOverlay()->presented()) << "the intro's presenter shows its placeholder";
+  // No intro clip here: the presenter shows the clip's look with its placeholder and label.
+  EXPECT_TRUE(walk->presenterOverlay()->presented());
+  EXPECT_EQ(walk->presenterOverlay()->style(), PresenterStyle::full);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "presenterLabel") != nullptr; }, kViewWait))
+      << "the placeholder card, not the lens";
+  EXPECT_EQ(item(panel, "presenterLabel")->property("text").toString(), "VIDEO");
+  EXPECT_EQ(item(panel, "presenterMiniLens"), nullptr);
   EXPECT_EQ(columns(panel), QStringList{}) << "no column before the first cue";
   EXPECT_TRUE(model->property("cutouts").toList().isEmpty()) << "the veil is a plain dimming";
   EXPECT_FALSE(model->property("unlocked").toBool());
