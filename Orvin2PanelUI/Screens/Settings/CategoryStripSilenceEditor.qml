@@ -96,18 +96,25 @@ Popup {
             Row {
                 anchors.right: parent.right
                 spacing: 4
+                // Plain, 40 wide, in the caption size of the unit beside it; the panel's font draws
+                // every digit the same width, so the number does not shift as it changes.
                 TextField {
                     id: number
                     objectName: "numberField"
-                    width: 48
+                    width: 40
+                    leftPadding: 0
+                    rightPadding: 0
                     horizontalAlignment: TextInput.AlignRight
                     background: null
+                    font.family: editor.theme ? editor.theme.fontFamily : "DejaVu Sans"
+                    font.pixelSize: 11
                     color: editor.theme ? editor.theme.secondaryText : "gray"
                     validator: IntValidator {}
                     Binding on text { value: String(valueRow.value) }
                     onEditingFinished: if (text.length > 0) editor.panes.setStripParam(editor.categoryId, valueRow.field, Number(text))
                 }
-                PanelLabel { theme: editor.theme; secondary: true; font.pixelSize: 11; text: valueRow.unit; anchors.verticalCenter: parent.verticalCenter }
+                PanelLabel { objectName: "unitLabel"; theme: editor.theme; secondary: true; font.pixelSize: 11; text: valueRow.unit
+                             anchors.verticalCenter: parent.verticalCenter }
             }
         }
         PanelSlider {

@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -675,6 +677,56 @@ TEST_F(SettingsPanesViewTest, StripSilenceValuesAreClampedAndCopiedWithoutTheSwi
     EXPECT_EQ(category.stripParams, store().importDefaults().categories[0].stripParams);
   }
   EXPECT_FALSE(store().importDefaults().categories[1].stripSilence) << "the switches are not touched";
+}
+
+// The strip silence editor's numbers: each field 40 wide in the caption size of its unit, in a font
+// whose digits are all one width, holding the widest value of its row whole; typing into one still
+// writes the store.
+TEST_F(SettingsPanesViewTest, TheStripSilenceNumbersAreNarrowCaptionFieldsThatHoldTheirWidestValue) {
+  openWindow();
+  ImportDefaults defaults = store().importDefaults();
+  defaults.categories.resize(1);
+  defaults.categories[0].stripSilence = true;
+  defaults.categories[0].stripParams.thresholdDBFS = -90;
+  defaults.categories[0].stripParams.minDurationSeconds = 4;
+  defaults.categories[0].stripParams.startPadMs = 4000;
+  defaults.categories[0].stripParams.endPadMs = 4000;
+  store().setImportDefaults(defaults);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("stripSettingsButton"); }, kPaneWait));
+  reveal(item("stripSettingsButton"));
+  click(item("stripSettingsButton"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown("stripRow:endPadMs"); }, kPaneWait));
+
+  for (const auto& [field, shownText] : {std::pair{"threshold", "-90"}, std::pair{"minimumMs", "4000"},
+                                         std::pair{"startPadMs", "4000"}, std::pair{"endPadMs", "4000"}}) {
+    SCOPED_TRACE(field);
+    QQuickItem* row = item(QStringLiteral("stripRow:") + field);
+    QQuickItem* number = find(row, "numberField");
+    QQuickItem* unit = find(row, "unitLabel");
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(number->property("text").toString(), QString::fromLatin1(shownText));
+    EXPECT_EQ(number->width(), 40);
+    const QFont font = number->property("font").value<QFont>();
+    EXPECT_EQ(font.pixelSize(), unit->property("font").value<QFont>().pixelSize()) << "the unit's caption size";
+    EXPECT_EQ(font.pixelSize(), 11);
+    const QFontMetricsF metrics(font);
+    for (const QChar digit : QStringLiteral("123456789")) {
+      EXPECT_EQ(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(QLatin1Char('0'))) << "digit " << digit.toLatin1();
+    }
+    EXPECT_LE(number->property("contentWidth").toDouble(),
+              number->width() - number->property("leftPadding").toDouble() - number->property("rightPadding").toDouble())
+        << "the whole number shows";
+  }
+
+  QQuickItem* minimum = find(item("stripRow:minimumMs"), "numberField");
+  click(minimum);
+  QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+  for (const char c : std::string("250")) QTest::keyClick(window.get(), c);
+  QTest::keyClick(window.get(), Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return store().importDefaults().categories[0].stripParams.minDurationSeconds == 0.25;
+  }, kPaneWait));
 }
 
 }  // namespace
