@@ -7,7 +7,8 @@ import Orvin2.Panel
 // URLs only, in order) at once; the screen switches to the import screen and loads them. A drop is
 // always taken, whatever it held: the load decides what is audio. Its icon follows `dropState`: the
 // plus while nothing happened, the arrow while a file drag is over it, the check mark after a drop
-// or a pick until the next drag enters.
+// or a pick until the next drag enters. A hover eases its look out over 0.15 s, a file drag coming
+// or going eases it in and out over 0.2 s.
 Item {
     id: zone
     objectName: "ImportFilesRowView"
@@ -48,9 +49,25 @@ Item {
         zone.filesTaken(urls)
     }
 
+    // The look follows these copies of the two states rather than the states themselves: each is
+    // set where its cause changes, after the ease of that cause, so that every colour, width and
+    // fade of the card eases as the change that moved it says.
+    property bool lookTargeted: false
+    property bool lookHover: false
+    property int lookDuration: PanelMotion.microFeedbackDuration
+    property bool lookEasesInOut: false
+
     onIsTargetedChanged: {
+        lookDuration = 200
+        lookEasesInOut = true
         if (isTargeted) dropState = "target"
         else if (dropState !== "dropped") dropState = "none"
+        lookTargeted = isTargeted
+    }
+    onIsHoverChanged: {
+        lookDuration = PanelMotion.microFeedbackDuration
+        lookEasesInOut = false
+        lookHover = isHover
     }
 
     HoverHandler {
@@ -76,14 +93,16 @@ Item {
             width: zone.width
             height: zone.height
             radius: 12
-            color: zone.isTargeted ? Qt.rgba(zone.accent.r, zone.accent.g, zone.accent.b, 0.12)
-                                   : Qt.rgba(zone.primaryText.r, zone.primaryText.g, zone.primaryText.b,
-                                             zone.isHover ? 0.07 : 0.035)
-            border.width: zone.isTargeted ? 1.5 : 1
-            border.color: zone.isTargeted || (zone.isHover && zone.dropState !== "dropped")
+            color: zone.lookTargeted ? Qt.rgba(zone.accent.r, zone.accent.g, zone.accent.b, 0.12)
+                                     : Qt.rgba(zone.primaryText.r, zone.primaryText.g, zone.primaryText.b,
+                                               zone.lookHover ? 0.07 : 0.035)
+            border.width: zone.lookTargeted ? 1.5 : 1
+            border.color: zone.lookTargeted || (zone.lookHover && zone.dropState !== "dropped")
                           ? zone.accent
                           : Qt.rgba(zone.secondaryText.r, zone.secondaryText.g, zone.secondaryText.b, 0.22)
-            Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            MicroFeedbackBehavior on color { duration: zone.lookDuration; easesInOut: zone.lookEasesInOut }
+            MicroFeedbackBehavior on border.color { duration: zone.lookDuration; easesInOut: zone.lookEasesInOut }
+            MicroFeedbackBehavior on border.width { duration: zone.lookDuration; easesInOut: zone.lookEasesInOut }
         }
         Column {
             id: body
@@ -97,6 +116,8 @@ Item {
                 symbol: zone.dropState === "target" ? "square.and.arrow.down"
                         : zone.dropState === "dropped" ? "checkmark" : zone.icon
                 size: 24
+                color: zone.lookTargeted ? zone.accent : zone.secondaryText
+                MicroFeedbackBehavior on color { duration: zone.lookDuration; easesInOut: zone.lookEasesInOut }
             }
             Column {
                 width: parent.width
@@ -119,11 +140,11 @@ Item {
                     secondary: true
                     horizontalAlignment: Text.AlignHCenter
                     text: zone.subtitle
-                    opacity: zone.isTargeted ? 0 : 1
+                    opacity: zone.lookTargeted ? 0 : 1
                     font.pixelSize: 11
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
-                    Behavior on opacity { NumberAnimation { duration: 200 } }
+                    MicroFeedbackBehavior on opacity { duration: 200; easesInOut: true }
                 }
             }
         }

@@ -3,13 +3,14 @@
 // track per WAV, the drop zone's own picker takes files and folders together, "Open a Session…"
 // picks a session in the same picker, the current-session cards act only while live, a recent organize asks first while Pro Tools is not running, a recent
 // export that cannot be opened keeps Home with its error, and the layout changes with the panel's
-// width.
+// width. On a stepped clock: a hover and a file drag ease the drop zone's look.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
 
 #include <QAccessible>
+#include <QColor>
 #include <QAccessibleActionInterface>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -20,10 +21,17 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Orvin2PanelUI/Screens/Home/HomeTestFixture.h"
 #include "tests/Support/QuickItems.h"
 
@@ -371,6 +379,133 @@ TEST_F(HomeViewTest, LayoutFollowsThePanelWidth) {
     EXPECT_EQ(item("chooseImport")->height(), c.dropZoneHeight);
     EXPECT_LE(item("exportSection")->mapToScene({0, 0}).x() + item("exportSection")->width(), c.width);
   }
+}
+
+// The home screen on a clock the test steps: what moves, moves over the frames looked at.
+class HomeMotionTest : public HomeViewTest {
+ protected:
+  HomeMotionTest() : animationsGoing(keepQmlAnimationsGoing(engine)) {}
+
+  // A value of a part as numbers: a colour's four channels, or a number.
+  static std::vector<double> reading(QQuickItem* part, const char* property) {
+    QVariant value;
+    if (QByteArray(property).startsWith("border.")) {
+      value = part->property("border").value<QObject*>()->property(property + 7);
+    } else {
+      value = part->property(property);
+    }
+    if (value.metaType() == QMetaType::fromType<QColor>()) {
+      const QColor colour = value.value<QColor>();
+      return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+    }
+    return {value.toDouble()};
+  }
+  // How far `now` has come from `from` towards `to`, on the channel that changes most.
+  static double progress(const std::vector<double>& from, const std::vector<double>& now,
+                         const std::vector<double>& to) {
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      if (std::abs(to[i] - from[i]) > std::abs(to[most] - from[most])) most = i;
+    }
+    return to[most] == from[most] ? 1 : (now[most] - from[most]) / (to[most] - from[most]);
+  }
+  void hover(QQuickItem* target) { QTest::mouseMove(&window, centre(target)); }
+  void leave() { QTest::mouseMove(&window, QPoint(1, 1)); }
+
+  SteppedFrames frames;
+  std::unique_ptr<QObject> animationsGoing;
+};
+
+// A hover changes the drop zone's fill and outline, and both ease out over 0.15 s: a third of the
+// way in each is part of the way there, and it is there once the 0.15 s are over.
+TEST_F(HomeMotionTest, EveryHoverDependentPartEasesOutOverTheHover) {
+  struct Part {
+    const char* card;
+    const char* part;
+    const char* property;
+  };
+  const std::vector<Part> parts{
+      {"chooseImport", "dropZoneShape", "color"},
+      {"chooseImport", "dropZoneShape", "border.color"},
+  };
+  open(1300);
+  leave();
+  frames.step(500);
+  for (const Part& each : parts) {
+    SCOPED_TRACE(std::string(each.card) + " " + each.part + " " + each.property);
+    QQuickItem* card = item(each.card);
+    ASSERT_NE(card, nullptr);
+    QQuickItem* part = find(card, each.part);
+    ASSERT_NE(part, nullptr);
+    const std::vector<double> rest = reading(part, each.property);
+    hover(card);
+    const std::vector<double> started = reading(part, each.property);
+    frames.step(48);
+    const std::vector<double> early = reading(part, each.property);
+    frames.step(110);
+    const std::vector<double> hovered = reading(part, each.property);
+    ASSERT_NE(rest, hovered) << "the hover changes it";
+    EXPECT_NEAR(progress(rest, started, hovered), 0, 0.05) << "nothing moves before a frame";
+    EXPECT_GT(progress(rest, early, hovered), 0.2) << "under way a third of the time in";
+    EXPECT_LT(progress(rest, early, hovered), 0.9) << "not there yet";
+    leave();
+    frames.step(48);
+    EXPECT_GT(progress(hovered, reading(part, each.property), rest), 0.2) << "leaving eases back";
+    EXPECT_LT(progress(hovered, reading(part, each.property), rest), 0.9);
+    frames.step(110);
+    EXPECT_EQ(reading(part, each.property), rest) << "back at rest after 0.15 s";
+  }
+}
+
+// A file drag over the drop zone turns its icon from the secondary colour to the accent and its
+// fill, outline and subtitle change, easing in and out over 0.2 s (halfway at 0.1 s), and back as
+// the drag leaves.
+TEST_F(HomeMotionTest, AFileDragEasesTheDropZoneInAndOut) {
+  open(1300);
+  frames.step(500);
+  QQuickItem* zone = item("chooseImport");
+  QQuickItem* icon = item("dropZoneIcon");
+  QQuickItem* shape = item("dropZoneShape");
+  QQuickItem* subtitle = item("dropZoneSubtitle");
+  EXPECT_EQ(icon->property("color").value<QColor>(), theme.secondaryText()) << "the secondary colour at rest";
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder.path() / "a.wav").string()))});
+  const QPoint at = centre(zone);
+  struct Look {
+    QQuickItem* part;
+    const char* property;
+    std::vector<double> rest;
+  };
+  const std::vector<Look> looks{{icon, "color", reading(icon, "color")},
+                                {shape, "color", reading(shape, "color")},
+                                {shape, "border.color", reading(shape, "border.color")},
+                                {shape, "border.width", reading(shape, "border.width")},
+                                {subtitle, "opacity", reading(subtitle, "opacity")}};
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &move);
+  ASSERT_TRUE(zone->property("isTargeted").toBool());
+  // The pointer is over the card too: the drag's ease is the one that plays.
+  frames.step(100);
+  std::vector<std::vector<double>> halfway;
+  for (const Look& look : looks) halfway.push_back(reading(look.part, look.property));
+  frames.step(120);
+  EXPECT_EQ(icon->property("color").value<QColor>(), theme.accent()) << "the accent while a drag is over it";
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    SCOPED_TRACE(looks[i].property);
+    const std::vector<double> targeted = reading(looks[i].part, looks[i].property);
+    ASSERT_NE(targeted, looks[i].rest);
+    EXPECT_NEAR(progress(looks[i].rest, halfway[i], targeted), 0.5, 0.2) << "halfway at half the time";
+  }
+
+  QDragLeaveEvent leaveEvent;
+  QCoreApplication::sendEvent(&window, &leaveEvent);
+  frames.step(100);
+  EXPECT_NE(icon->property("color").value<QColor>(), theme.accent()) << "on its way back";
+  frames.step(120);
+  EXPECT_EQ(icon->property("color").value<QColor>(), theme.secondaryText());
 }
 
 }  // namespace
