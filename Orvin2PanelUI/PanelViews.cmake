@@ -398,6 +398,7 @@ target_link_libraries(Orvin2PanelUIQml
     Orvin2PanelUI::SettingsWindow
     Orvin2PanelUI::Sheets
     Orvin2PanelUI::ViewHelperKit
+    Platform::Motion
     OrvinEditorEngine::Core
     OrvinEditorEngine::ControlBar
     OrvinEditorEngine::Timeline

@@ -1,20 +1,11 @@
 #include "Orvin2PanelUI/Controls/PanelMotion.h"
 
-
 #include <cmath>
-#include <numbers>
 
 namespace orvin2 {
 
-namespace {
-// The step of QML's SpringAnimation, in seconds.
-constexpr double kSpringStep = 0.016;
-}  // namespace
-
-SteppedSpring steppedSpring(const SpringMotion& motion) {
-  if (motion.response <= 0) return {};
-  const double omega = 2 * std::numbers::pi / motion.response;
-  return {kSpringStep * omega * omega, kSpringStep * 2 * motion.dampingFraction * omega};
+platform::SteppedSpring steppedSpring(const SpringMotion& motion) {
+  return platform::steppedSpring(motion.response, motion.dampingFraction);
 }
 
 int PanelMotion::structuralSettleDuration() const {
@@ -26,7 +17,7 @@ int PanelMotion::microFeedbackDuration() const {
 }
 
 QVariantMap PanelMotion::spring(double response, double dampingFraction) const {
-  const SteppedSpring stepped = steppedSpring({response, dampingFraction, 0});
+  const platform::SteppedSpring stepped = platform::steppedSpring(response, dampingFraction);
   return {{QStringLiteral("spring"), stepped.spring}, {QStringLiteral("damping"), stepped.damping}};
 }
 

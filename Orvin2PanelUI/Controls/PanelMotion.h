@@ -3,9 +3,8 @@
 // alike and follow AppMotion when it changes.
 //
 // A spring of AppMotion is given by its response (seconds per undamped period) and its damping
-// fraction; a QML SpringAnimation steps every 16 ms, adding `spring` × distance − `damping` ×
-// velocity to the velocity at each step, so the two map onto spring = 0.016 ω² and damping =
-// 0.016 × 2ζω with ω = 2π / response. A QML singleton of constants; GUI thread.
+// fraction; platform::steppedSpring turns the two into the numbers of a QML SpringAnimation that
+// overshoots and settles as that spring does. A QML singleton of constants; GUI thread.
 #pragma once
 
 #include <QObject>
@@ -13,15 +12,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "Orvin2PanelUI/Navigation/AppMotion.h"
+#include "Platform/Motion/SteppedSpring.h"
 
 namespace orvin2 {
 
 // The SpringAnimation parameters of `motion`.
-struct SteppedSpring {
-  double spring = 0;
-  double damping = 0;
-};
-SteppedSpring steppedSpring(const SpringMotion& motion);
+platform::SteppedSpring steppedSpring(const SpringMotion& motion);
 
 class PanelMotion : public QObject {
   Q_OBJECT

@@ -53,6 +53,7 @@ Item {
                     font.pixelSize: 10
                     font.bold: true
                     color: picker.selection === index + 1 ? "black" : Qt.rgba(0.5, 0.5, 0.5, 1)
+                    Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
                 }
                 MouseArea {
                     objectName: index === 0 ? "muteCell" : "soloCell"

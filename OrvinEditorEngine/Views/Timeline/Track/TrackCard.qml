@@ -32,7 +32,7 @@ ClipCardItem {
         easing.type: Easing.OutCubic
         onFinished: card.fadedOut()
     }
-    Behavior on y { enabled: card.reordering && !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
+    Behavior on y { enabled: card.reordering && !card.reduceMotion; SpringAnimation { spring: TimelineMotion.cardSpring; damping: TimelineMotion.cardDamping } }
 
     LiftShadow {
         // The lift's shadow: black at 0.28, blurred by 12 pt, 6 pt below.
@@ -45,14 +45,14 @@ ClipCardItem {
         offsetY: 6
         opacity: card.lifted ? 0.28 : 0
         scale: body.scale
-        Behavior on opacity { enabled: !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
+        Behavior on opacity { enabled: !card.reduceMotion; SpringAnimation { spring: TimelineMotion.cardSpring; damping: TimelineMotion.cardDamping } }
     }
 
     Item {
         id: body
         anchors.fill: parent
         scale: card.lifted ? 1.02 : 1
-        Behavior on scale { enabled: !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
+        Behavior on scale { enabled: !card.reduceMotion; SpringAnimation { spring: TimelineMotion.cardSpring; damping: TimelineMotion.cardDamping } }
 
         Rectangle {
             anchors.fill: parent
@@ -106,7 +106,7 @@ ClipCardItem {
             height: Math.max(0, parent.height - 38)
             radius: 2
             color: card.inkColor
-            Behavior on width { enabled: !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
+            Behavior on width { enabled: !card.reduceMotion; SpringAnimation { spring: TimelineMotion.cardSpring; damping: TimelineMotion.cardDamping } }
         }
 
         Rectangle {
@@ -118,7 +118,7 @@ ClipCardItem {
             height: Math.max(0, parent.height - 38)
             radius: 2
             color: card.inkColor
-            Behavior on width { enabled: !card.reduceMotion; SpringAnimation { spring: 4; damping: 0.82 } }
+            Behavior on width { enabled: !card.reduceMotion; SpringAnimation { spring: TimelineMotion.cardSpring; damping: TimelineMotion.cardDamping } }
         }
     }
 }

@@ -21,7 +21,7 @@ TrackHeaderItem {
         duration: 220
         easing.type: Easing.OutCubic
     }
-    Behavior on y { enabled: header.reordering; SpringAnimation { spring: 4; damping: 0.82 } }
+    Behavior on y { enabled: header.reordering; SpringAnimation { spring: TimelineMotion.cardSpring; damping: TimelineMotion.cardDamping } }
 
     Rectangle { anchors.fill: parent; color: header.surfaceColor }
     Rectangle {

@@ -18,6 +18,8 @@
 #include "OrvinEditorEngine/Views/Timeline/Panes/TrackListHeaderItem.h"
 #include "OrvinEditorEngine/Views/Timeline/Track/TrackHeaderItem.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
+#include "tests/Support/SpringSettling.h"
 
 namespace orvin::editor {
 namespace {
@@ -216,6 +218,49 @@ TEST_F(GutterView, TheHeadersTooltipTellsHowToReorderAndHowManyTracksMove) {
 
 // Let go, a dragged header goes back to its row on a spring, over its neighbours until it is
 // there; the spring runs on the engine's loop.
+// A row whose track moved slides to its new place on the card spring (response 0.4 s, damping
+// fraction 0.82): a hair past it, then at rest within a quarter of a second, as the spring on paper.
+TEST_F(GutterView, AReorderedRowSlidesToItsNewPlaceOnTheCardSpring) {
+  orvin2::SteppedFrames frames;
+  const platform::Uuid moved = h.engine.tracks()[0].id;
+  ASSERT_EQ(gutter->header(moved)->y(), 0);
+  h.engine.moveTrack(moved, 2);
+  h.settle();
+  refresh();
+  TrackHeaderItem* header = gutter->header(moved);
+  const testsupport::SpringSettling got = testsupport::followMotion(
+      [&](int ms) { frames.step(ms); }, [&] { return header->y(); }, 0, 192);
+  const testsupport::SpringSettling want = testsupport::springOnPaper(0.4, 0.82);
+  EXPECT_NEAR(got.overshoot, want.overshoot, 0.004);
+  EXPECT_NEAR(got.seconds, want.seconds, 0.04);
+  EXPECT_EQ(header->y(), 192);
+}
+
+// A change of the picker's selection turns the letters' colours with the highlight, over the same
+// 0.2 s ease-in-out, rather than flipping them before the highlight has arrived.
+TEST_F(GutterView, TheMuteAndSoloLettersTurnTheirColoursWithTheHighlight) {
+  orvin2::SteppedFrames frames;
+  QQuickItem* picker = make("import OrvinEditor.Timeline\nMuteSoloPicker {}");
+  ASSERT_NE(picker, nullptr);
+  QQuickItem* letter = nullptr;
+  std::vector<QQuickItem*> under{picker};
+  while (!under.empty() && letter == nullptr) {
+    QQuickItem* next = under.back();
+    under.pop_back();
+    if (next->property("text").toString() == QLatin1String("M")) letter = next;
+    for (QQuickItem* child : next->childItems()) under.push_back(child);
+  }
+  ASSERT_NE(letter, nullptr);
+  const auto shade = [&] { return letter->property("color").value<QColor>().redF(); };
+  const double grey = shade();
+  picker->setProperty("selection", 1);  // muted: "M" turns black on the orange highlight
+  frames.step(100);
+  EXPECT_LT(shade(), grey) << "on its way";
+  EXPECT_GT(shade(), 0.05) << "not there yet";
+  frames.step(150);
+  EXPECT_EQ(shade(), 0);
+}
+
 TEST_F(GutterView, AReleasedHeaderSpringsBackToItsRow) {
   TrackHeaderItem* header = headerAt(1);
   const QPoint start(40, 96 + 10);

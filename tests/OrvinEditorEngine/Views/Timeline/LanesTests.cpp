@@ -18,6 +18,7 @@
 #include "OrvinEditorEngine/Views/Waveform/WaveformCanvasItem.h"
 #include "tests/OrvinEditorEngine/Views/Timeline/TimelineViewFixture.h"
 #include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
+#include "tests/Support/SpringSettling.h"
 
 namespace orvin::editor {
 namespace {
@@ -168,6 +169,7 @@ struct LanesView : testing::TimelineViewTest {
     inputs.allowsClipLaneMove = true;
     inputs.allowsClipHorizontalMove = true;
     inputs.selectedClipID = h.engine.selectedClipID();
+    inputs.orderVersion = h.engine.orderVersion();
     item->setInputs(inputs);
   }
 
@@ -301,6 +303,42 @@ TEST_F(LanesView, TheDropHighlightFadesInMovesLaneToLaneAndFadesOut) {
     EXPECT_EQ(glow().opacity, 0);
     QTest::mouseRelease(&window_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 52));
     frames.step(200);
+  }
+}
+
+// A lane whose track moved takes its cards to the new row on the card spring (response 0.4 s, damping
+// fraction 0.82), as the spring on paper moves; with reduce motion they are there at once.
+TEST_F(LanesView, AReorderedLanesCardsSlideToTheirNewRowOnTheCardSpring) {
+  rows.setVisibleRows(RowRange{0, 2});
+  columns.setVisiblePoints(PointRange{0, 4000});
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    orvin2::SteppedFrames frames;
+    item->setReduceMotion(reduce);
+    const platform::Uuid moved = h.engine.tracks()[0].id;
+    const platform::Uuid clip = h.engine.tracks()[0].clips[0].id;
+    const double from = item->card(clip)->y();
+    h.engine.moveTrack(moved, 1);
+    h.settle();
+    refresh();
+    ClipCardItem* card = item->card(clip);
+    ASSERT_NE(card, nullptr);
+    const double to = from + 96;
+    if (reduce) {
+      frames.step(16);
+      EXPECT_EQ(card->y(), to);
+    } else {
+      const testsupport::SpringSettling got = testsupport::followMotion(
+          [&](int ms) { frames.step(ms); }, [&] { return card->y(); }, from, to);
+      const testsupport::SpringSettling want = testsupport::springOnPaper(0.4, 0.82);
+      EXPECT_NEAR(got.overshoot, want.overshoot, 0.004);
+      EXPECT_NEAR(got.seconds, want.seconds, 0.04);
+    }
+    EXPECT_EQ(card->y(), to);
+    h.engine.moveTrack(moved, -1);  // back, for the next round
+    h.settle();
+    refresh();
+    frames.step(1000);
   }
 }
 
