@@ -1,13 +1,16 @@
 import QtQuick
 import QtQuick.Controls
+import OrvinEditor.ControlBar
 import OrvinEditor.Timeline
 
 // A control bar menu drawn as a borderless button: its label, and on a click the list of
-// `choices` with a checkmark at `checkedIndex`; choosing one announces its index.
+// `choices` with a checkmark at `checkedIndex`; choosing one announces its index. Assistive tools
+// hear `help` as its name and `value` (what it is set to) as its value.
 AbstractButton {
     id: menuButton
     property string label
     property string help
+    property string value
     property var choices: []
     property int checkedIndex: -1
     property color foreground: "#f2f2f5"
@@ -17,7 +20,10 @@ AbstractButton {
     implicitHeight: 24
     focusPolicy: Qt.NoFocus
     Accessible.name: help
-    Accessible.description: label
+    AccessibleExtras {
+        target: menuButton
+        value: menuButton.value
+    }
     ToolTip.visible: hover.hovered && help.length > 0
     ToolTip.delay: 800
     ToolTip.text: help

@@ -144,10 +144,10 @@ bool ControlBarModel::isSnapOn() const { return engine_.isSnapEnabled() && engin
 
 bool ControlBarModel::snapEnabled() const { return engine_.gridLineInterval() != 0; }
 
-QString ControlBarModel::gridLabel() const {
-  const std::string value =
-      isMusical() ? engine_.gridDivision().label() : SecondsGrids::label(engine_.snapInterval());
-  return "Grid " + QString::fromStdString(value);
+QString ControlBarModel::gridLabel() const { return "Grid " + gridValue(); }
+
+QString ControlBarModel::gridValue() const {
+  return QString::fromStdString(isMusical() ? engine_.gridDivision().label() : SecondsGrids::label(engine_.snapInterval()));
 }
 
 QStringList ControlBarModel::gridChoices() const {

@@ -54,6 +54,7 @@ class ControlBarModel final : public QObject {
   Q_PROPERTY(bool snapOn READ isSnapOn NOTIFY changed)
   Q_PROPERTY(bool snapEnabled READ snapEnabled NOTIFY changed)
   Q_PROPERTY(QString gridLabel READ gridLabel NOTIFY changed)
+  Q_PROPERTY(QString gridValue READ gridValue NOTIFY changed)
   Q_PROPERTY(QStringList gridChoices READ gridChoices NOTIFY changed)
   Q_PROPERTY(int gridChoice READ gridChoice NOTIFY changed)
   Q_PROPERTY(QString signatureText READ signatureText NOTIFY changed)
@@ -125,6 +126,8 @@ class ControlBarModel final : public QObject {
   bool snapEnabled() const;
   // "Grid 1 s", "Grid Off" on the seconds grid; "Grid 1/16" on the musical grid.
   QString gridLabel() const;
+  // The same without "Grid ", as the grid menus speak it: "1 s", "Off", "1/16".
+  QString gridValue() const;
   // The grid menu's entries for the grid mode in force, and the one in force (-1: none of them).
   QStringList gridChoices() const;
   int gridChoice() const;

@@ -236,6 +236,7 @@ Rectangle {
                         objectName: "signatureMenu"
                         width: 52
                         label: bar.model ? bar.model.signatureText : ""
+                        value: label
                         help: "Time signature"
                         choices: bar.model ? bar.model.signatureChoices : []
                         checkedIndex: bar.model ? bar.model.signatureChoice : -1
@@ -257,6 +258,7 @@ Rectangle {
                         objectName: "divisionMenu"
                         width: bar.compact ? 62 : 88
                         label: bar.model ? bar.model.gridLabel : ""
+                        value: bar.model ? bar.model.gridValue : ""
                         help: "Grid resolution"
                         choices: bar.musical && bar.model ? bar.model.gridChoices : []
                         checkedIndex: bar.model ? bar.model.gridChoice : -1
@@ -272,6 +274,7 @@ Rectangle {
                         objectName: "gridMenu"
                         width: bar.compact ? 62 : 88
                         label: bar.model ? bar.model.gridLabel : ""
+                        value: bar.model ? bar.model.gridValue : ""
                         help: "Grid resolution"
                         choices: !bar.musical && bar.model ? bar.model.gridChoices : []
                         checkedIndex: bar.model ? bar.model.gridChoice : -1

@@ -875,6 +875,29 @@ TEST_F(EditorBarSegmentsTest, TheTempoFieldsAccessibleValueIsTheRoundedTempoInBp
   }
 }
 
+// The grid and time-signature menus are named by what they set and speak its setting as their value,
+// the grid's without the "Grid " its label starts with.
+TEST_F(EditorBarSegmentsTest, TheGridAndSignatureMenusSpeakTheirSettingAsTheirValue) {
+  ASSERT_NO_FATAL_FAILURE(openBar());
+  const auto spoken = [&](const char* name, QAccessible::Text text) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item(name));
+    return iface ? iface->text(text) : QString();
+  };
+  EXPECT_EQ(spoken("gridMenu", QAccessible::Name), "Grid resolution");
+  EXPECT_EQ(spoken("gridMenu", QAccessible::Value), "1 s") << "the engine's first spacing";
+  engine().setSnapInterval(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spoken("gridMenu", QAccessible::Value), "Off");
+  EXPECT_EQ(spoken("gridMenu", QAccessible::Description), "") << "the label is not said again";
+
+  engine().setGridMode(orvin::editor::MultiTrackEngine::GridMode::musical);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spoken("divisionMenu", QAccessible::Name), "Grid resolution");
+  EXPECT_EQ(spoken("divisionMenu", QAccessible::Value), "1/4") << "the engine's first division";
+  EXPECT_EQ(spoken("signatureMenu", QAccessible::Name), "Time signature");
+  EXPECT_EQ(spoken("signatureMenu", QAccessible::Value), "4/4");
+}
+
 // The bar with every segment on, a marker on the playhead and a clip selected.
 TEST_F(EditorBarSegmentsTest, TheBarWithItsSegmentsLooksAsItsReference) {
   ASSERT_NO_FATAL_FAILURE(openBar());
