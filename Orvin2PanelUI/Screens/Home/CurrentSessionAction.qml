@@ -5,7 +5,8 @@ import Orvin2.Panel
 // The card of the session open in Pro Tools on the Organize and Export sections: an icon tile, a
 // status dot with the title (the session's name, or why there is none) and its second line. It can
 // be pressed only while `isLive`; otherwise it is dimmed and ignores presses and hover, while its
-// tooltip still says what it acts on. `isMini` is the narrow layout's tighter form.
+// tooltip still says what it acts on. Its hovered look (the fill, the accent outline and symbol)
+// eases in and out over 0.15 s. `isMini` is the narrow layout's tighter form.
 Item {
     id: card
     property QtObject theme
@@ -42,10 +43,13 @@ Item {
             width: card.width
             height: card.height
             radius: 12
+            objectName: "cardShape"
             color: Qt.rgba(card.primaryText.r, card.primaryText.g, card.primaryText.b, card.isHover ? 0.1 : 0.045)
             border.width: 1.5
-            border.color: card.isHover ? card.accent : "transparent"
-            Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
+            // Clear is the accent without opacity, so the outline fades without darkening on its way.
+            border.color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, card.isHover ? 1 : 0)
+            MicroFeedbackBehavior on color {}
+            MicroFeedbackBehavior on border.color {}
         }
         Row {
             id: content
@@ -61,10 +65,12 @@ Item {
                 color: card.theme ? Qt.rgba(card.theme.tertiaryFill.r, card.theme.tertiaryFill.g,
                                             card.theme.tertiaryFill.b, 0.18) : Qt.rgba(1, 1, 1, 0.05)
                 PanelIcon {
+                    objectName: "cardSymbol"
                     anchors.centerIn: parent
                     symbol: card.icon
                     size: 22
                     color: card.isHover ? card.accent : card.primaryText
+                    MicroFeedbackBehavior on color {}
                 }
             }
             Column {

@@ -6,7 +6,9 @@ import OrvinEditor.ControlBar
 // One recent session on the home screen's shelf: a 300 × 60 card with the workflow's icon, the
 // session's name, when it was opened and how many tracks it had, and the workflow's badge. A click
 // reopens it (`open`); hovering shows a small remove button in the corner (`remove`), which is also
-// the card's accessibility action. `row` is the card's presentation (HomeScreenModel.recentRow).
+// the card's accessibility action. The outlines, the remove button and the symbol's enlargement
+// follow the hover easing out over 0.15 s. `row` is the card's presentation
+// (HomeScreenModel.recentRow).
 Item {
     id: card
     property QtObject theme
@@ -47,10 +49,13 @@ Item {
         Rectangle {
             width: card.width
             height: card.height
+            objectName: "recentShape"
             radius: 13
             color: Qt.rgba(card.primaryText.r, card.primaryText.g, card.primaryText.b, 0.06)
             border.width: 1.5
-            border.color: card.isHover ? card.accent : "transparent"
+            // Clear is the accent without opacity, so the outline fades without darkening on its way.
+            border.color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, card.isHover ? 1 : 0)
+            MicroFeedbackBehavior on border.color {}
         }
         // 12 points in from the card's left and right edges, the badge a further 12 from the right.
         Row {
@@ -72,7 +77,7 @@ Item {
                     symbol: card.row.symbol || "clock"
                     size: 18
                     scale: card.isHover && !card.reduceMotion ? 1.15 : 1
-                    Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+                    MicroFeedbackBehavior on scale {}
                 }
             }
             Column {
@@ -107,6 +112,7 @@ Item {
             }
             Rectangle {
                 id: badge
+                objectName: "recentBadgeShape"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 52 + 16
                 height: badgeText.implicitHeight + 6
@@ -115,6 +121,7 @@ Item {
                 border.width: 1
                 border.color: card.isHover ? card.accent
                                            : Qt.rgba(card.secondaryText.r, card.secondaryText.g, card.secondaryText.b, 0.25)
+                MicroFeedbackBehavior on border.color {}
                 PanelLabel {
                     id: badgeText
                     objectName: "recentBadge"
@@ -150,7 +157,7 @@ Item {
         ToolTip.visible: removeHover.hovered
         ToolTip.delay: 800
         ToolTip.text: "Remove from Recents"
-        Behavior on opacity { NumberAnimation { duration: 150 } }
+        MicroFeedbackBehavior on opacity {}
         PanelIcon {
             anchors.centerIn: parent
             symbol: "xmark"

@@ -4,8 +4,9 @@ import Orvin2.Panel
 
 // A workflow row of the home screen ("Open a Session…"): a large card with an icon tile, a title
 // cut at its end and a one-line subtitle cut in its middle. Hovering fills and outlines it and,
-// unless reduce motion is on, enlarges its symbol; a disabled row is drawn at 0.45 and its symbol
-// stays still. `isMini` is the narrow layout's tighter form.
+// unless reduce motion is on, enlarges its symbol, every part of it easing out over 0.15 s; a
+// disabled row is drawn at 0.45 and its symbol stays still. `isMini` is the narrow layout's tighter
+// form.
 Item {
     id: row
     property QtObject theme
@@ -37,10 +38,13 @@ Item {
             width: row.width
             height: row.height
             radius: 12
+            objectName: "rowShape"
             color: Qt.rgba(row.primaryText.r, row.primaryText.g, row.primaryText.b, row.isHover ? 0.1 : 0.045)
             border.width: 1.5
-            border.color: row.isHover ? row.accent : "transparent"
-            Behavior on color { ColorAnimation { duration: 150; easing.type: Easing.OutQuad } }
+            // Clear is the accent without opacity, so the outline fades without darkening on its way.
+            border.color: Qt.rgba(row.accent.r, row.accent.g, row.accent.b, row.isHover ? 1 : 0)
+            MicroFeedbackBehavior on color {}
+            MicroFeedbackBehavior on border.color {}
         }
         Row {
             x: 12
@@ -55,12 +59,14 @@ Item {
                 color: row.theme ? Qt.rgba(row.theme.tertiaryFill.r, row.theme.tertiaryFill.g,
                                            row.theme.tertiaryFill.b, 0.18) : Qt.rgba(1, 1, 1, 0.05)
                 PanelIcon {
+                    objectName: "rowSymbol"
                     anchors.centerIn: parent
                     symbol: row.icon
                     size: 22
                     color: row.isHover && row.enabled ? row.accent : row.primaryText
                     scale: row.isHover && row.enabled && !row.reduceMotion ? 1.15 : 1
-                    Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
+                    MicroFeedbackBehavior on color {}
+                    MicroFeedbackBehavior on scale {}
                 }
             }
             Column {

@@ -3,7 +3,8 @@
 // track per WAV, the drop zone's own picker takes files and folders together, "Open a Session…"
 // picks a session in the same picker, the current-session cards act only while live, a recent organize asks first while Pro Tools is not running, a recent
 // export that cannot be opened keeps Home with its error, and the layout changes with the panel's
-// width. On a stepped clock: a hover and a file drag ease the drop zone's look.
+// width. On a stepped clock: every hover-dependent part of the cards eases with the hover, a file
+// drag eases the drop zone in and out, and the status dot springs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -386,6 +387,15 @@ class HomeMotionTest : public HomeViewTest {
  protected:
   HomeMotionTest() : animationsGoing(keepQmlAnimationsGoing(engine)) {}
 
+  // Live sessions, so the current-session cards take the hover.
+  void openSession() {
+    SessionInfo song;
+    song.name = "Song";
+    song.path = folder.path() / "Song.ptx";
+    session.fixedCurrent = song;
+    session.add(*song.path, {});
+    pickingScreen.sessionChanged();
+  }
   // A value of a part as numbers: a colour's four channels, or a number.
   static std::vector<double> reading(QQuickItem* part, const char* property) {
     QVariant value;
@@ -416,8 +426,9 @@ class HomeMotionTest : public HomeViewTest {
   std::unique_ptr<QObject> animationsGoing;
 };
 
-// A hover changes the drop zone's fill and outline, and both ease out over 0.15 s: a third of the
-// way in each is part of the way there, and it is there once the 0.15 s are over.
+// A hover changes the fill, the outline, the symbol and (on a recent) the badge's outline and the
+// remove button, and every one of them eases out over 0.15 s: a third of the way in each is
+// part of the way there, and it is there once the 0.15 s are over.
 TEST_F(HomeMotionTest, EveryHoverDependentPartEasesOutOverTheHover) {
   struct Part {
     const char* card;
@@ -427,8 +438,20 @@ TEST_F(HomeMotionTest, EveryHoverDependentPartEasesOutOverTheHover) {
   const std::vector<Part> parts{
       {"chooseImport", "dropZoneShape", "color"},
       {"chooseImport", "dropZoneShape", "border.color"},
+      {"chooseOrganize", "cardShape", "color"},
+      {"chooseOrganize", "cardShape", "border.color"},
+      {"chooseOrganize", "cardSymbol", "color"},
+      {"organizeOpenSession", "rowShape", "color"},
+      {"organizeOpenSession", "rowShape", "border.color"},
+      {"organizeOpenSession", "rowSymbol", "color"},
+      {"organizeOpenSession", "rowSymbol", "scale"},
+      {"recentRow:Song", "recentShape", "border.color"},
+      {"recentRow:Song", "recentBadgeShape", "border.color"},
+      {"recentRow:Song", "removeRecent", "opacity"},
   };
-  open(1300);
+  openSession();
+  open(1300, {QVariantMap{{"id", "A"}, {"name", "Song"}, {"path", "/sessions/Song.ptx"}, {"operation", "organize"},
+                          {"tracksCount", 1}, {"openedAt", now}}});
   leave();
   frames.step(500);
   for (const Part& each : parts) {
@@ -506,6 +529,42 @@ TEST_F(HomeMotionTest, AFileDragEasesTheDropZoneInAndOut) {
   EXPECT_NE(icon->property("color").value<QColor>(), theme.accent()) << "on its way back";
   frames.step(120);
   EXPECT_EQ(icon->property("color").value<QColor>(), theme.secondaryText());
+}
+
+// The status dot turns to the accent on the structural spring as the session becomes usable: under
+// way within three frames, a little past the accent (an underdamped spring) and then at rest on
+// it; with reduce motion at once.
+TEST_F(HomeMotionTest, TheStatusDotSpringsToTheAccentOrTurnsAtOnce) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    theme.setReduceMotion(reduce);
+    session.fixedCurrent.reset();
+    open(1300);
+    pickingScreen.sessionChanged();
+    frames.step(1000);
+    QQuickItem* dot = find(item("chooseExport"), "statusDot");
+    ASSERT_NE(dot, nullptr);
+    const QColor idle = dot->property("color").value<QColor>();
+    ASSERT_NE(idle, theme.accent());
+    openSession();
+    if (reduce) {
+      EXPECT_EQ(dot->property("color").value<QColor>(), theme.accent()) << "at once";
+      continue;
+    }
+    EXPECT_EQ(dot->property("color").value<QColor>(), idle) << "nothing moves before a frame";
+    frames.step(48);
+    const double early = dot->property("liveness").toDouble();
+    EXPECT_GT(early, 15);
+    EXPECT_LT(early, 90);
+    double highest = 0;
+    for (int t = 48; t < 1000; t += 16) {
+      frames.step(16);
+      highest = std::max(highest, dot->property("liveness").toDouble());
+    }
+    EXPECT_GT(highest, 100.5) << "the structural spring overshoots a little";
+    EXPECT_LT(highest, 106);
+    EXPECT_EQ(dot->property("color").value<QColor>(), theme.accent()) << "at rest within a second";
+  }
 }
 
 }  // namespace
