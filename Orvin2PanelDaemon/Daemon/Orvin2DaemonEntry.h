@@ -38,8 +38,9 @@ struct Orvin2DaemonEntry {
   static constexpr std::int64_t kMaximumInFlightRequests = 4;
   static constexpr std::int64_t kMaximumQueuedBytes = 1024 * 1024;
   // Panels at once (one per plug-in window of the session), and as many connections again still
-  // waiting for their hello.
-  static constexpr std::int64_t kMaximumConnections = 16;
+  // waiting for their hello: the server counts the two apart, so peers that never say hello cannot
+  // take a panel's place, and a ninth panel is told the helper is full (connectionLimit).
+  static constexpr std::int64_t kMaximumConnections = 8;
   static constexpr std::chrono::seconds kIdleTimeout{300};
 
   // The server settings: the kit's capabilities (progress, cancellation, graceful shutdown; the

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelDaemonErrorCode.h"
 #include "tests/e2e/Helper/HelperProcessFixture.h"
 
 namespace orvin2::e2e {
@@ -193,6 +194,49 @@ TEST_F(HelperProcessTest, SilentConnectionsNeverKeepAPanelOutAndAreClosedWhenThe
   while (first->next()) {
   }
   EXPECT_EQ(shutDown(*panel, helper, 4), 0) << stderrOf("helper.err");
+}
+
+// Eight panels are served at once (one per plug-in window); a ninth is told the helper is full
+// rather than being left waiting, and gets in once one of the eight has gone.
+TEST_F(HelperProcessTest, ANinthPanelIsToldTheHelperIsFullAndGetsInOnceAPanelHasGone) {
+  ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
+  std::vector<std::unique_ptr<PanelConnection>> panels;
+  for (int index = 0; index < 8; ++index) {
+    panels.push_back(connect(helper, "helper.err"));
+    ASSERT_NE(panels.back(), nullptr) << "panel " << index + 1 << " was refused";
+  }
+  {
+    const std::optional<int> fd = PanelConnection::tryConnect(socket());
+    ASSERT_TRUE(fd.has_value());
+    PanelConnection ninth(*fd);
+    ninth.send(helloFrame(1));
+    const std::optional<PanelFrame> refusal = ninth.next();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(describe(*refusal), "error " + std::string(varda::panelkit::PanelDaemonErrorCode::connectionLimit) +
+                                      ": " + std::string(varda::panelkit::PanelDaemonErrorCode::connectionLimitMessage));
+    if (refusal->opcode == PanelOpcode::error) {
+      EXPECT_FALSE(ninth.next().has_value()) << "the refused connection stays open";
+    }
+  }
+
+  // One panel goes (its plug-in window closed): the next one is admitted.
+  panels.front().reset();
+  std::unique_ptr<PanelConnection> later;
+  for (std::uint64_t attempt = 1; !later && attempt <= 1000; ++attempt) {
+    const std::optional<int> next = PanelConnection::tryConnect(socket());
+    ASSERT_TRUE(next.has_value());
+    auto candidate = std::make_unique<PanelConnection>(*next);
+    candidate->send(helloFrame(attempt));
+    const std::optional<PanelFrame> reply = candidate->next();
+    ASSERT_TRUE(reply.has_value());
+    // Refused while the helper has not yet seen the first panel's connection close.
+    if (reply->opcode == PanelOpcode::helloAck) later = std::move(candidate);
+  }
+  ASSERT_NE(later, nullptr) << "a panel's place was never freed";
+  EXPECT_EQ(answer(*later, commandFrame(Orvin2Command::analytics, 2, PanelAnalyticsRequest::panelOpened())), "result");
+
+  for (std::size_t index = 1; index < panels.size(); ++index) panels[index].reset();
+  EXPECT_EQ(shutDown(*later, helper, 3), 0) << stderrOf("helper.err");
 }
 
 // A termination signal ends the helper as a panel's shutdown request does: it drains, delivers its
