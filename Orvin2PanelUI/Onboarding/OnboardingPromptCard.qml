@@ -51,17 +51,27 @@ Item {
             width: parent.width - 44
             spacing: 12
             OnboardingPresenterCircle {
+                objectName: "promptCircle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: prompt.videoName.length > 0
                 size: 62
                 source: prompt.videoSource
             }
             Rectangle {
+                objectName: "promptSymbolRing"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: prompt.videoName.length === 0
                 width: 46; height: 46; radius: 23
                 color: Qt.rgba(prompt.primaryText.r, prompt.primaryText.g, prompt.primaryText.b, 0.07)
-                PanelIcon { anchors.centerIn: parent; size: 20; symbol: prompt.icon }
+                border.width: 1
+                border.color: Qt.rgba(prompt.primaryText.r, prompt.primaryText.g, prompt.primaryText.b, 0.10)
+                PanelIcon {
+                    objectName: "promptSymbol"
+                    anchors.centerIn: parent
+                    size: 20
+                    symbol: prompt.icon
+                    color: prompt.accent
+                }
             }
             PanelLabel {
                 objectName: "promptTitle"

@@ -862,6 +862,45 @@ OnboardingPromptCard {
       << "the backdrop's click does nothing";
 }
 
+// The card's header: the clip's still circle when it names one, else the block's symbol in the
+// walkthrough's orange on a faint ring.
+TEST_F(OnboardingViewsTest, ThePromptCardsHeaderIsItsClipsCircleOrItsSymbolInOrangeOnARing) {
+  for (const char* videoName : {"onb-continue-import-settings", ""}) {
+    SCOPED_TRACE(*videoName ? "with a clip" : "without a clip");
+    std::unique_ptr<QQuickItem> card = make<QQuickItem>(R"qml(
+import QtQuick
+import Orvin2.Panel
+OnboardingPromptCard {
+    width: 600; height: 400
+    icon: "gearshape"; title: "Set up Import?"; message: "Takes about 2 minutes in Settings."
+    primaryLabel: "Continue"; secondaryLabel: "Finish onboarding"
+}
+)qml");
+    ASSERT_NE(card, nullptr);
+    card->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    card->setProperty("videoName", QString::fromLatin1(videoName));
+    QQuickItem* circle = testsupport::findVisibleQuickItem(card.get(), "promptCircle");
+    QQuickItem* ring = testsupport::findVisibleQuickItem(card.get(), "promptSymbolRing");
+    if (*videoName) {
+      EXPECT_NE(circle, nullptr);
+      EXPECT_EQ(ring, nullptr) << "the symbol is left out beside a clip";
+      continue;
+    }
+    EXPECT_EQ(circle, nullptr);
+    ASSERT_NE(ring, nullptr);
+    const QObject* pen = ring->property("border").value<QObject*>();
+    ASSERT_NE(pen, nullptr);
+    const QColor border = pen->property("color").value<QColor>();
+    EXPECT_EQ(pen->property("width").toDouble(), 1) << "a 1-point ring";
+    EXPECT_NEAR(border.alphaF(), 0.10, 0.005);
+    EXPECT_EQ(border.rgb(), theme.primaryText().rgb());
+    QQuickItem* symbol = testsupport::findVisibleQuickItem(ring, "promptSymbol");
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->property("symbol").toString(), "gearshape");
+    EXPECT_EQ(symbol->property("color").value<QColor>(), theme.accent()) << "in the orange, not the icon's own grey";
+  }
+}
+
 // On X the walkthrough presents through a window of its own, and the panel draws no presenter: the
 // finale's circle and the settings prompt's still play their clips, found where that window finds
 // its own.
