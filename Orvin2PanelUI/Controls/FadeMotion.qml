@@ -7,8 +7,10 @@ import Orvin2.Panel
 // to `opacity` and takes `dx`, `dy` and `scale`, e.g.
 //     visible: fade.present; opacity: fade.opacity; transform: Translate { y: fade.dy }
 //     FadeMotion { id: fade; shown: model.hasNotice; edge: "top"; reduceMotion: theme.reduceMotion }
-// The first state is taken as it stands; `animates` false makes every change land at once.
-// enter() replays the entrance of a view that stays shown while its content is replaced.
+// The first state is taken as it stands; `animates` false makes every change land at once, and so
+// does `changesAnimate` false for the changes made while it is (a layout change its host makes
+// without animation). enter() replays the entrance of a view that stays shown while its content is
+// replaced.
 QtObject {
     id: motion
     property bool shown: false
@@ -18,6 +20,7 @@ QtObject {
     property real fromScale: 1
     property int duration: 250
     property bool animates: false
+    property bool changesAnimate: true
     // With reduce motion the view comes and goes at once, without the fade either.
     property bool stillWithReduceMotion: false
     readonly property bool present: shown || fading.running
@@ -43,11 +46,11 @@ QtObject {
     }
 
     Behavior on opacity {
-        enabled: motion.animates && !(motion.reduceMotion && motion.stillWithReduceMotion)
+        enabled: motion.animates && motion.changesAnimate && !(motion.reduceMotion && motion.stillWithReduceMotion)
         NumberAnimation { id: fading; duration: motion.duration; easing.type: Easing.InOutQuad }
     }
     Behavior on away {
-        enabled: motion.animates && motion.moves
+        enabled: motion.animates && motion.changesAnimate && motion.moves
         NumberAnimation { duration: motion.duration; easing.type: Easing.OutCubic }
     }
 }

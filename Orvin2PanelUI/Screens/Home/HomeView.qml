@@ -6,9 +6,11 @@ import Orvin2.Panel
 // The dashboard: the "Start" header with the check receipt and the refresh button, the three
 // workflows (the drop zone; the current-session cards with their "Open a Session…" rows), and the
 // recent sessions. Side by side in a wide panel, stacked in a narrower one, without the header and
-// the shelf in a narrow one. Every action goes to the home screen's model (`home`), which switches
-// the screen and hands loads to the panel's load slot; the view only lays out and binds. Given no
-// model (a stand-in graph), the cards switch screens through `chosen`.
+// the shelf in a narrow one. A change that widens the panel moves the sections to their new places,
+// opens the header and brings the title and the shelf in on the structural spring; one that
+// narrows it, or any with reduce motion, lands at once. Every action goes to the home screen's
+// model (`home`), which switches the screen and hands loads to the panel's load slot; the view only
+// lays out and binds. Given no model (a stand-in graph), the cards switch screens through `chosen`.
 Item {
     id: homeView
     objectName: "HomeView"
@@ -20,20 +22,34 @@ Item {
     property var recents: []
     // The panel's width class (0 regular, 1 compact, 2 narrow).
     property int layoutWidth: 0
-    // The panel's PanelLayoutWidth, whose growing changes move the page's margins on the spring.
+    // The panel's PanelLayoutWidth, which says whether each change of class runs on the spring.
     property QtObject widthClass: null
     readonly property var layout: home ? home.layout : ({})
     readonly property var entries: home ? home.entries : ({})
-    readonly property bool isMini: layoutWidth === 2
-    readonly property bool inRow: layoutWidth === 0
+    // The width class the page is laid out for. Everything that depends on the class reads it from
+    // here, so the motion has been told whether the change animates before anything moves.
+    readonly property int shownWidth: widthMotion.shown
+    readonly property bool isMini: shownWidth === 2
+    readonly property bool inRow: shownWidth === 0
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     readonly property color ruleColor: theme ? Qt.rgba(theme.primaryText.r, theme.primaryText.g,
                                                        theme.primaryText.b, 0.13) : Qt.rgba(1, 1, 1, 0.13)
     signal chosen(string state)
     signal removeRecent(string id)
 
-    onLayoutWidthChanged: if (home) home.layoutWidth = ["regular", "compact", "narrow"][layoutWidth]
-    onHomeChanged: if (home) home.layoutWidth = ["regular", "compact", "narrow"][layoutWidth]
+    onShownWidthChanged: if (home) home.layoutWidth = ["regular", "compact", "narrow"][shownWidth]
+    onHomeChanged: if (home) home.layoutWidth = ["regular", "compact", "narrow"][shownWidth]
+
+    WidthClassMotion {
+        id: widthMotion
+        source: homeView.widthClass
+        fallback: homeView.layoutWidth
+        reduceMotion: homeView.reduceMotion
+    }
+    // Percent of the way from the stacked workflows to side by side (and the title's room in the
+    // header with them).
+    property real rowness: inRow ? 100 : 0
+    StructuralBehavior on rowness { animates: widthMotion.animates }
 
     function organizeCurrent() {
         if (home) home.useCurrentSessionForOrganize()
@@ -81,38 +97,52 @@ Item {
             y: widthMotion.shown === 2 ? 16 : 30
             StructuralBehavior on x { animates: widthMotion.animates }
             StructuralBehavior on y { animates: widthMotion.animates }
-            WidthClassMotion {
-                id: widthMotion
-                source: homeView.widthClass
-                fallback: homeView.layoutWidth
-                reduceMotion: homeView.reduceMotion
-            }
             width: scroller.width - 2 * x
             height: Math.max(implicitHeight, scroller.height - (homeView.isMini ? 32 : 60)) + 2 * y - y
 
-            // Header: the title (wide panels only), the receipt and the refresh button.
+            // Header: the title (wide panels only), the receipt and the refresh button. Coming back
+            // as the panel widens, it opens on the spring, pushing the workflows down, and fades in.
             Item {
                 objectName: "homeHeader"
-                visible: !homeView.isMini
+                // Percent open.
+                property real openness: homeView.isMini ? 0 : 100
+                StructuralBehavior on openness { animates: widthMotion.animates }
+                visible: openness > 0
+                opacity: Math.min(1, openness / 100)
+                clip: openness < 100
                 width: parent.width
-                height: visible ? headerRow.height + 20 : 0
+                height: Math.max(0, openness / 100) * (headerRow.height + 20)
                 RowLayout {
                     id: headerRow
                     width: parent.width
                     spacing: 12
-                    PanelLabel {
-                        objectName: "screenTitle"
+                    // The title's room in the row grows with the sections' way to side by side, so the
+                    // header deepens on the same spring as they glide.
+                    Item {
                         visible: titleFade.present
-                        opacity: titleFade.opacity
-                        transform: Translate { y: titleFade.dy }
-                        FadeMotion { id: titleFade; shown: homeView.inRow; edge: "top"; reduceMotion: homeView.reduceMotion }
                         Layout.alignment: Qt.AlignBottom
-                        theme: homeView.theme
-                        text: "Start"
-                        font.pixelSize: 26
-                        font.bold: true
-                        wrapMode: Text.NoWrap
-                        Accessible.role: Accessible.Heading
+                        Layout.preferredWidth: title.implicitWidth
+                        Layout.preferredHeight: title.implicitHeight * Math.max(0, homeView.rowness / 100)
+                        PanelLabel {
+                            id: title
+                            objectName: "screenTitle"
+                            anchors.bottom: parent.bottom
+                            opacity: titleFade.opacity
+                            transform: Translate { y: titleFade.dy }
+                            FadeMotion {
+                                id: titleFade
+                                shown: homeView.inRow
+                                edge: "top"
+                                reduceMotion: homeView.reduceMotion
+                                changesAnimate: widthMotion.animates
+                            }
+                            theme: homeView.theme
+                            text: "Start"
+                            font.pixelSize: 26
+                            font.bold: true
+                            wrapMode: Text.NoWrap
+                            Accessible.role: Accessible.Heading
+                        }
                     }
                     Item {
                         Layout.fillWidth: true
@@ -157,7 +187,7 @@ Item {
                         Accessible.name: receiptText.text
                         ToolTip.visible: receiptHover.hovered
                         ToolTip.text: receiptText.text
-                        Behavior on opacity { enabled: !homeView.reduceMotion; NumberAnimation { duration: 150 } }
+                        MicroFeedbackBehavior on opacity { reduceMotion: homeView.reduceMotion }
                         HoverHandler { id: receiptHover }
                         PanelIcon {
                             anchors.verticalCenter: parent.verticalCenter
@@ -190,18 +220,26 @@ Item {
             }
 
             // The three workflows, with rules between them: side by side with vertical rules, or
-            // stacked with horizontal ones.
+            // stacked with horizontal ones. Every place and size is worked out for both layouts and
+            // taken between them by the view's `rowness`, so the sections glide from one to the
+            // other while the change springs, and a resize in between follows at once.
             Item {
                 id: workflows
                 objectName: "workflows"
-                readonly property bool inRow: homeView.inRow
-                readonly property real spacing: homeView.layout.workflowSpacing || 20
+                property real spacing: homeView.layout.workflowSpacing || 20
+                StructuralBehavior on spacing { animates: widthMotion.animates }
                 // A rule is 1 point with 2 points either side, and the spacing on each side of that.
                 readonly property real ruleSpan: 2 * spacing + 5
-                readonly property real columnWidth: inRow ? (width - 2 * ruleSpan) / 3 : width
+                readonly property real rowColumnWidth: (width - 2 * ruleSpan) / 3
+                readonly property real columnWidth: between(width, rowColumnWidth)
+                // Where each section starts when stacked.
+                readonly property real organizeStackedY: importSection.height + ruleSpan
+                readonly property real exportStackedY: organizeStackedY + organizeSection.height + ruleSpan
+                // `stacked` and `inRow` taken `rowness` of the way.
+                function between(stacked, inRow) { return stacked + (inRow - stacked) * homeView.rowness / 100 }
                 width: parent.width
-                height: inRow ? Math.max(importSection.height, organizeSection.height, exportSection.height)
-                              : exportSection.y + exportSection.height
+                height: between(exportStackedY + exportSection.height,
+                                Math.max(importSection.height, organizeSection.height, exportSection.height))
 
                 StartWorkflowSection {
                     id: importSection
@@ -220,6 +258,7 @@ Item {
                         OnboardingAnchor.id: "workflowDropZone"
                         width: parent.width
                         height: homeView.layout.dropZoneHeight || 150
+                        StructuralBehavior on height { animates: widthMotion.animates }
                         minHeight: homeView.layout.dropZoneMinimumHeight || 128
                         theme: homeView.theme
                         title: homeView.entries.dropTitle || "Drop audio here"
@@ -239,8 +278,8 @@ Item {
                     objectName: "organizeSection"
                     OnboardingAnchor.id: "startOrganizeColumn"
                     width: workflows.columnWidth
-                    x: workflows.inRow ? workflows.columnWidth + workflows.ruleSpan : 0
-                    y: workflows.inRow ? 0 : importSection.height + workflows.ruleSpan
+                    x: workflows.between(0, workflows.rowColumnWidth + workflows.ruleSpan)
+                    y: workflows.between(workflows.organizeStackedY, 0)
                     theme: homeView.theme
                     title: "Organize Session"
                     subtitle: "Rename, reorder and recolor tracks"
@@ -280,8 +319,8 @@ Item {
                     objectName: "exportSection"
                     OnboardingAnchor.id: "startExportColumn"
                     width: workflows.columnWidth
-                    x: workflows.inRow ? 2 * (workflows.columnWidth + workflows.ruleSpan) : 0
-                    y: workflows.inRow ? 0 : organizeSection.y + organizeSection.height + workflows.ruleSpan
+                    x: workflows.between(0, 2 * (workflows.rowColumnWidth + workflows.ruleSpan))
+                    y: workflows.between(workflows.exportStackedY, 0)
                     theme: homeView.theme
                     title: "Export Deliverables"
                     subtitle: "Bounce stems and mixes"
@@ -321,10 +360,14 @@ Item {
                     Rectangle {
                         required property int index
                         readonly property Item above: index === 0 ? importSection : organizeSection
-                        x: workflows.inRow ? above.x + workflows.columnWidth + workflows.spacing + 2 : 0
-                        y: workflows.inRow ? 0 : above.y + above.height + workflows.spacing + 2
-                        width: workflows.inRow ? 1 : workflows.width
-                        height: workflows.inRow ? workflows.height : 1
+                        readonly property real stackedY: (index === 0 ? workflows.organizeStackedY : workflows.exportStackedY)
+                                                         - workflows.ruleSpan + workflows.spacing + 2
+                        objectName: "workflowRule" + index
+                        x: workflows.between(0, (index + 1) * workflows.rowColumnWidth + index * workflows.ruleSpan
+                                                + workflows.spacing + 2)
+                        y: workflows.between(stackedY, 0)
+                        width: workflows.between(workflows.width, 1)
+                        height: workflows.between(1, workflows.height)
                         color: homeView.ruleColor
                     }
                 }
@@ -332,7 +375,7 @@ Item {
 
             // The recents, in wide panels only.
             Item {
-                visible: homeView.inRow
+                visible: shelfFade.present
                 width: parent.width
                 height: visible ? 32 : 0
             }
@@ -342,7 +385,13 @@ Item {
                 visible: shelfFade.present
                 opacity: shelfFade.opacity
                 transform: Translate { y: shelfFade.dy }
-                FadeMotion { id: shelfFade; shown: homeView.inRow; edge: "bottom"; reduceMotion: homeView.reduceMotion }
+                FadeMotion {
+                    id: shelfFade
+                    shown: homeView.inRow
+                    edge: "bottom"
+                    reduceMotion: homeView.reduceMotion
+                    changesAnimate: widthMotion.animates
+                }
                 width: parent.width
                 theme: homeView.theme
                 recents: homeView.recents

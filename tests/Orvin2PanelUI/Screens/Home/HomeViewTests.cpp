@@ -4,7 +4,8 @@
 // picks a session in the same picker, the current-session cards act only while live, a recent organize asks first while Pro Tools is not running, a recent
 // export that cannot be opened keeps Home with its error, and the layout changes with the panel's
 // width. On a stepped clock: every hover-dependent part of the cards eases with the hover, a file
-// drag eases the drop zone in and out, and the status dot springs.
+// drag eases the drop zone in and out, the status dot springs, and a widening panel glides the
+// workflows into their new places while a narrowing one lands at once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/CoreExtensions/RememberedFolders.h"
+#include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
@@ -53,13 +55,18 @@ class HomeViewTest : public HomeScreenModelTest {
     return services;
   }
 
-  void open(int width = 1300, QVariantList recentsList = {}) {
+  // `widthClass`, when given, is the panel's width class the view follows (as the root hands it).
+  void open(int width = 1300, QVariantList recentsList = {}, PanelLayoutWidth* widthClass = nullptr) {
     QQmlComponent component(&engine);
     component.setData("import Orvin2.Panel\nHomeView {}\n", QUrl());
     view.reset(qobject_cast<QQuickItem*>(component.create()));
     ASSERT_NE(view, nullptr) << component.errorString().toStdString();
     view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
     view->setProperty("layoutWidth", width >= 1000 ? 0 : width >= 700 ? 1 : 2);
+    if (widthClass != nullptr) {
+      widthClass->setWidth(width);
+      view->setProperty("widthClass", QVariant::fromValue<QObject*>(widthClass));
+    }
     view->setProperty("home", QVariant::fromValue<QObject*>(&pickingScreen));
     view->setProperty("recents", recentsList);
     window.resize(width, 800);
@@ -319,11 +326,12 @@ TEST_F(HomeViewTest, AFailedExportOpenKeepsHomeAndItsDialogSaysWhy) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !ok->isVisible(); }, kWait));
 }
 
-// The wide layout's title comes down from the top edge and the recents rise from the bottom as
-// they fade in; going, they fade out before they give up their room; with reduce motion they only
-// fade, in their places.
-TEST_F(HomeViewTest, TheTitleAndTheRecentsFadeInFromTheirEdgesOrInPlaceWithReduceMotion) {
-  open(1300);
+// As the panel widens to the wide layout the title comes down from the top edge and the recents
+// rise from the bottom as they fade in; a narrowing panel drops them at once, as it changes without
+// animation; with reduce motion they come at once too, in their places.
+TEST_F(HomeViewTest, TheTitleAndTheRecentsFadeInFromTheirEdgesOrAtOnceWithReduceMotion) {
+  PanelLayoutWidth widthClass;
+  open(1300, {}, &widthClass);
   const auto atRest = [&] { return ::testsupport::fadesAtRest(window.contentItem()); };
   ASSERT_TRUE(QTest::qWaitFor(atRest, kWait));
   QQuickItem* title = item("screenTitle");
@@ -337,25 +345,26 @@ TEST_F(HomeViewTest, TheTitleAndTheRecentsFadeInFromTheirEdgesOrInPlaceWithReduc
   for (const bool reduce : {false, true}) {
     SCOPED_TRACE(reduce ? "reduce motion" : "motion");
     theme.setReduceMotion(reduce);
-    view->setProperty("layoutWidth", 1);
-    EXPECT_TRUE(title->isVisible() && shelf->isVisible()) << "fading out";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shows("screenTitle") && !shows("recentsShelf"); }, kWait));
+    widthClass.setWidth(900);
+    EXPECT_FALSE(shows("screenTitle") || shows("recentsShelf")) << "gone at once";
 
-    view->setProperty("layoutWidth", 0);
+    widthClass.setWidth(1300);
     ASSERT_TRUE(title->isVisible());
-    EXPECT_LT(title->opacity(), 1);
-    EXPECT_LT(shelf->opacity(), 1);
     if (reduce) {
-      EXPECT_EQ(offset(title), 0) << "in its place";
-      EXPECT_EQ(offset(shelf), 0) << "in its place";
+      EXPECT_EQ(title->opacity(), 1) << "at once";
+      EXPECT_EQ(shelf->opacity(), 1) << "at once";
+      EXPECT_NEAR(offset(title), 0, 0.01) << "in its place";
+      EXPECT_NEAR(offset(shelf), 0, 0.01) << "in its place";
     } else {
+      EXPECT_LT(title->opacity(), 1);
+      EXPECT_LT(shelf->opacity(), 1);
       EXPECT_LT(offset(title), -5) << "above its place";
       EXPECT_GT(offset(shelf), 5) << "below its place";
     }
     ASSERT_TRUE(QTest::qWaitFor(atRest, kWait));
     EXPECT_EQ(title->opacity(), 1);
-    EXPECT_EQ(offset(title), 0);
-    EXPECT_EQ(offset(shelf), 0);
+    EXPECT_NEAR(offset(title), 0, 0.01);
+    EXPECT_NEAR(offset(shelf), 0, 0.01);
   }
 }
 
@@ -564,6 +573,74 @@ TEST_F(HomeMotionTest, TheStatusDotSpringsToTheAccentOrTurnsAtOnce) {
     EXPECT_GT(highest, 100.5) << "the structural spring overshoots a little";
     EXPECT_LT(highest, 106);
     EXPECT_EQ(dot->property("color").value<QColor>(), theme.accent()) << "at rest within a second";
+  }
+}
+
+// Widening the panel glides the three sections from stacked to side by side, opens the header and
+// brings the title in from the top on the structural spring; narrowing it, or any change with
+// reduce motion, lands at once.
+TEST_F(HomeMotionTest, AWideningPanelGlidesTheWorkflowsIntoPlaceANarrowingOneLandsAtOnce) {
+  struct Change {
+    const char* what;
+    int from;
+    int to;
+    bool reduce;
+    // The parts on their way a few frames in; none: every part lands at once.
+    std::vector<std::string> gliding;
+  };
+  const std::vector<Change> changes{
+      {"compact to regular", 900, 1300, false, {"export x", "export y", "title opacity", "title offset"}},
+      {"narrow to compact", 600, 900, false, {"export y", "header height", "header opacity"}},
+      {"regular to compact", 1300, 900, false, {}},
+      {"compact to narrow", 900, 600, false, {}},
+      {"compact to regular with reduce motion", 900, 1300, true, {}},
+      {"narrow to compact with reduce motion", 600, 900, true, {}},
+  };
+  // Where each moving part is drawn: the export section's place in the workflows, the header's
+  // height and opacity, the title's opacity and its offset from its place.
+  const auto look = [&] {
+    QQuickItem* exportSection = item("exportSection");
+    QQuickItem* header = item("homeHeader");
+    QQuickItem* title = item("screenTitle");
+    const QPointF place = exportSection->mapToItem(item("workflows"), QPointF(0, 0));
+    const double titleOffset =
+        title->mapToScene({0, 0}).y() - title->parentItem()->mapToScene({0, 0}).y() - title->y();
+    return std::map<std::string, double>{{"export x", place.x()},
+                                         {"export y", place.y()},
+                                         {"header height", header->isVisible() ? header->height() : 0},
+                                         {"header opacity", header->isVisible() ? header->opacity() : 0},
+                                         {"title opacity", title->isVisible() ? title->opacity() : 0},
+                                         {"title offset", titleOffset}};
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    theme.setReduceMotion(change.reduce);
+    PanelLayoutWidth widthClass;
+    open(change.from, {}, &widthClass);
+    frames.step(1500);
+    window.resize(std::max(change.from, change.to), 800);
+    view->setSize(QSizeF(change.to, 800));
+    // The same width in the old class first: the change of class alone is looked at.
+    const auto resized = look();
+    widthClass.setWidth(change.to);
+    frames.step(16);
+    const auto started = look();
+    frames.step(64);
+    const auto under = look();
+    frames.step(1500);
+    const auto after = look();
+    ASSERT_NE(resized, after) << "the class moved something";
+    if (change.gliding.empty()) {
+      EXPECT_EQ(started, after) << "at once";
+      continue;
+    }
+    for (const std::string& part : change.gliding) {
+      SCOPED_TRACE(part);
+      ASSERT_NE(after.at(part), resized.at(part)) << "it moves";
+      const double done = (under.at(part) - resized.at(part)) / (after.at(part) - resized.at(part));
+      EXPECT_GT(done, 0.05) << "on its way";
+      EXPECT_LT(done, 0.95) << "not there yet";
+    }
   }
 }
 
