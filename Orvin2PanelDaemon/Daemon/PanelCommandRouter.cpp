@@ -255,9 +255,10 @@ platform::Data PanelCommandRouter::readTemplate(std::uint64_t requestId, const p
                                                 const Progress& progress, std::stop_token stop) {
   requireAccessibility();
   RunSlot slot = claimRunSlot(requestId);
-  // An empty path reads the open session; a body that does not decode is refused like any other
-  // command's, before the workstation is touched.
-  const auto request = decodeBody<PanelTemplateRequest>(Orvin2Command::readTemplate, payload);
+  // A request without a body, or with an empty path, reads the session open in the workstation; a
+  // body that does not decode is refused like any other command's, before the workstation is touched.
+  const auto request =
+      payload.empty() ? PanelTemplateRequest{} : decodeBody<PanelTemplateRequest>(Orvin2Command::readTemplate, payload);
   ClosingProgress readProgress(progress);
   platform::Data reply = services_.services->readTemplate(requestId, request, readProgress.function(), stop);
   readProgress.close();

@@ -14,8 +14,8 @@
 //   runImport, runOrganize   claim the run slot; Accessibility; decode; body kind matches opcode
 //   runExport                claim the run slot; decode; Accessibility when a print of the export
 //                            bounces through Pro Tools' Bounce Mix dialog
-//   readTemplate             Accessibility; claim the run slot (an undecodable body reads the
-//                            open session)
+//   readTemplate             Accessibility; claim the run slot; decode (a request without a
+//                            body, or with an empty path, reads the open session)
 //   discoverRoutes           Accessibility (an undecodable body is served as scope `all`)
 //   retryRouting             Accessibility; decode
 //   classify, account        decode

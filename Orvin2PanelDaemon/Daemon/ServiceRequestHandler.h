@@ -4,8 +4,8 @@
 // The command router applies each request's gates before it calls here: Accessibility trust for
 // route discovery, template reading and routing retry; the run slot for template reading (held for
 // the length of the call and released by the router afterwards); decoding the body as the
-// request's own body type (an undecodable route request is served as scope `all`, an undecodable
-// template request as a read of the open session). Each operation
+// request's own body type (an undecodable route request is served as scope `all`, a template
+// request without a body as a read of the open session). Each operation
 // returns its reply body already encoded; a failure the user should read belongs in the reply
 // (their reply bodies carry one), so what an operation throws is passed to the server unchanged
 // (platform::CancellationError, PanelRouterFailure, or any other error as the kit's generic failure).

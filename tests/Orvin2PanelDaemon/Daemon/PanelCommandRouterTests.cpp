@@ -594,9 +594,10 @@ TEST_F(PanelCommandRouterTest, TemplateReadHoldsTheSlot) {
   EXPECT_EQ(nextResult(client, 5), platform::Data{5});
 }
 
-// A template request names the file to read; a body that does not decode is refused before the
-// reader is asked for anything.
-TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesAndRefusesABodyThatDoesNotDecode) {
+// A template request names the file to read; one without a body reads the open session, as one
+// with an empty path does; a body that does not decode is refused before the reader is asked for
+// anything.
+TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesReadsTheOpenSessionWithoutABody) {
   start();
   auto& client = panel();
   client.send(PanelCodec::frame(opcodeOf(Orvin2Command::readTemplate), 5,
@@ -608,7 +609,12 @@ TEST_F(PanelCommandRouterTest, TemplateReadHandsOnTheFileItNamesAndRefusesABodyT
   EXPECT_EQ(nextState(client), busy(6));
   EXPECT_EQ(nextState(client), idle());
   EXPECT_EQ(client.expectError(6, "badPayload"), "undecodable template request: malformedPropertyList");
-  EXPECT_THAT(services_->templateRequests, ElementsAre(PanelTemplateRequest{.path = "/T/Band.ptxt", .useCache = true}));
+  client.send(PanelFrame(opcodeOf(Orvin2Command::readTemplate), 7, platform::Data{}));
+  EXPECT_EQ(nextState(client), busy(7));
+  EXPECT_EQ(nextState(client), idle());
+  nextResult(client, 7);
+  EXPECT_THAT(services_->templateRequests,
+              ElementsAre(PanelTemplateRequest{.path = "/T/Band.ptxt", .useCache = true}, PanelTemplateRequest{}));
 }
 
 // A job whose panel closed runs to its end; the router keeps it, says so in its state to the panel

@@ -72,8 +72,12 @@ class TemplateReadingProcessTest : public HelperBesideStandInTest {
   };
   // Sends a template request and collects its progress frames (by phase position) and its reply.
   Read read(std::uint64_t requestId, const PanelTemplateRequest& request) {
+    return read(commandFrame(Orvin2Command::readTemplate, requestId, request));
+  }
+  Read read(const PanelFrame& frame) {
+    const std::uint64_t requestId = frame.requestId;
     Read read;
-    panel_->send(commandFrame(Orvin2Command::readTemplate, requestId, request));
+    panel_->send(frame);
     for (const std::string& frame : untilAnswered(*panel_, requestId)) {
       if (frame.starts_with("progress ")) read.progress.push_back(frame);
     }
@@ -295,6 +299,24 @@ std::size_t workstationRequests(testsupport::StandInProcess& standIn) {
     if (!helpersOwn.contains(request.value("command", ""))) ++count;
   }
   return count;
+}
+
+// The user's own session as a template: a request without a body is read as one naming no file,
+// from the session open in the workstation, which stays open.
+TEST_F(TemplateReadingProcessTest, ARequestWithoutABodyReadsTheSessionOpenInTheWorkstation) {
+  start();
+  const Read bare = read(commandFrame(Orvin2Command::readTemplate, 3, platform::Data{}));
+  ASSERT_TRUE(bare.reply && bare.reply->content) << failureText(bare) << stderrOf("helper.err");
+  EXPECT_FALSE(bare.reply->warning.has_value());
+  const ProToolsTemplateContent content = bare.reply->content->toTemplateContent();
+  EXPECT_EQ(content.sourcePath.path(), base_ / "Song" / "Song.ptx");
+  EXPECT_EQ(trackNames(content), std::vector<std::string>{"Lead"});
+
+  const Read named = read(4, PanelTemplateRequest{});
+  ASSERT_TRUE(named.reply && named.reply->content) << failureText(named);
+  EXPECT_EQ(*named.reply, *bare.reply) << "the same answer as a request with an empty path";
+  EXPECT_EQ(named.progress, bare.progress);
+  EXPECT_THAT(standIn_->call({{"op", "standin.state"}}).dump(), testing::HasSubstr("Edit: Song"));
 }
 
 TEST_F(TemplateReadingProcessTest, AnUndecodableRequestIsRefusedAndTheWorkstationIsNeverAsked) {
