@@ -153,7 +153,7 @@ int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
 
     // 3, 4. Accessibility trust, prompting once when missing.
     const bool trusted = askAccessibilityTrust();
-    daemonLog().notice("starting \u2014 axTrusted {}", trusted);
+    daemonLog().notice("starting \u2014 axTrusted {}", trusted ? 1 : 0);
 
     // 5. Analytics, and the denial (reported once ever).
     platform::Defaults defaults = standardDefaults();

@@ -27,7 +27,7 @@ bool SessionManager::launchProTools(const std::optional<std::filesystem::path>& 
   const pid_t pid = result.application->pid;
   Log::ptsl().notice("openSession: asked Pro Tools to open '{}' → pid {}, terminated={}",
                      document ? document->filename().string() : std::string("(no session)"), pid,
-                     launcher_.hasTerminated(pid));
+                     launcher_.hasTerminated(pid) ? 1 : 0);
   for (int pause = 0; pause < kLaunchPolls; ++pause) {
     if (proToolsRuns()) return true;
     sleeper_.sleepFor(kLaunchPollInterval, stop);

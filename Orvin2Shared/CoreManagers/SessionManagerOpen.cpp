@@ -268,7 +268,7 @@ void SessionManager::waitForSession(const std::filesystem::path& url, const std:
 
   const long timeoutSeconds = static_cast<long>(settings_.sessionWaitTimeout.count());
   Log::ptsl().error("waitForSession: '{}' didn't become readable within {}s (PTSL listening at give-up: {})", fileName,
-                    timeoutSeconds, ptslIsListening_());
+                    timeoutSeconds, ptslIsListening_() ? 1 : 0);
   throw timeoutError(fileName, settings_.sessionWaitTimeout, pendingError, ptslIsListening_());
 }
 

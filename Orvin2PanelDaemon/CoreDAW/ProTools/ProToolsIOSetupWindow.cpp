@@ -63,7 +63,7 @@ bool ProToolsRouteDiscovery::openIOSetup(const AXUIElement& application) {
 
 ProToolsRouteDiscovery::Catalogue ProToolsRouteDiscovery::readRouteCatalogue(const AXUIElement& application,
                                                                              std::stop_token stop) {
-  Log::automation().notice("discoverAllRoutes: reading the catalogue off the main thread={}", true);
+  Log::automation().notice("discoverAllRoutes: reading the catalogue off the main thread={}", 1);
   std::optional<AXUIElement> window = automator_.query().window(application, kIOSetupTitle);
   for (int pauses = 0; !window && pauses < 2 * kIOSetupAppearPauses; ++pauses) {
     if (pauses == kIOSetupAppearPauses) {

@@ -115,7 +115,7 @@ RouteDiscoveryReading<std::vector<RouteOutput>> ProToolsRouteDiscovery::readAllR
   if (!wasOpen) {
     const bool pressed = openIOSetup(*application);
     Log::automation().notice("discoverAllRoutes: I/O Setup open pressed={} (Pro Tools was {} at the start, {} after the press)",
-                             pressed, frontmostAtStart ? "frontmost" : "in the background",
+                             pressed ? 1 : 0, frontmostAtStart ? "frontmost" : "in the background",
                              identity.isProToolsFrontmost() ? "frontmost" : "still in the background");
     if (!pressed) {
       Log::automation().error("discoverAllRoutes: could not open I/O Setup");

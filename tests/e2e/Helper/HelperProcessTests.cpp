@@ -137,7 +137,7 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
       log, std::regex(R"((^|\n)[0-9]{6}\.[0-9]{3} ge i helper 0\.8\.0 starting on scripting port [0-9]+\n)")))
       << log;
   // The helper process's own lines are there too, the panel kit's among them.
-  EXPECT_THAT(log, HasSubstr(" dm i starting \u2014 axTrusted false\n"));
+  EXPECT_THAT(log, HasSubstr(" dm i starting \u2014 axTrusted 0\n"));
   EXPECT_THAT(log, HasSubstr(" dm i listening on " + socket().string() + "\n"));
   // The helper's own last line says it drained. A workstation read the panel asked for just before
   // its shutdown may still log its answer from the kit after it.
