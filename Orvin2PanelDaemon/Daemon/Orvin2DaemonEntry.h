@@ -14,7 +14,7 @@
 //   2. Remove helper copies an earlier build installed under its earlier name.
 //   3. Ask whether the process is trusted for Accessibility without prompting; when it is not, ask
 //      again with the prompt, and keep that answer.
-//   4. Log "starting — axTrusted <true|false>" to the helper's process log.
+//   4. Log "starting — axTrusted <1|0>" to the helper's process log.
 //   5. Start the helper's analytics, and report an Accessibility denial.
 //   6. Build the composition root (DaemonContainer) with the workers.
 //   7. Build the command router: the handlers whose workers exist, the platform's trust check.
