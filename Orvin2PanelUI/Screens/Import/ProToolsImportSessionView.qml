@@ -142,11 +142,28 @@ Item {
                 }
             }
             CardSessionView {
+                id: placementCard
                 objectName: "placementCard"
                 OnboardingAnchor.id: "importPlacement"
                 theme: settings.theme
                 width: parent.width
                 title: "Placement"
+                // Once where or how the tracks land has changed, the card takes its new height on the
+                // structural spring and the cards below it follow (at once with reduce motion); its
+                // first measurement lands at once. The height is written rather than bound, so that
+                // the spring knows whether to run before it is asked to take a change.
+                property bool measured: false
+                property bool choiceMoved: false
+                property bool springs: false
+                StructuralBehavior on height { animates: placementCard.springs; reduceMotion: settings.reduceMotion }
+                function place() {
+                    springs = measured && choiceMoved
+                    height = implicitHeight
+                    // A card whose content has been laid out is taller than its padding.
+                    if (implicitHeight > 32) measured = true
+                }
+                onImplicitHeightChanged: place()
+                Component.onCompleted: place()
                 Column {
                     id: placement
                     width: parent.width
@@ -157,6 +174,8 @@ Item {
                     readonly property int importType: vm ? vm.importType : 0
                     readonly property int placeTracks: vm ? vm.placeTracksType : 0
                     readonly property bool canPlaceBelow: vm ? vm.placeTracksOptions.length > 3 : false
+                    onImportTypeChanged: if (placementCard.measured) placementCard.choiceMoved = true
+                    onPlaceTracksChanged: if (placementCard.measured) placementCard.choiceMoved = true
 
                     OrvinPicker {
                         objectName: "importAtPicker"
@@ -688,13 +707,27 @@ Item {
         header: Column {
             width: stackedColumns.width
             spacing: 18
+            // Where the routing list's own content (its headings, then the rows) begins.
+            readonly property real routingTop: routingList.y
             onHeightChanged: if (stackedColumns.keepsTop) Qt.callLater(() => stackedColumns.positionViewAtBeginning())
             Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: importSessionData }
             Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksHeader }
-            Loader { width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksListHeader }
+            Loader { id: routingList; width: parent.width; active: !settings.sideBySide; sourceComponent: routeTracksListHeader }
         }
         delegate: routeRowDelegate
         footer: Item { width: 1; height: settings.bottomInset }
+        // The routing list's content, from its headings to its last row, is the tour's routing
+        // target in this layout, as the routing card is side by side.
+        Item {
+            objectName: "stackedRouting"
+            OnboardingAnchor.id: "importRouting"
+            parent: stackedColumns.contentItem
+            readonly property Item head: stackedColumns.headerItem
+            readonly property Item foot: stackedColumns.footerItem
+            width: stackedColumns.width
+            y: head ? head.y + head.routingTop : 0
+            height: head && foot ? Math.max(0, foot.y - y) : 0
+        }
     }
 
     OrvinDialogCard {

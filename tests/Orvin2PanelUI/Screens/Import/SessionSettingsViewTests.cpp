@@ -2,8 +2,10 @@
 // a screen whose collaborators are fakes: the no-source dialog, the layouts by width class, the
 // destination card (import only), the sample-rate card, the refresh without a session, a routing
 // row's route pick going to the whole selection, "Below a Track" when Pro Tools cannot be reached,
-// an empty catalogue from a helper that did not answer, read again by the refresh button, and the
-// reads following the step's window: a hide stops them, the next show reads again.
+// an empty catalogue from a helper that did not answer, read again by the refresh button, the
+// reads following the step's window: a hide stops them, the next show reads again; the routing
+// list as the tour's target in either layout, and the Placement card resizing on the structural
+// spring with the cards below following it.
 #include <gmock/gmock.h>
 
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 #include "Orvin2Shared/Models/Routes/DAWRouteDiscovery.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Orvin2PanelUI/Screens/Import/ImportViewFixture.h"
 #include "tests/Support/ReferenceGrab.h"
 #include "tests/Support/QuickItems.h"
@@ -89,6 +92,10 @@ Item {
     property QtObject screen
     property string typeScreen: "import"
     property string layoutWidth: "regular"
+    // The frames of the tour's targets on this surface.
+    readonly property alias tourFrames: registry
+    OnboardingAnchor.registry: registry
+    OnboardingAnchorRegistry { id: registry }
     ProToolsImportSessionView {
         anchors.fill: parent
         theme: host.theme
@@ -478,6 +485,96 @@ TEST_F(SessionSettingsViewTest, TheRoutingListsScrollBarsShowOnlyWhileTheListMov
         << "and the bar fades once the list is still";
   }
 }
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// The tour points at the routing list in either layout: side by side at the routing card (the list
+// view), stacked at the list's own content, from its headings to its last row.
+TEST_F(SessionSettingsViewTest, TheRoutingListIsTheToursTargetInEitherLayout) {
+  start(true);
+  waitForRoutes();
+  window.resize(1300, 1600);
+  root->setHeight(1600);  // every row in sight, stacked too
+  const auto frame = [&] {
+    settle();
+    QObject* registry = root->property("tourFrames").value<QObject*>();
+    QMetaObject::invokeMethod(registry, "refresh");
+    return registry->property("frames").toMap().value("importRouting").toRectF();
+  };
+  const auto sceneRect = [](const QQuickItem* shown) {
+    return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+  };
+  const QString lastRow = QStringLiteral("routingRow:") + QString::fromStdString(tracks.back().id.text());
+
+  EXPECT_EQ(frame(), sceneRect(item("routeTracksCard")));
+
+  root->setProperty("layoutWidth", "compact");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item("sideBySideColumns") == nullptr; }));
+  const QRectF stacked = frame();
+  ASSERT_FALSE(stacked.isEmpty()) << "the stacked list is a target too";
+  ASSERT_NE(item("routeTracksList"), nullptr);
+  ASSERT_NE(item(lastRow), nullptr);
+  EXPECT_DOUBLE_EQ(stacked.top(), sceneRect(item("routeTracksList")).top()) << "from its headings";
+  EXPECT_NEAR(stacked.bottom(), sceneRect(item(lastRow)).bottom(), 0.5) << "to its last row";
+  EXPECT_DOUBLE_EQ(stacked.left(), sceneRect(item("stackedColumns")).left());
+  EXPECT_DOUBLE_EQ(stacked.width(), item("stackedColumns")->width());
+}
+
+// A change of where the tracks land resizes the Placement card on the structural spring, and the
+// Destination card below follows it frame by frame; with reduce motion both land at once.
+class SessionSettingsMotionTest : public SessionSettingsViewTest {
+ protected:
+  // Steps the clock by `milliseconds`, drawing every frame (which lays the columns out).
+  void after(int milliseconds) {
+    for (; milliseconds > 0; milliseconds -= 16) {
+      frames.step(std::min(milliseconds, 16));
+      (void)window.grabWindow();
+    }
+  }
+  void expectPlacementFollows(bool reduce);
+  SteppedFrames frames;
+};
+
+void SessionSettingsMotionTest::expectPlacementFollows(bool reduce) {
+  theme.setReduceMotion(reduce);
+  const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+  start(true);
+  waitForRoutes();
+  after(1500);
+  QQuickItem* card = item("placementCard");
+  QQuickItem* below = item("destinationCard");
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(below, nullptr);
+  const double from = card->height();
+  const auto followsTheCard = [&] { return below->y() == card->y() + card->height() + 18; };
+
+  model->setImportTypeIndex(3);  // Spot: its section comes into the card
+  after(16);
+  const double to = card->implicitHeight();
+  ASSERT_GT(to, from + 20);
+  if (reduce) {
+    EXPECT_EQ(card->height(), to) << "at once";
+    EXPECT_TRUE(followsTheCard());
+    return;
+  }
+  EXPECT_LT(card->height(), from + (to - from) * 0.2) << "the start";
+  after(120);
+  EXPECT_GT(card->height(), from + 1) << "the middle";
+  EXPECT_LT(card->height(), to - 1);
+  EXPECT_TRUE(followsTheCard()) << "the card below keeps its place under it";
+  after(1500);
+  EXPECT_EQ(card->height(), to) << "the end";
+  EXPECT_TRUE(followsTheCard());
+}
+
+TEST_F(SessionSettingsMotionTest, ThePlacementCardResizesOnTheStructuralSpringAndTheCardsBelowFollow) {
+  expectPlacementFollows(false);
+}
+TEST_F(SessionSettingsMotionTest, WithReduceMotionThePlacementCardTakesItsHeightAtOnce) { expectPlacementFollows(true); }
 
 }  // namespace
 }  // namespace orvin2
