@@ -1,5 +1,6 @@
 #include "Orvin2PanelUI/Screens/Import/ImportScreensKit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,37 @@ QColor ImportScreensKit::rowFill(bool selected, bool hovering, const QColor& acc
     case RoutingRowRules::Fill::clear: break;
   }
   return QColor(Qt::transparent);
+}
+
+QColor ImportScreensKit::rowFillBetween(double selected, double hovering, const QColor& accent,
+                                        const QColor& primary) const {
+  // rowFill's four shades weighed by how far each change has come, mixed premultiplied (a clear
+  // shade adds nothing), so that each end is rowFill's own colour.
+  const double hover = std::clamp(hovering, 0.0, 1.0);
+  const struct {
+    double weight;
+    QColor shade;
+  } shades[] = {
+      {selected * hover, rowFill(true, true, accent, primary)},
+      {selected * (1 - hover), rowFill(true, false, accent, primary)},
+      {(1 - selected) * hover, rowFill(false, true, accent, primary)},
+  };
+  double alpha = 0;
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  for (const auto& each : shades) {
+    const double share = each.weight * each.shade.alphaF();
+    alpha += share;
+    red += share * each.shade.redF();
+    green += share * each.shade.greenF();
+    blue += share * each.shade.blueF();
+  }
+  if (alpha <= 0) return QColor(Qt::transparent);
+  const auto channel = [alpha](double premultiplied) {
+    return static_cast<float>(std::clamp(premultiplied / alpha, 0.0, 1.0));
+  };
+  return QColor::fromRgbF(channel(red), channel(green), channel(blue), static_cast<float>(std::min(alpha, 1.0)));
 }
 
 QColor ImportScreensKit::categoryDot(double argb) const {

@@ -28,6 +28,10 @@ class ImportScreensKit : public QObject {
   Q_INVOKABLE int clickKind(bool shift, bool command) const;
   // The row's fill over `accent` (selected) or `primary` (hovered only); transparent when neither.
   Q_INVOKABLE QColor rowFill(bool selected, bool hovering, const QColor& accent, const QColor& primary) const;
+  // The fill on its way between those four, for a row whose selection and hover move on their own
+  // curves: `selected` and `hovering` run from 0 (off) to 1 (on), the selection's spring a little
+  // past either end. Each end gives rowFill's colour; between them the fills mix.
+  Q_INVOKABLE QColor rowFillBetween(double selected, double hovering, const QColor& accent, const QColor& primary) const;
   // The category dot's colour: the ARGB value's red, green and blue, opaque.
   Q_INVOKABLE QColor categoryDot(double argb) const;
   Q_INVOKABLE QString routeTitle(const QVariant& route) const;

@@ -52,6 +52,12 @@ Item {
     readonly property color primary: theme ? theme.primaryText : "white"
     readonly property string stereoNote: ImportScreensKit.stereoNote(f2mVerdict, f2mAction)
     property bool hovering: hover.hovered
+    // How far the hover (an ease out over 0.15 s) and the selection (the structural spring) have
+    // brought the row's fill, 0 to 1; at once with reduce motion.
+    property real hoverShown: hovering ? 1 : 0
+    MicroFeedbackBehavior on hoverShown { reduceMotion: row.reduceMotion }
+    property real selectionShown: isSelected ? 1 : 0
+    StructuralBehavior on selectionShown { reduceMotion: row.reduceMotion }
 
     implicitHeight: Math.max(nameLabel.implicitHeight, 26) + 8
     implicitWidth: 400
@@ -71,8 +77,8 @@ Item {
     Rectangle {
         objectName: "routingRowFill"
         anchors.fill: parent
-        color: ImportScreensKit.rowFill(row.isSelected, row.hovering, row.theme ? row.theme.accent : "#ff6b3d", row.primary)
-        Behavior on color { enabled: !row.reduceMotion; ColorAnimation { duration: 150 } }
+        color: ImportScreensKit.rowFillBetween(row.selectionShown, row.hoverShown,
+                                               row.theme ? row.theme.accent : "#ff6b3d", row.primary)
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     MouseArea {

@@ -2,9 +2,11 @@
 // Shift clicks report replace, toggle and range; a secondary click offers "Change Category" with the
 // track's own category ticked; the route button opens its list under it (and says so), which filters
 // as the user types, picks, and closes on Escape without picking; while routes are read the button is
-// disabled.
+// disabled; the row's fill eases in with the hover and comes on the structural spring with the
+// selection.
 #include <gmock/gmock.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,11 +15,13 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "Orvin2PanelUI/Controls/Routing/PanelPickerPopover.h"
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Orvin2PanelUI/Screens/Import/ImportViewFixture.h"
 
 namespace orvin2 {
@@ -37,6 +41,7 @@ Item {
     property var category: null
     property bool loading: false
     property var chosen: ({name: "Bus 1", type: "bus"})
+    property bool selected: false
     RoutingMapView {
         objectName: "row"
         theme: host.theme
@@ -45,6 +50,7 @@ Item {
         routes: [{name: "Out 1-2", type: "out"}, {name: "Bus 1", type: "bus"}, {name: "Drum Bus Inactive.", type: "bus"}]
         selectedRoute: host.chosen
         isLoadingRoutes: host.loading
+        isSelected: host.selected
         f2mVerdict: 1; f2mAction: 1
         categoryOptions: [{name: "Drums", color: 0xFFCC3300}, {name: "Drums", color: 0xFF000000}, {name: "Bass", color: 0xFF0000CC}]
         changesCategory: true
@@ -134,6 +140,58 @@ TEST_F(RoutingMapViewTest, WhileRoutesAreReadTheButtonOpensNothing) {
   EXPECT_EQ(root->property("openings").toInt(), 0);
   clickOn(item("routingRowName"), Qt::NoModifier);
   EXPECT_EQ(clicks(), (QVariantList{0}));  // the rest of the row still selects
+}
+
+// The fill on the stepped clock: the hover eases out over 0.15 s (more than half its way in the
+// first third), a selection comes on the structural spring, a touch past its 16 % before it settles
+// there; with reduce motion both land at once.
+class RoutingRowMotionTest : public RoutingMapViewTest {
+ protected:
+  double fill() { return item("routingRowFill")->property("color").value<QColor>().alphaF(); }
+  void hover(bool on) {
+    const QQuickItem* name = item("routingRowName");
+    const QPointF over = name->mapToScene(QPointF(name->width() / 2, name->height() / 2));
+    QTest::mouseMove(&window, (on ? over : QPointF(590, 490)).toPoint());
+  }
+  SteppedFrames frames;
+};
+
+TEST_F(RoutingRowMotionTest, TheHoverEasesInAndTheSelectionComesOnTheStructuralSpring) {
+  const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+  hover(false);  // the pointer comes from outside the row
+  frames.step(300);
+  ASSERT_EQ(fill(), 0);
+  hover(true);
+  frames.step(50);
+  EXPECT_GT(fill(), 0.05 * 0.4) << "an ease out";
+  EXPECT_LT(fill(), 0.05 * 0.95);
+  frames.step(120);
+  EXPECT_NEAR(fill(), 0.05, 1e-3) << "after 0.15 s";
+  hover(false);
+  frames.step(300);
+  ASSERT_EQ(fill(), 0);
+
+  root->setProperty("selected", true);
+  double peak = 0;
+  for (int t = 0; t < 1200; t += 16) {
+    frames.step(16);
+    peak = std::max(peak, fill());
+  }
+  EXPECT_GT(peak, 0.16 + 0.002) << "the spring's overshoot";
+  EXPECT_LT(peak, 0.16 * 1.1);
+  EXPECT_NEAR(fill(), 0.16, 1e-3) << "at rest";
+}
+
+TEST_F(RoutingRowMotionTest, WithReduceMotionTheFillChangesAtOnce) {
+  theme.setReduceMotion(true);
+  hover(false);
+  frames.step(16);
+  hover(true);
+  frames.step(16);
+  EXPECT_NEAR(fill(), 0.05, 1e-3);
+  root->setProperty("selected", true);
+  frames.step(16);
+  EXPECT_NEAR(fill(), 0.20, 1e-3) << "selected under the pointer";
 }
 
 }  // namespace
