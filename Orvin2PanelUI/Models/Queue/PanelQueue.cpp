@@ -69,10 +69,8 @@ void PanelQueue::adoptFinishedElsewhere(std::vector<PanelJobRunning::FinishedEls
                                       std::move(finished.kind), dateOf(clock_.systemNow()));
     ++tally.ran;
     if (auto* failure = std::get_if<PanelRunFailure>(&finished.ending)) {
-      const std::string message =
-          failure->code == kDisconnectedCode ? std::string(kLostContactMessage) : failure->message;
       statuses_[job.id] = failure->code == kCancelledCode ? QueueJobStatus::cancelled()
-                                                          : QueueJobStatus::failed(message);
+                                                          : QueueJobStatus::failed(failure->message);
       if (failure->code == kCancelledCode) {
         tally.cancelled = true;
       } else {
@@ -370,9 +368,8 @@ PanelQueue::Terminal PanelQueue::finish(const platform::Uuid& id, const PanelRun
     setStatus(id, QueueJobStatus::cancelled(reachedBy(id)));
     return Terminal::cancelled;
   }
-  // The client's own words for a dropped connection are for the log; the card says what happened.
-  std::string message = failure.code == kDisconnectedCode ? std::string(kLostContactMessage) : failure.message;
-  setStatus(id, QueueJobStatus::failed(std::move(message), std::nullopt, reachedBy(id)));
+  // A dropped connection fails the job with the client's words for it, as any other failure.
+  setStatus(id, QueueJobStatus::failed(failure.message, std::nullopt, reachedBy(id)));
   return Terminal::failed;
 }
 

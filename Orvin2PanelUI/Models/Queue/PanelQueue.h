@@ -76,9 +76,6 @@ class PanelQueue final : public QueueManaging {
   static constexpr std::string_view kLostContactMessage = "Lost contact with the Orvin 2 helper.";
   // The failure code with which the helper acknowledges a cancelled run.
   static constexpr std::string_view kCancelledCode = "cancelled";
-  // The failure code of a run whose connection to the helper dropped; the job then fails with
-  // kLostContactMessage, as one whose stream ended without an answer.
-  static constexpr std::string_view kDisconnectedCode = "disconnected";
   static constexpr std::string_view kStartingHelperHeadline = "Starting the Orvin 2 helper\u2026";
   static constexpr std::string_view kNothingProcessingHeadline = "Nothing processing";
   // The headline's opening while jobs wait and none runs, followed by how many wait.

@@ -196,7 +196,7 @@ TEST_F(QueueProcessTest, FourJobsEndCompletedCompletedFailedCancelledWithTheHelp
 
   EXPECT_EQ(statusOf(*song), "completed");
   EXPECT_EQ(statusOf(mix), "completed");
-  EXPECT_EQ(statusOf(doomed), "failed: Lost contact with the Orvin 2 helper.");
+  EXPECT_EQ(statusOf(doomed), "failed: the Orvin 2 helper connection closed");
   EXPECT_EQ(statusOf(stopped), "cancelled");
   EXPECT_EQ(queue().headline(), "Completed with issues: 2 of 4 sessions complete.");
   EXPECT_EQ(queue().completionSummary(), "2 of 4 complete \u00B7 1 failed \u00B7 cancelled");

@@ -78,8 +78,8 @@ TEST_F(PanelQueueEngineTest, AQueueOfFourJobsEndsCompletedCompletedFailedAndCanc
   EXPECT_EQ(statusOf(import), QueueJobStatus::completed(QueueJobOutcome{importOutcome()}));
   EXPECT_EQ(statusOf(exported), QueueJobStatus::completed(QueueJobOutcome{exportOutcome()}));
   ASSERT_TRUE(statusOf(dropped).is<QueueJobStatus::Failed>());
-  EXPECT_EQ(statusOf(dropped).as<QueueJobStatus::Failed>()->message, "Lost contact with the Orvin 2 helper.")
-      << "a dropped connection is told in the user's words";
+  EXPECT_EQ(statusOf(dropped).as<QueueJobStatus::Failed>()->message, ScriptedJobRunning::kDisconnectedMessage)
+      << "a dropped connection fails the job with the client's message";
   EXPECT_EQ(lines(statusOf(dropped)), kNothingDone);
   ASSERT_TRUE(statusOf(cancelled).is<QueueJobStatus::Cancelled>());
   EXPECT_EQ(lines(statusOf(cancelled)), kNothingDone);
