@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -243,6 +245,57 @@ class SettingsWindowViewTest : public testing::Test {
   std::vector<std::string> templatesRead;
   QStringList opened;
 };
+
+// A settings footnote and its confirmation: no confirmation adds nothing under the note; any
+// confirmation, an empty one too, adds a green line that starts with the filled check mark symbol,
+// and a long one wraps beside it.
+TEST(SettingsFootnoteView, AConfirmationStartsWithTheFilledCheckMarkSymbolInGreen) {
+  QQmlEngine engine;
+  QQuickWindow window;
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const struct {
+    const char* confirmation;  // QML text
+    bool confirms;
+  } cases[] = {{"null", false}, {"\"\"", true}, {"\"Saved to Downloads\"", true},
+               {"\"Saved to Downloads, where the default template waits for you to open it\"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.confirmation);
+    QQmlComponent component(&engine);
+    component.setData(QByteArray("import QtQuick\nimport Orvin2.Panel\nRectangle { color: \"#1f1f1f\"; width: 200; height: 200\n"
+                                 "SettingsFootnote { note: \"Pre-filled for new imported sessions.\"; confirmation: ") +
+                          c.confirmation + " } }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setParentItem(window.contentItem());
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, kWait));
+    QQuickItem* line = ::testsupport::findQuickItem(view.get(), "footnoteConfirmation");
+    QQuickItem* mark = ::testsupport::findQuickItem(view.get(), "footnoteCheckmark");
+    QQuickItem* text = ::testsupport::findQuickItem(view.get(), "footnoteConfirmationText");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->isVisible(), c.confirms);
+    EXPECT_EQ(::testsupport::findQuickItem(view.get(), "footnoteText")->property("text").toString(),
+              "Pre-filled for new imported sessions.");
+    if (!c.confirms) continue;
+    EXPECT_EQ(mark->property("symbol").toString(), "checkmark.circle.fill");
+    EXPECT_FALSE(text->property("text").toString().contains(QChar(0x2714))) << "the symbol, not a text glyph";
+    EXPECT_EQ(text->property("font").value<QFont>().weight(), QFont::DemiBold);
+    EXPECT_LE(text->mapToScene(QPointF(text->width(), 0)).x(), 200.5) << "wraps inside the footnote";
+    // Drawn filled in the green: most of the symbol's square is green.
+    const QImage shot = window.grabWindow();
+    const QRect square = mark->mapRectToScene(QRectF(0, 0, mark->width(), mark->height())).toRect();
+    int green = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+      for (int x = square.left(); x <= square.right(); ++x) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (pixel.green() > 150 && pixel.red() < 120 && pixel.blue() < 120) ++green;
+      }
+    }
+    EXPECT_GT(green, square.width() * square.height() * 2 / 5) << green << " green pixels";
+  }
+}
 
 TEST_F(SettingsWindowViewTest, SidebarListsTheSectionsAndShowsThePresetBarOnlyWithTheirPanes) {
   const auto titlesOf = [](const SettingsWindowModel& window) {
