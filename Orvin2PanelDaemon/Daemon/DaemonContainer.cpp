@@ -18,6 +18,7 @@
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Orvin2Shared/ProTools/ProToolsPalette.h"
 #include "Orvin2Shared/ProTools/StereoMergeFolder.h"
+#include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Defaults/Defaults.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Bundle/Bundle.h"
@@ -88,7 +89,8 @@ DaemonContainer::DaemonContainer(DaemonWorkers workers) : workers_(std::move(wor
         .automator = *automator_,
         .windowOps = *windowOps_,
         .languageGate = *languageGate_,
-        .workstationGate = &workstationGate_});
+        .workstationGate = &workstationGate_,
+        .isTrusted = [] { return platform::AccessibilityTrust::isProcessTrusted(/*prompt=*/false); }});
     buildRouting();
     buildTemplateReader();
   }

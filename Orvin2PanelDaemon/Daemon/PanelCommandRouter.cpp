@@ -87,13 +87,6 @@ class ClosingProgress {
   std::shared_ptr<Shared> shared_;
 };
 
-bool bypassesEffects(const std::vector<MultipleAudioFormat>& formats) {
-  for (const MultipleAudioFormat& format : formats) {
-    if (format.bypassEffects) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // Holds the run slot for one request; releases it (and publishes) when it ends.
@@ -224,8 +217,9 @@ platform::Data PanelCommandRouter::runImportOrOrganize(Orvin2Command command, st
 platform::Data PanelCommandRouter::runExport(std::uint64_t requestId, const platform::Data& payload,
                                              const Progress& progress, std::stop_token stop) {
   RunSlot slot = claimRunSlot(requestId);
+  // No trust asked: an export runs through the scripting interface, and a print that bypasses its
+  // effects through the Bounce Mix dialog fails on its own, the others delivered (see the driver).
   const auto request = decodeBody<PanelExportRequest>(Orvin2Command::runExport, payload);
-  if (needsBounceDialog(request.payload.exportData)) requireAccessibility();
   return runJob(progress, [&](const Progress& jobProgress) {
     return services_.exports->run(requestId, request, jobProgress, stop);
   });
@@ -354,16 +348,6 @@ PanelDaemonState PanelCommandRouter::state() const {
                           .currentRequestId = runningRequestId_,
                           .lastError = lastError_,
                           .finishedJobs = finished};
-}
-
-bool PanelCommandRouter::needsBounceDialog(const ExportData& data) {
-  const bool exportFormatsBypass = bypassesEffects(data.multipleAudioFormats);
-  if (data.includeMaster && exportFormatsBypass) return true;
-  for (const Print& print : data.prints) {
-    const bool ownFormats = print.formatOverrides.has_value() && !print.formatOverrides->empty();
-    if (ownFormats ? bypassesEffects(*print.formatOverrides) : exportFormatsBypass) return true;
-  }
-  return false;
 }
 
 void PanelCommandRouter::requireAccessibility() const {

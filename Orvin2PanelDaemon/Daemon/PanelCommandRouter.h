@@ -12,8 +12,8 @@
 //
 // Gates, in order:
 //   runImport, runOrganize   claim the run slot; Accessibility; decode; body kind matches opcode
-//   runExport                claim the run slot; decode; Accessibility when a print of the export
-//                            bounces through Pro Tools' Bounce Mix dialog
+//   runExport                claim the run slot; decode (without Accessibility the export runs,
+//                            and its prints that bypass effects fail, the others delivered)
 //   readTemplate             Accessibility; claim the run slot; decode (a request without a
 //                            body, or with an empty path, reads the open session)
 //   discoverRoutes           Accessibility (an undecodable body is served as scope `all`)
@@ -155,13 +155,6 @@ class PanelCommandRouter final : public varda::panelkit::PanelStatePublishingRou
 
   // The state as readState answers it now (Accessibility trust asked at this moment).
   PanelDaemonState state() const;
-
-  // Whether an export of `data` bounces at least one print through Pro Tools' Bounce Mix dialog,
-  // which is driven through Accessibility. A bounce goes through the dialog exactly when its format
-  // bypasses effects; a print's formats are its format overrides when it has at least one,
-  // otherwise the export's format list (the export's single format never bypasses effects). The
-  // listed prints count, and the master print when the export includes it. Pure.
-  static bool needsBounceDialog(const ExportData& data);
 
  private:
   class RunSlot;

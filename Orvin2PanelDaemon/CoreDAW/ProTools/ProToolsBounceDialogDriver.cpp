@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "Orvin2PanelDaemon/CoreDAW/ProTools/ProToolsRouting.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
+#include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Platform/Concurrency/CancellationError.h"
 #include "Platform/Text/CaseInsensitive.h"
 #include "Platform/Text/Joined.h"
@@ -168,11 +170,28 @@ std::optional<std::size_t> ProToolsBounceDialogDriver::chosenItem(const std::vec
 
 // --- The operations ----------------------------------------------------------------------------------
 
+const std::string& ProToolsBounceDialogDriver::notTrustedText() {
+  static const std::string text = "Bounce dialog: bypassing effects drives Pro Tools\u2019 Bounce Mix dialog, which needs "
+                                  "Accessibility \u2014 grant Accessibility to \u201c" +
+                                  std::string(Orvin2Wire::kHelperDisplayName) +
+                                  "\u201d in System Settings, then export this print again";
+  return text;
+}
+
 ProToolsBounceDialogDriver::ProToolsBounceDialogDriver(Dependencies dependencies)
     : automator_(dependencies.automator),
       windowOps_(dependencies.windowOps),
       languageGate_(dependencies.languageGate),
-      workstationGate_(dependencies.workstationGate) {}
+      workstationGate_(dependencies.workstationGate),
+      isTrusted_(std::move(dependencies.isTrusted)) {
+  if (!isTrusted_) throw std::invalid_argument("ProToolsBounceDialogDriver needs an Accessibility trust check");
+}
+
+void ProToolsBounceDialogDriver::requireTrust() const {
+  if (isTrusted_()) return;
+  Log::automation().error("bounceDialog: not trusted for Accessibility \u2014 the dialog is not driven");
+  failBounce(notTrustedText());
+}
 
 AXUIElement ProToolsBounceDialogDriver::prepare(std::string_view notInFrontText, std::stop_token stop) {
   if (!automator_.focus().bringToFront(ProToolsFocus::kBounceDialog, stop)) {
@@ -185,6 +204,7 @@ AXUIElement ProToolsBounceDialogDriver::prepare(std::string_view notInFrontText,
 }
 
 std::vector<std::string> ProToolsBounceDialogDriver::bounce(const ProToolsBounceDialogPlan& plan, std::stop_token stop) {
+  requireTrust();
   if (!languageGate_.isProToolsEnglish()) failBounce(kNotEnglishText);
 
   // One gesture sequence from the front to the end of the bounce: another request's Escape or
@@ -232,6 +252,7 @@ std::vector<std::string> ProToolsBounceDialogDriver::bounce(const ProToolsBounce
 }
 
 void ProToolsBounceDialogDriver::turnOffAddMp3() {
+  requireTrust();
   if (!languageGate_.isProToolsEnglish()) failBounce(kNotEnglishShortText);
 
   std::optional<WorkstationGate::Ticket> workstation;

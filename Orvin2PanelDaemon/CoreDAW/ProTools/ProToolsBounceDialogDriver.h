@@ -36,6 +36,11 @@
 // alert seen on any look stands in place of the bounce: bounce() fails with its text, after
 // pressing its button when it has only one. The wait gives up after 30 minutes.
 //
+// Driving the dialog needs the helper to be trusted for Accessibility, which an export does not
+// otherwise need: asked first, before anything is pressed, so that an untrusted helper fails each
+// such bounce at once with a text that says what to grant (kNotTrustedText), rather than after
+// waiting for a workstation it cannot read.
+//
 // Failures are CoreError::automationFailed with texts beginning "Bounce dialog: ", logged to the
 // "automation" category with lines beginning "bounceDialog: ". A stopped job ends bounce() with
 // platform::CancellationError: before the dialog opens, between filling steps (the dialog is then
@@ -76,7 +81,13 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
     ProToolsLanguageGate& languageGate;
     // The helper's workstation gate; none in tests that drive nothing else.
     WorkstationGate* workstationGate = nullptr;
+    // Whether the helper is trusted for Accessibility now (asked anew at every call, never
+    // prompting); required.
+    std::function<bool()> isTrusted;
   };
+
+  // The failure of a bounce, and of turning "Add MP3" off, while the helper is not trusted.
+  static const std::string& notTrustedText();
 
   // Window, menu and control texts, as the workstation shows them in English.
   static constexpr std::string_view kDialogTitleMark = "Bounce";
@@ -147,6 +158,9 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   // in its folder, with size and modification time.
   using FileSnapshot = std::vector<std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>>;
 
+  // Fails with notTrustedText() unless the helper is trusted now.
+  void requireTrust() const;
+
   // --- The gesture sequence ----------------------------------------------------------------------
   // Brings the workstation forward and waits until it answers; its application element.
   AXUIElement prepare(std::string_view notInFrontText, std::stop_token stop);
@@ -187,6 +201,7 @@ class ProToolsBounceDialogDriver final : public ProToolsBounceDialogDriving {
   DAWWindowOps& windowOps_;
   ProToolsLanguageGate& languageGate_;
   WorkstationGate* workstationGate_;
+  std::function<bool()> isTrusted_;
 };
 
 }  // namespace orvin2

@@ -281,8 +281,6 @@ TEST_F(PanelCommandRouterTest, RefusalsCarryTheirCodeAndMessageAndPublishOnlyAro
       {"organize carrying import", 0x04, runBody(false), true, "payloadMismatch",
        "opcode says runOrganize, payload.isOrganize says false", true},
       {"export bad body", 0x09, kGarbage, true, "badPayload", "undecodable export request: malformedPropertyList", true},
-      {"export through the dialog, untrusted", 0x09, exportBody(bypassingExport()), false, "axNotTrusted",
-       kAxMessage, true},
       {"template untrusted", 0x0A, {}, false, "axNotTrusted", kAxMessage, false},
       {"routes untrusted", 0x07, {}, false, "axNotTrusted", kAxMessage, false},
       {"retry routing untrusted", 0x0D, kGarbage, false, "axNotTrusted", kAxMessage, false},
@@ -534,52 +532,20 @@ TEST_F(PanelCommandRouterTest, ACancelledRunEndsAsCancelledWithoutRecordingAFail
   EXPECT_FALSE(router_->isBusy());
 }
 
-TEST_F(PanelCommandRouterTest, AnExportIsGatedOnAccessibilityOnlyWhenItUsesTheBounceDialog) {
+// An export asks for no Accessibility trust, also one whose prints bypass their effects through the
+// Bounce Mix dialog: it is accepted and started, and those prints fail inside the run.
+TEST_F(PanelCommandRouterTest, AnExportIsAcceptedAndStartedWithoutAccessibilityTrust) {
   start();
   auto& client = panel();
   trust_->trusted = false;
-  client.send(PanelFrame(opcodeOf(Orvin2Command::runExport), 2, exportBody()));
-  EXPECT_EQ(nextState(client), busy(2, false));
-  EXPECT_EQ(nextState(client), idle(std::nullopt, false));
-  EXPECT_EQ(nextResult(client, 2), platform::Data{0x42});
-  EXPECT_EQ(runs_->calls(), std::vector<Orvin2Command>{Orvin2Command::runExport});
-}
-
-TEST(PanelCommandRouterBounceDialog, AnExportNeedsTheDialogWhenAnyBouncedPrintBypassesEffects) {
-  const MultipleAudioFormat plain{};
-  const MultipleAudioFormat bypass{.bypassEffects = true};
-  const auto print = [](std::optional<std::vector<MultipleAudioFormat>> overrides) {
-    Print p;
-    p.formatOverrides = std::move(overrides);
-    return p;
-  };
-  struct Case {
-    const char* name;
-    std::vector<MultipleAudioFormat> formats;
-    std::vector<Print> prints;
-    bool includeMaster;
-    bool needs;
-  };
-  const std::vector<Case> cases = {
-      {"single format, nothing listed", {}, {print(std::nullopt)}, true, false},
-      {"export format bypasses, master only", {plain, bypass}, {}, true, true},
-      {"export format bypasses, no print at all", {bypass}, {}, false, false},
-      {"export format bypasses, a print inherits it", {bypass}, {print(std::nullopt)}, false, true},
-      {"an empty override list inherits", {bypass}, {print(std::vector<MultipleAudioFormat>{})}, false, true},
-      {"every print overrides without bypass", {bypass}, {print(std::vector{plain})}, false, false},
-      {"one print overrides with bypass", {plain}, {print(std::nullopt), print(std::vector{plain, bypass})}, false,
-       true},
-      {"override bypasses over the single format", {}, {print(std::vector{bypass})}, false, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ExportData data;
-    data.bypassEffects = true;  // the single format never goes through the dialog
-    data.multipleAudioFormats = c.formats;
-    data.prints = c.prints;
-    data.includeMaster = c.includeMaster;
-    EXPECT_EQ(PanelCommandRouter::needsBounceDialog(data), c.needs);
+  std::uint64_t id = 1;
+  for (const platform::Data& body : {exportBody(), exportBody(bypassingExport())}) {
+    client.send(PanelFrame(opcodeOf(Orvin2Command::runExport), ++id, body));
+    EXPECT_EQ(nextState(client), busy(id, false));
+    EXPECT_EQ(nextState(client), idle(std::nullopt, false));
+    EXPECT_EQ(nextResult(client, id), platform::Data{0x42});
   }
+  EXPECT_EQ(runs_->calls(), (std::vector<Orvin2Command>{Orvin2Command::runExport, Orvin2Command::runExport}));
 }
 
 TEST_F(PanelCommandRouterTest, TemplateReadHoldsTheSlot) {

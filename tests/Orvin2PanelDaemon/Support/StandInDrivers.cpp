@@ -41,7 +41,7 @@ StandInDrivers::StandInDrivers(nlohmann::json switches, const std::function<void
       *automator, [](const std::vector<std::string>&) -> std::optional<std::string> { return std::nullopt; });
   bounceDialog = std::make_unique<ProToolsBounceDialogDriver>(ProToolsBounceDialogDriver::Dependencies{
       .automator = *automator, .windowOps = *windowOps, .languageGate = *languageGate,
-      .workstationGate = &workstationGate});
+      .workstationGate = &workstationGate, .isTrusted = [this] { return trusted.load(); }});
 
   routing = std::make_unique<ProToolsRouting>(ProToolsRouting::Dependencies{
       .automator = *automator,

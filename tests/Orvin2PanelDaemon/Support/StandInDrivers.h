@@ -130,6 +130,8 @@ class StandInDrivers {
   std::unique_ptr<ProToolsWindowOps> windowOps;
   std::unique_ptr<ProToolsLanguageGate> languageGate;
   WorkstationGate workstationGate;
+  // Whether the helper counts as trusted for Accessibility, as the Bounce Mix dialog driver asks.
+  std::atomic<bool> trusted{true};
   std::unique_ptr<ProToolsBounceDialogDriver> bounceDialog;
   std::unique_ptr<ProToolsRouting> routing;
   std::unique_ptr<ProToolsRouteDiscovery> routeDiscovery;

@@ -614,6 +614,55 @@ TEST_F(ExportProcessTest, ADialogBounceThatNeverStartsFailsItsPrintSoonAndTheOth
   EXPECT_EQ(isolation(), isolationBefore_);
 }
 
+// A helper the user has not trusted for Accessibility takes an export all the same: the prints
+// that bypass their effects, which go through the Bounce Mix dialog, fail with a text that says
+// what to grant, and the prints through the scripting interface are delivered.
+TEST_F(ExportProcessTest, WithoutAccessibilityTheDialogPrintsFailSayingWhatToGrantAndTheOthersAreDelivered) {
+  writeSong("Song", SongSetup{});
+  startStandIn(base_ / "Song", quickExportSwitches());
+  fs::remove(platform::AccessibilityTrust::trustListFile());
+  startHelper();
+  ASSERT_NE(panel_, nullptr);
+  EXPECT_FALSE(readState(*panel_, 2).axTrusted);
+  isolationBefore_ = isolation();
+  Print vox = print(1, "Vox", {"Vox"});
+  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
+  bypassed.bypassEffects = true;
+  vox.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
+  Print bass = print(2, "Bass", {"Bass"});
+  bass.routeOutput = mainOutput();
+  ExportData data = exportInto({print(0, "Keys", {"Keys"}), vox, bass});
+  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+
+  send(3, data);
+  const ExportRun run = until(3);
+  ASSERT_EQ(run.answer, "result") << exportLog();
+  ASSERT_EQ(run.outcome->results.size(), 3u);
+  const auto& failed = run.outcome->results[1];
+  EXPECT_EQ(failed.printName, "Vox");
+  ASSERT_TRUE(failed.error.has_value());
+  EXPECT_EQ(*failed.error,
+            "Automation failed: Bounce dialog: bypassing effects drives Pro Tools\u2019 Bounce Mix dialog, which needs "
+            "Accessibility \u2014 grant Accessibility to \u201cOrvin Extension\u201d in System Settings, then export "
+            "this print again");
+  EXPECT_EQ(run.outcome->results[0].error, std::nullopt);
+  EXPECT_EQ(run.outcome->results[2].error, std::nullopt);
+  const QueueJobOutcome outcome{run.outcome->toExportOutcome()};
+  EXPECT_FALSE(outcome.isComplete()) << "a job with a failed print is not reported done";
+
+  EXPECT_THAT(namesIn(delivery()), UnorderedElementsAreArray({"Keys.wav", "Bass.wav"}));
+  for (const auto& [name, level] : {std::pair<std::string, float>{"Keys.wav", 0.05f}, {"Bass.wav", 0.15f}}) {
+    const ReadBack file = readWav(delivery() / name);
+    EXPECT_EQ(file.info.frames, kClipFrames) << name;
+    EXPECT_THAT(middleLevels(file), ::testing::ElementsAre(::testing::FloatNear(level, 0.002f),
+                                                            ::testing::FloatNear(level, 0.002f)))
+        << name;
+  }
+  // Nothing was driven in the workstation's windows, not even to turn "Add MP3" off.
+  EXPECT_THAT(dialogEvents(), IsEmpty());
+  EXPECT_EQ(isolation(), isolationBefore_);
+}
+
 TEST_F(ExportProcessTest, CancellingDuringABounceEndsTheRunWithoutAFileAndPutsSoloAndMuteBack) {
   // Every bounce stops half-way until the switch is cleared or the bounce is stopped.
   start({{"rendering", {{"held", true}}}});

@@ -93,8 +93,7 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   // An import goes through its gates to the session manager: here the Accessibility gate stops it.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runImport, 3, importRequest("song"))),
             "error axNotTrusted: " + kAxMessage);
-  // An export (which needs no trust when no print bypasses effects) runs on the workstation, which
-  // has no session open.
+  // An export (which needs no trust) runs on the workstation, which has no session open.
   EXPECT_EQ(answer(*panel, commandFrame(Orvin2Command::runExport, 4, PanelExportRequest{})),
             "error runFailed: export failed: noOpenSession(\"No Pro Tools session is open. Open or create a "
             "session, then try again.\")");

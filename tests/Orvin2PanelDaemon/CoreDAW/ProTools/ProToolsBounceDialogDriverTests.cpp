@@ -339,6 +339,31 @@ TEST_F(BounceDialogDriverTest, TurningAddMp3OffLeavesItOffInTheSettingsAndCloses
                !std::filesystem::is_empty(drivers->bounceFolder()));
 }
 
+// Without Accessibility trust nothing is pressed: the bounce and the "Add MP3" clean-up fail at once
+// with the text that says what to grant, and the same bounce goes through once trust is granted.
+TEST_F(BounceDialogDriverTest, WithoutTrustNothingIsDrivenAndTheFailureSaysWhatToGrant) {
+  start(json::object(), [](standin::SessionDocument& session) { session.bounceSettings.addMp3 = true; });
+  drivers->trusted = false;
+  const auto failureOf = [&](const std::function<void()>& call) {
+    try {
+      drivers->run([&] { call(); });
+    } catch (const CoreError& error) {
+      return error.localizedDescription();
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(failureOf([&] { bounce(plan("Print A")); }), ProToolsBounceDialogDriver::notTrustedText());
+  EXPECT_EQ(failureOf([&] { drivers->bounceDialog->turnOffAddMp3(); }), ProToolsBounceDialogDriver::notTrustedText());
+  EXPECT_TRUE(drivers->workstation().menuPresses().empty());
+  EXPECT_EQ(escapesSent(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(drivers->bounceFolder() / "Print A.aiff"));
+  EXPECT_TRUE(drivers->session().bounceSettings.addMp3);
+
+  drivers->trusted = true;
+  EXPECT_TRUE(bounce(plan("Print A")).empty());
+  EXPECT_EQ(fileInfo(drivers->bounceFolder() / "Print A.aiff").frames, kClipFrames);
+}
+
 // --- The dialog road under each switch ---------------------------------------------------------------
 
 struct RoadCase {
