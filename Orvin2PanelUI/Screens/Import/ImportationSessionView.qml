@@ -25,6 +25,9 @@ Item {
     property QtObject editSession: null
     property QtObject controlBar: null
     property QtObject loadStatus: null
+    // The window takes Escape for itself (the workflow sheet asks to leave): the bar's Back then
+    // answers no key.
+    property bool escapeAsksHome: false
 
     property real pointsPerSecond: 25
     property real verticalZoom: 1.0
@@ -178,22 +181,31 @@ Item {
                                                                    : workspace.run.sessionMismatch
             showsPageIndicator: true
             showsNavigationButton: true
+            escapeAsksHome: workspace.escapeAsksHome
             onClicked: (page) => workspace.showStep(page)
             onFinalAction: if (workspace.run) workspace.run.requestRun()
         }
     }
 
-    // The confirmation before a run, over the workspace.
-    Item {
-        objectName: "importConfirmationLayer"
-        anchors.fill: parent
-        visible: workspace.run !== null && workspace.run.isConfirmingImport
-        Rectangle { anchors.fill: parent; color: "#80000000" }
-        MouseArea { anchors.fill: parent }
-        PanelImportConfirmation {
-            anchors.centerIn: parent
-            width: Math.min(420, parent.width - 40)
-            maximumHeight: parent.height - 40
+    // The confirmation before a run: a modal sheet over the workspace. While it asks it holds the
+    // keyboard (Return confirms, Escape keeps editing) and the dimmed window behind it takes no click,
+    // so neither the bar's Return and Escape nor a click reaches the steps under the card.
+    Popup {
+        id: confirmationSheet
+        objectName: "importConfirmationSheet"
+        readonly property bool asks: workspace.run !== null && workspace.run.isConfirmingImport
+        onAsksChanged: asks ? open() : close()
+        Component.onCompleted: if (asks) open()
+        modal: true
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        anchors.centerIn: parent
+        padding: 0
+        background: null
+        Overlay.modal: DialogScrim {}
+        contentItem: PanelImportConfirmation {
+            focus: true
+            maximumHeight: workspace.height - 40
             theme: workspace.theme
             title: workspace.run ? workspace.run.confirmationTitle : ""
             message: workspace.run ? workspace.run.confirmationMessage : ""

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Orvin2.Panel
 
 // The card that asks before an import or organize is committed: the caller's question, what will
-// happen and the confirming button's label; Return confirms, Escape (or "Keep Editing") cancels. It
-// never closes itself: the caller's actions close it. It grows with its message up to
+// happen and the confirming button's label; Return confirms, Escape (or "Keep Editing") cancels, once
+// the caller gives it the keyboard focus (it is presented as a modal sheet). It never closes itself:
+// the caller's actions close it. It is 260 points wide whatever its message; it grows with it up to
 // `maximumHeight`; a longer message (an organize naming every track it deletes) scrolls inside the
 // card, so the buttons always stay in sight.
 Rectangle {
@@ -21,6 +22,7 @@ Rectangle {
     signal confirmed()
     signal cancelled()
 
+    implicitWidth: 260
     width: 260
     implicitHeight: content.implicitHeight + 20 + 16
     radius: 28

@@ -2,7 +2,8 @@
 // a real run over the real import model and fakes for the editor and the session: "Next" goes to
 // the session settings; there, without a session, the button reads "Import", is disabled and the bar
 // says why; organizing says "Organize" and names the missing session; a selection Pro Tools could not
-// be asked for leaves the placement incomplete; the confirmation names the tempo the run writes.
+// be asked for leaves the placement incomplete; the confirmation names the tempo the run writes and
+// answers Return and Escape itself, over the bar's own keys.
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -278,6 +279,48 @@ TEST_F(WorkspaceViewTest, TheConfirmationNamesTheTempoTheRunWritesAndNoneTheDete
   EXPECT_EQ(confirmedMessage(), placed);
   ASSERT_EQ(committed.size(), 2u);
   EXPECT_EQ(committed[1].data.sessionTempoBPM, std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// The question before a run holds the keyboard: Return (sent to the window, as a user types it)
+// starts the run, Escape chooses "Keep Editing"; either way the card goes and the workspace stays on
+// its step, whatever the bar behind it would have done with those keys (go back a step, ask again).
+// The card keeps its 260 points in a wide workspace.
+TEST_F(WorkspaceViewTest, TheConfirmationAnswersReturnAndEscapeOverTheBarsKeys) {
+  struct Case {
+    const char* key;
+    Qt::Key code;
+    std::size_t runs;
+  };
+  hasSession = true;
+  start(AppState::import);
+  navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  // The window in front, as the user's: its shortcuts (the bar's Return and Escape) are live.
+  window.requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  settle();
+  for (const Case& each : {Case{"Return", Qt::Key_Return, 1}, Case{"Escape", Qt::Key_Escape, 0}}) {
+    SCOPED_TRACE(each.key);
+    committed.clear();
+    clickOn(item("barPrimary"), Qt::NoModifier);
+    ASSERT_TRUE(run->isConfirmingImport());
+    QQuickItem* card = item("PanelImportConfirmation");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->width(), 260);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->hasActiveFocus(); })) << "the card holds the keyboard";
+
+    QTest::keyClick(&window, each.code);
+    settle();
+    EXPECT_EQ(committed.size(), each.runs);
+    EXPECT_FALSE(run->isConfirmingImport());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("PanelImportConfirmation") == nullptr; })) << "the card goes";
+    EXPECT_EQ(navigation.importSubScreen(), ImportScreens::sessionSettings) << "the step behind stays";
+  }
 }
 
 }  // namespace
