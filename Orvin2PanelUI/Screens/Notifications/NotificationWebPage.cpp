@@ -95,23 +95,19 @@ void NotificationWebPage::watchWindow(QQuickWindow* window) {
   if (window_) window_->installEventFilter(this);
 }
 
-bool NotificationWebPage::overView(QPointF scenePosition) const {
-  return view_->isVisible() && view_->contains(view_->mapFromScene(scenePosition));
+namespace {
+
+bool isOverWebView(const QQuickItem& view, QPointF scenePosition) {
+  return view.isVisible() && view.contains(view.mapFromScene(scenePosition));
 }
+
+}  // namespace
 
 bool NotificationWebPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || view_ == nullptr) return false;
+  if (PageZoomGuard::zoomsOver(*view_, *event)) return true;
   if (event->type() == QEvent::MouseButtonPress) {
-    if (overView(static_cast<QMouseEvent*>(event)->scenePosition())) sinceInput_.start();
-  } else if (event->type() == QEvent::Wheel) {
-    // The engine zooms the page itself on Ctrl and the wheel; the page's zoom is its owner's.
-    const auto* turn = static_cast<QWheelEvent*>(event);
-    return turn->modifiers().testFlag(Qt::ControlModifier) && overView(turn->scenePosition());
-  } else if (event->type() == QEvent::NativeGesture) {
-    const auto* gesture = static_cast<QNativeGestureEvent*>(event);
-    const bool zooms = gesture->gestureType() == Qt::ZoomNativeGesture ||
-                       gesture->gestureType() == Qt::SmartZoomNativeGesture;
-    return zooms && overView(gesture->scenePosition());
+    if (isOverWebView(*view_, static_cast<QMouseEvent*>(event)->scenePosition())) sinceInput_.start();
   } else if (event->type() == QEvent::KeyPress) {
     for (QQuickItem* focused = window_->activeFocusItem(); focused != nullptr; focused = focused->parentItem()) {
       if (focused == view_) {
@@ -125,6 +121,42 @@ bool NotificationWebPage::eventFilter(QObject* watched, QEvent* event) {
 
 bool NotificationWebPage::userJustActed() const {
   return sinceInput_.isValid() && sinceInput_.elapsed() <= kUserActivationMilliseconds;
+}
+
+PageZoomGuard::PageZoomGuard(QObject* parent) : QObject(parent) {}
+
+bool PageZoomGuard::zoomsOver(const QQuickItem& view, const QEvent& event) {
+  if (event.type() == QEvent::Wheel) {
+    const auto& turn = static_cast<const QWheelEvent&>(event);
+    return turn.modifiers().testFlag(Qt::ControlModifier) && isOverWebView(view, turn.scenePosition());
+  }
+  if (event.type() == QEvent::NativeGesture) {
+    const auto& gesture = static_cast<const QNativeGestureEvent&>(event);
+    const bool zooms = gesture.gestureType() == Qt::ZoomNativeGesture ||
+                       gesture.gestureType() == Qt::SmartZoomNativeGesture;
+    return zooms && isOverWebView(view, gesture.scenePosition());
+  }
+  return false;
+}
+
+void PageZoomGuard::setView(QQuickItem* view) {
+  if (view_ == view) return;
+  if (view_) disconnect(view_, nullptr, this, nullptr);
+  view_ = view;
+  watchWindow(view_ ? view_->window() : nullptr);
+  if (view_) connect(view_, &QQuickItem::windowChanged, this, &PageZoomGuard::watchWindow);
+  emit viewChanged();
+}
+
+void PageZoomGuard::watchWindow(QQuickWindow* window) {
+  if (window_ == window) return;
+  if (window_) window_->removeEventFilter(this);
+  window_ = window;
+  if (window_) window_->installEventFilter(this);
+}
+
+bool PageZoomGuard::eventFilter(QObject* watched, QEvent* event) {
+  return watched == window_ && view_ != nullptr && zoomsOver(*view_, *event);
 }
 
 NotificationPageChannel::NotificationPageChannel(QObject* parent) : QObject(parent) {}

@@ -1,9 +1,13 @@
 // NotificationWebPage: the rules of the web view that shows a custom notification's page
 // (NotificationPage) as a QML element: the script it injects, the navigations it lets through and
 // its zoom; it tells the user's own link activations from a script's (the engine reports both
-// alike) by watching the view for the user's presses, and keeps the page at its owner's zoom by
-// taking Ctrl with the wheel and a touchpad's pinch or smart zoom over the view from its window. NotificationPageChannel: the object the page's script talks to over the web channel,
-// as window.webkit.messageHandlers.orvinNotification; it passes on the messages that count.
+// alike) by watching the view for the user's presses, and keeps the page at its owner's zoom as
+// PageZoomGuard does. NotificationPageChannel: the object the page's script talks to over the web
+// channel, as window.webkit.messageHandlers.orvinNotification; it passes on the messages that count.
+// PageZoomGuard: keeps any web view of the panel (a notification's page, a hosted form) at the zoom
+// its owner gives it: the engine would zoom the page itself on Ctrl with the wheel and scale it on a
+// touchpad's pinch or smart zoom, so those are taken from the view's window while they are over the
+// view. Everything else reaches the page.
 // GUI thread, as every view.
 #pragma once
 
@@ -54,12 +58,39 @@ class NotificationWebPage : public QObject {
 
  private:
   void watchWindow(QQuickWindow* window);
-  bool overView(QPointF scenePosition) const;
   bool userJustActed() const;
 
   QPointer<QQuickItem> view_;
   QPointer<QQuickWindow> window_;
   QElapsedTimer sinceInput_;
+};
+
+class PageZoomGuard : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  // The web view kept at its owner's zoom.
+  Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+
+ public:
+  explicit PageZoomGuard(QObject* parent = nullptr);
+
+  // Whether `event`, delivered to `view`'s window, would zoom or scale the page over `view`.
+  static bool zoomsOver(const QQuickItem& view, const QEvent& event);
+
+  QQuickItem* view() const { return view_; }
+  void setView(QQuickItem* view);
+
+ signals:
+  void viewChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void watchWindow(QQuickWindow* window);
+
+  QPointer<QQuickItem> view_;
+  QPointer<QQuickWindow> window_;
 };
 
 class NotificationPageChannel : public QObject {

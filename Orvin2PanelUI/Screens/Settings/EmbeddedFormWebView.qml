@@ -5,12 +5,14 @@ import Orvin2.Panel
 // The hosted form's web view: a named persistent profile, the page restyled onto the window's
 // background at document creation, a 60 s limit per load, no windows of its own (new-window
 // requests go to the form model, which hands https addresses to the browser). It reports every
-// navigation to `form` and loads again whenever the form's reload token changes.
+// navigation to `form` and loads again whenever the form's reload token changes. The form is never
+// magnified: Ctrl with the wheel and a touchpad's pinch over it do not reach the engine.
 WebEngineView {
     id: webView
     property QtObject form
     property int servedToken: -1
     backgroundColor: "transparent"
+    PageZoomGuard { view: webView }
 
     profile: WebEngineProfile {
         storageName: "OrvinForms"
