@@ -69,7 +69,7 @@ void reportSessionProcessed(const QueueJobKind& kind, std::chrono::steady_clock:
 }
 
 // For a helper process that ends without ever holding the helper lock (a self-install, a helper
-// that finds another one serving): its log lines, the kit's outcome line among them, appended to
+// that finds another one serving): the lines it logged that the daily file copies, appended to
 // today's file without archiving or rotating anything, which is the serving helper's to do.
 void appendLinesWithoutTheLock() {
   try {
@@ -134,11 +134,11 @@ int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
   // by the daemon entry's signal thread, which drains the helper as a panel's shutdown does.
   varda::panelkit::PanelShutdownSignals::block();
 
-  // The helper's logs go to the process's store (and from there to the daily file); its standard
-  // error carries only what the kit writes when it cannot serve.
+  // The helper's logs go to the process's store (the product's and the kit's from there to the daily file); its
+  // standard error carries only what the kit writes when it cannot serve.
   platform::Logging::configure(platform::LoggingOptions{.consoleOutput = false});
 
-  // 1. Self-install: ends the process when asked, its outcome appended to the daily file.
+  // 1. Self-install: ends the process when asked (its status says how it went).
   varda::panelkit::PanelSelfInstallEntry::installSelfIfAsked(Orvin2Wire::packaging(), argc, argv,
                                                              appendLinesWithoutTheLock);
 

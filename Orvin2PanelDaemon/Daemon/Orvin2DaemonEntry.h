@@ -6,11 +6,12 @@
 //   0. Block SIGTERM and SIGINT, before any thread starts (every thread inherits the mask).
 //   1. "--aax-panel-install-self" among the arguments: install the running helper app into the
 //      helper folder and end the process (0 installed, 70 failed; the helper app must carry the
-//      helper's identifier), before anything else. The outcome line is appended to the day's log.
+//      helper's identifier), before anything else. Whatever it logged of the product's and the
+//      scripting kit's subsystems is appended to the day's log.
 //   Then the kit's daemon entry takes the helper lock and binds the socket. A helper that cannot
 //   (another one serves) ends with status 1 and one line on standard error ("cannot serve: ..."),
-//   its log lines appended to the day's file, having built nothing of what follows. Holding the
-//   lock, the entry builds (steps 2-7):
+//   appending to the day's file as a self-install does, having built nothing of what follows.
+//   Holding the lock, the entry builds (steps 2-7):
 //   2. Remove helper copies an earlier build installed under its earlier name.
 //   3. Ask whether the process is trusted for Accessibility without prompting; when it is not, ask
 //      again with the prompt, and keep that answer.

@@ -3,7 +3,7 @@
 // Everything in the helper, the panel and the shared code logs through these. The five category
 // loggers share the product's subsystem "com.varda.Orvin2". The helper process's own logger
 // (daemonLog) lives with the helper. The helper's daily log file copies the entries of these
-// categories, of the helper's own logger and of the scripting kit into the logs folder.
+// categories and of the scripting kit into the logs folder.
 //
 // Each logger is made once, on first use, and lives until the process ends; making it cannot fail.
 // Callers may log from any thread. Never log a secret's value (configuration keys, tokens).

@@ -1,7 +1,5 @@
 #include "Orvin2PanelDaemon/CoreServices/Diagnostics/LogFileLine.h"
 
-#include "Orvin2Shared/PanelWire/Orvin2Wire.h"
-
 #include <ctime>
 
 #include <fmt/format.h>
@@ -31,10 +29,8 @@ void writeLine(std::string& out, std::string_view time, std::string_view categor
 
 }  // namespace
 
-std::string_view LogFileLine::helperSubsystem() { return Orvin2Wire::kHelperBundleIdentifier; }
-
 bool LogFileLine::isCopiedSubsystem(std::string_view subsystem) {
-  return subsystem == kProductSubsystem || subsystem == kScriptingKitSubsystem || subsystem == helperSubsystem();
+  return subsystem == kProductSubsystem || subsystem == kScriptingKitSubsystem;
 }
 
 std::string LogFileLine::categoryCode(std::string_view subsystem, std::string_view category) {
@@ -49,11 +45,6 @@ std::string LogFileLine::categoryCode(std::string_view subsystem, std::string_vi
   if (subsystem == kScriptingKitSubsystem) {
     if (category.empty()) return "k?";
     return std::string("k") + category.front();
-  }
-  if (subsystem == helperSubsystem()) {
-    if (category == "daemon") return "dm";
-    if (category == "self-install") return "si";
-    return "??";
   }
   return "??";
 }

@@ -29,21 +29,18 @@ struct LogFileLine {
   std::string level;     // one letter, see levelLetter
   std::string message;   // as logged; line breaks are replaced when the line is written
 
-  // The log subsystems whose entries the daily file copies: the product's own categories, the
-  // scripting kit's, and the helper process's own (its bundle identifier), under which the entry
-  // point, the router and the panel kit's daemon entry log ("listening on", "cannot serve",
-  // "self-install failed", "drained — exiting"): a helper's start, refusal and end are in the file.
+  // The log subsystems whose entries the daily file copies: the product's own categories and the
+  // scripting kit's. The helper process's own logger (its bundle identifier: the entry point, the
+  // router and the panel kit's daemon entry) is not copied.
   static constexpr std::string_view kProductSubsystem = "com.varda.Orvin2";
   static constexpr std::string_view kScriptingKitSubsystem = "com.varda.VardaProToolsKit";
-  static std::string_view helperSubsystem();
 
   // Whether entries of `subsystem` belong in the daily file (exact comparison).
   static bool isCopiedSubsystem(std::string_view subsystem);
 
   // The code of a category: "ge", "pt", "au", "ad", "ne" for the product's general, ptsl,
   // automation, audio and network; "k" and the category's first character for the scripting kit
-  // ("k?" for an empty category); "dm" and "si" for the helper process's "daemon" and
-  // "self-install"; "??" for everything else.
+  // ("k?" for an empty category); "??" for everything else.
   static std::string categoryCode(std::string_view subsystem, std::string_view category);
 
   // "d" debug, "i" info and notice, "e" error, "f" fault.

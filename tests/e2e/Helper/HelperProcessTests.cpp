@@ -135,14 +135,11 @@ TEST_F(HelperProcessTest, TheRealHelperServesBesideTheWorkstationAndRefusesWhatI
   EXPECT_TRUE(std::regex_search(
       log, std::regex(R"((^|\n)[0-9]{6}\.[0-9]{3} ge i helper 0\.8\.0 starting on scripting port [0-9]+\n)")))
       << log;
-  // The helper process's own lines are there too, the panel kit's among them.
-  EXPECT_THAT(log, HasSubstr(" dm i starting \u2014 axTrusted 0\n"));
-  EXPECT_THAT(log, HasSubstr(" dm i listening on " + socket().string() + "\n"));
-  // The helper's own last line says it drained. A workstation read the panel asked for just before
-  // its shutdown may still log its answer from the kit after it.
-  const std::size_t drained = log.rfind(" dm i drained \u2014 exiting\n");
-  ASSERT_NE(drained, std::string::npos) << log;
-  EXPECT_EQ(log.find(" dm ", drained + 1), std::string::npos) << log;
+  // The helper process's own logger, the panel kit's daemon entry among its writers, is not
+  // copied: not its start, its socket or its drain.
+  for (const std::string& own : {std::string("axTrusted"), "listening on " + socket().string(), std::string("drained")}) {
+    EXPECT_THAT(log, ::testing::Not(HasSubstr(own))) << log;
+  }
 }
 
 // Two panels of one host talk to the helper: the first one's shutdown ends its own connection only,
@@ -162,7 +159,6 @@ TEST_F(HelperProcessTest, APanelsShutdownStopsTheHelperOnlyOnceNoOtherPanelIsCon
 
   EXPECT_EQ(shutDown(*second, helper, 3), 0) << stderrOf("helper.err");
   EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket left";
-  EXPECT_TRUE(dailyLog().ends_with(" dm i drained \u2014 exiting\n")) << dailyLog();
 }
 
 // Peers of the user's that connect and never say hello cannot keep a panel out: with every slot for
@@ -269,9 +265,6 @@ TEST_F(HelperProcessTest, SigtermOrSigintDrainsTheHelperAndEndsItWithZero) {
     EXPECT_EQ(stderrOf("helper.err"), "");
     EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket left";
     EXPECT_EQ(launches(), launchesBefore + 1) << "the queued event was delivered before the exit";
-    const std::string log = dailyLog();
-    EXPECT_THAT(log, HasSubstr(std::string(" dm i ") + name + " received \u2014 draining\n"));
-    EXPECT_TRUE(log.ends_with(" dm i drained \u2014 exiting\n")) << log;
   }
 }
 
@@ -305,7 +298,7 @@ TEST_F(HelperProcessTest, AnAccessibilityDenialIsReportedToAnalyticsOnlyTheFirst
 
 // A second helper finds the lock held before it builds anything: it touches nothing the serving
 // helper owns (temporary folders, old copies, log archives), shows no prompt, and leaves only its
-// one line on standard error and its refusal in the day's log.
+// one line on standard error (its own logger's refusal is not copied into the day's log).
 TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardError) {
   ChildProcess first(kHelperExecutable, {}, base_ / "first.err");
   const std::unique_ptr<PanelConnection> panel = connect(first, "first.err");
@@ -333,7 +326,7 @@ TEST_F(HelperProcessTest, ASecondHelperWhileOneServesEndsWithOneLineOnStandardEr
   EXPECT_TRUE(fs::exists(oldCopy));
   EXPECT_EQ(readFile(staleDay), "long ago\n") << "the log folder is not rotated";
   EXPECT_EQ(readFile(promptLog()), promptsBefore) << "no Accessibility prompt";
-  EXPECT_THAT(dailyLog(), HasSubstr(" dm e cannot serve: " + error.substr(std::string("orvin2-panel-daemon: ").size())));
+  EXPECT_THAT(dailyLog(), ::testing::Not(HasSubstr("cannot serve")));
 
   EXPECT_EQ(shutDown(*panel, first, 2), 0);
 }
@@ -351,9 +344,10 @@ TEST_F(HelperProcessTest, AskedToInstallItselfTheHelperInstallsAndExitsWithoutSe
   EXPECT_EQ(bundle->identifier(), Orvin2Wire::kHelperBundleIdentifier);
   EXPECT_FALSE(fs::exists(fs::symlink_status(socket()))) << "no socket";
   EXPECT_FALSE(fs::exists(promptLog())) << "no Accessibility prompt";
-  // No log file sink: the outcome is appended to the day's file, and nothing there is archived.
+  // No log file sink: nothing there is archived, and the kit's outcome line, of the helper's own
+  // logger, is not copied.
   EXPECT_EQ(readFile(staleDay), "long ago\n");
-  EXPECT_THAT(dailyLog(), ::testing::EndsWith(" si i installed by the helper itself\n"));
+  EXPECT_EQ(dailyLog(), "long ago\n");
 }
 
 // The program installs only the app bundle it was started from: started outside one, it refuses.
@@ -367,7 +361,7 @@ TEST_F(HelperProcessTest, StartedOutsideItsAppBundleTheHelperRefusesToInstallIts
   EXPECT_EQ(installer.waitForExit(), 70) << stderrOf("install.err");
 
   EXPECT_FALSE(fs::exists(helperFolder() / "Orvin Extension.app")) << "the folder above the program is not copied";
-  EXPECT_THAT(dailyLog(), ::testing::EndsWith(" si e self-install failed (PanelHelperBundleError 0)\n"));
+  EXPECT_THAT(dailyLog(), ::testing::Not(HasSubstr("self-install")));
 }
 
 // ---- The same start-up around fake workers ----

@@ -28,7 +28,7 @@ TEST(LogFileLineTest, CategoryCodes) {
       {kProduct, "general", "ge"},    {kProduct, "ptsl", "pt"},       {kProduct, "automation", "au"},
       {kProduct, "audio", "ad"},      {kProduct, "network", "ne"},    {kProduct, "session", "??"},
       {kProduct, "PTSL", "??"},       {kKit, "ptsl", "kp"},           {kKit, "events", "ke"},
-      {kKit, "", "k?"},               {kHelper, "daemon", "dm"},      {kHelper, "self-install", "si"},
+      {kKit, "", "k?"},               {kHelper, "daemon", "??"},      {kHelper, "self-install", "??"},
       {kHelper, "general", "??"},     {"com.varda.orvin2", "general", "??"},
   };
   for (const auto& c : cases) {
@@ -44,10 +44,10 @@ TEST(LogFileLineTest, LevelLetters) {
   EXPECT_EQ(LogFileLine::levelLetter(LogLevel::fault), "f");
 }
 
-TEST(LogFileLineTest, OnlyTheProductKitAndHelperSubsystemsAreCopied) {
+TEST(LogFileLineTest, OnlyTheProductAndKitSubsystemsAreCopied) {
   EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kProduct));
   EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kKit));
-  EXPECT_TRUE(LogFileLine::isCopiedSubsystem(kHelper));
+  EXPECT_FALSE(LogFileLine::isCopiedSubsystem(kHelper));
   EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.varda-co.orvin2.panel-helper.other"));
   EXPECT_FALSE(LogFileLine::isCopiedSubsystem("com.example.other"));
   EXPECT_FALSE(LogFileLine::isCopiedSubsystem(""));

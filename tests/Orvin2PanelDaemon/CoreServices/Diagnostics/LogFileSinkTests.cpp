@@ -62,7 +62,6 @@ TEST_F(LogFileSinkTest, APassWritesTheCopiedSubsystemsEntriesAsFoldedLines) {
   EXPECT_EQ(liveText(),
             "095957.100 pt e Session probe failed\n"
             "095959.300 pt e \u2026 repeated 2 more time(s)\n"
-            "100000.000 dm i listening on /run/panel.sock\n"
             "100000.000 kp i registered as Orvin 2\n"
             "100000.000 ?? d unknown category\n");
 }
