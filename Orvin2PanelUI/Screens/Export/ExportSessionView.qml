@@ -31,6 +31,21 @@ Item {
     readonly property QtObject viewModel: screen ? screen.viewModel : null
     readonly property int page: subScreen === "printSettings" ? 1 : 0
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    // The pages change by a plain fade under reduce motion and while a walkthrough block runs (its
+    // spotlight follows the page's controls, which must not slide from under it); otherwise the
+    // prints come in from the leading edge and the print settings from the trailing edge as the
+    // other page leaves to its own edge, each by its own width, as they fade.
+    readonly property bool pagesSlide: !reduceMotion && !(onboarding !== null && onboarding.walking)
+    // The width class the pages lay out in: a wider class runs on the structural spring, a narrower
+    // one lands at once, none moves with reduce motion.
+    readonly property int shownLayoutWidth: widthMotion.shown
+    WidthClassMotion {
+        id: widthMotion
+        objectName: "exportWidthMotion"
+        source: exporting.widthClass
+        fallback: exporting.layoutWidth
+        reduceMotion: exporting.reduceMotion
+    }
 
     // The model loads when the screen comes into sight, not while a layer merely holds it hidden.
     function appearIfShown() { if (screen && visible && currentState === "export") screen.appear() }
@@ -53,32 +68,62 @@ Item {
         responder: exporting.homeExit
     }
 
+    // Leaving the prints stops a preview at once, not only once the page has faded out.
+    onPageChanged: if (page !== 0 && screen) screen.printsList.preview.closePanel("")
+
     Item {
         id: pages
         anchors.fill: parent
+        clip: true
         readonly property real bottomInset: Math.max(bar.height, 0)
 
+        // The page on its way out keeps showing until its fade has ended, but takes no input.
         PrintsListView {
             id: printsPage
             OnboardingAnchor.id: "workflowExportArea"
-            anchors.fill: parent
-            visible: exporting.page === 0
-            opacity: visible ? 1 : 0
+            width: parent.width
+            height: parent.height
+            visible: printsMotion.present
+            enabled: exporting.page === 0
+            opacity: printsMotion.opacity
+            transform: Translate { x: printsMotion.dx }
             theme: exporting.theme
             screen: exporting.screen ? exporting.screen.printsList : null
             bottomInset: pages.bottomInset + (refusal.visible ? refusal.height + 8 : 0)
-            isMini: exporting.layoutWidth === 2
-            Behavior on opacity { enabled: !exporting.reduceMotion; NumberAnimation { duration: 200 } }
+            isMini: exporting.shownLayoutWidth === 2
+            widthAnimates: widthMotion.animates
+            FadeMotion {
+                id: printsMotion
+                objectName: "printsPageMotion"
+                shown: exporting.page === 0
+                edge: exporting.pagesSlide ? "leading" : ""
+                distance: pages.width
+                duration: PanelMotion.structuralSettleDuration
+                reduceMotion: exporting.reduceMotion
+            }
         }
         PrintSettingsView {
             id: settingsPage
             OnboardingAnchor.id: "workflowExportArea"
-            anchors.fill: parent
-            visible: exporting.page === 1
+            width: parent.width
+            height: parent.height
+            visible: settingsMotion.present
+            enabled: exporting.page === 1
+            opacity: settingsMotion.opacity
+            transform: Translate { x: settingsMotion.dx }
             theme: exporting.theme
             page: exporting.screen ? exporting.screen.printSettings : null
-            layoutWidth: exporting.layoutWidth
+            layoutWidth: exporting.shownLayoutWidth
             bottomInset: pages.bottomInset + (refusal.visible ? refusal.height + 8 : 0)
+            FadeMotion {
+                id: settingsMotion
+                objectName: "settingsPageMotion"
+                shown: exporting.page === 1
+                edge: exporting.pagesSlide ? "trailing" : ""
+                distance: pages.width
+                duration: PanelMotion.structuralSettleDuration
+                reduceMotion: exporting.reduceMotion
+            }
         }
     }
 
@@ -122,7 +167,7 @@ Item {
         statusText: exporting.screen && exporting.viewModel
                     ? (exporting.viewModel.selectedCount, exporting.viewModel.isReadingSession,
                        exporting.screen.statusText(exporting.page)) : ""
-        showsPageIndicator: exporting.layoutWidth !== 2
+        showsPageIndicator: exporting.shownLayoutWidth !== 2
         showsNavigationButton: true
         onClicked: (target) => { if (exporting.screen) exporting.screen.showPage(target) }
         onFinalAction: {

@@ -16,6 +16,9 @@ Item {
     property QtObject screen
     property real bottomInset: 0
     property bool isMini: false
+    // Whether the change of width class that brought `isMini` runs on the structural spring (the
+    // panel's width-class motion); off, the list takes its new form at once.
+    property bool widthAnimates: false
 
     readonly property QtObject viewModel: screen ? screen.viewModel : null
     readonly property QtObject favorites: screen ? screen.favorites : null
@@ -178,7 +181,14 @@ Item {
                                     }
                                 }
                             }
-                            Item { width: 1; height: list.customCount === 0 ? 7 : (list.isMini ? 10 : 0) }
+                            Item {
+                                objectName: "customRowsGap"
+                                // The compact form's room under the rows moves with the width class.
+                                property real compactGap: list.isMini ? 10 : 0
+                                StructuralBehavior on compactGap { animates: list.widthAnimates; reduceMotion: list.reduceMotion }
+                                width: 1
+                                height: list.customCount === 0 ? 7 : compactGap
+                            }
                             CreateCustomPrintRow {
                                 width: column.width
                                 theme: list.theme
@@ -228,14 +238,14 @@ Item {
     // with focus keeps its Space.
     Shortcut {
         sequences: ["Space"]
-        enabled: list.visible && list.screen !== null && list.screen.catchesSpace
+        enabled: list.visible && list.enabled && list.screen !== null && list.screen.catchesSpace
         onActivated: list.screen.space()
     }
     // Leaving the list stops any preview and puts the session back.
     onVisibleChanged: if (!visible && screen) screen.preview.closePanel("")
     Shortcut {
         sequences: ["Delete", "Backspace"]
-        enabled: list.visible && list.screen !== null && list.screen.catchesDelete
+        enabled: list.visible && list.enabled && list.screen !== null && list.screen.catchesDelete
         onActivated: deleteDialog.isPresented = true
     }
     OrvinDialogCard {

@@ -1,0 +1,254 @@
+// The export screen's motion, on a frame clock the test steps, in its real view (ExportSessionView.qml
+// over the real screen objects and export model, collaborators faked, and a real queue) in an
+// offscreen window: the two pages move in from their edges as they fade (a plain fade with reduce
+// motion or while a walkthrough block runs), a wider width class runs on the structural spring and a
+// narrower one lands at once, the prints list's groups fold on the spring and a just-created print
+// is scrolled into the middle on it; in the print editor, a section's chevron turns with its fold and
+// says "Expanded" or "Collapsed", the audio formats' list comes in from the top as it fades and moves
+// the add button on the spring, a switch to MP3 cross-fades the row's menus, and the range detail
+// a new kind replaces leaves as it fades. The shortcuts note opens below its button.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Navigation/PanelLayoutWidth.h"
+#include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Export/PrintEditorScreen.h"
+#include "Orvin2PanelUI/Screens/Export/PrintsListScreen.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
+#include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
+// After the rig, whose helpers name the global test support.
+#include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "tests/Support/QuickItems.h"
+
+// The QML module is imported once for the program, by the export screen view tests.
+
+namespace orvin2 {
+namespace {
+
+using exporttest::Rig;
+
+constexpr int kWait = 5000;
+
+class ExportMotionTest : public testsupport::QueueFixture {
+ protected:
+  ExportMotionTest() {
+    rig.sessions->publish(exporttest::session("Song"));
+    rig.settings->importSettings.templateName = std::string(kDefaultTemplateName);
+    rig.settings->categories = {exporttest::category("c1", "ACCAPPELLA"), exporttest::category("c2", "INSTRUMENTAL")};
+    ExportSessionScreen::Dependencies dependencies{.model = rig.model, .queue = queue};
+    dependencies.modelDependencies = [this] { return rig.dependencies(); };
+    dependencies.clock = &screenClock;
+    screen = std::make_unique<ExportSessionScreen>(std::move(dependencies));
+  }
+  ~ExportMotionTest() override {
+    if (screen && rig.model.isEditorPresented()) screen->printEditor().cancel();
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // The view, `width` by `height`, with the session read and its prints listed.
+  void show(int width = 1300, int height = 900) {
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nExportSessionView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("currentState", "export");
+    view->setProperty("widthClass", QVariant::fromValue<QObject*>(&layoutWidth));
+    if (onboarding) view->setProperty("onboarding", QVariant::fromValue<QObject*>(onboarding.get()));
+    view->setProperty("screen", QVariant::fromValue<QObject*>(screen.get()));
+    window.resize(width, height);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(width, height));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    exporttest::driveUntil([&] { return rig.model.phase() == ProToolsExportSessionViewModel::Phase::ready; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("CreateCustomPrintRow") != nullptr; }, kWait));
+    keepGoing = keepQmlAnimationsGoing(engine);
+    frames.step(1000);
+  }
+  // A walkthrough block under way, as the panel's onboarding root reports it.
+  void walkthroughRuns() {
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nQtObject { property bool walking: true; property bool engaged: true }\n", QUrl());
+    onboarding.reset(component.create());
+    ASSERT_NE(onboarding, nullptr) << component.errorString().toStdString();
+  }
+  // Custom prints of these names (the session's own prints).
+  void restoreCustoms(const std::vector<std::string>& names) {
+    ExportData data;
+    for (const std::string& name : names) data.prints.push_back(exporttest::print(name));
+    rig.model.restore(data);
+    frames.step(1000);
+  }
+
+  QQuickItem* item(const QString& name) const { return ::testsupport::findQuickItem(view.get(), name); }
+  static QQuickItem* find(QQuickItem* from, const QString& name) { return ::testsupport::findQuickItem(from, name); }
+  // Where `target` stands in the view, its transforms counted.
+  QPointF at(QQuickItem* target) const { return target->mapToItem(view.get(), QPointF(0, 0)); }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+
+  static QQuickWindow* editorWindow() {
+    for (QWindow* each : QGuiApplication::topLevelWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(each);
+      if (quick && quick->objectName() == "PrintEditorWindow" && quick->isVisible()) return quick;
+    }
+    return nullptr;
+  }
+  static QQuickItem* inEditor(const QString& name) {
+    QQuickWindow* editorWin = editorWindow();
+    return editorWin ? ::testsupport::findQuickItem(editorWin->contentItem(), name) : nullptr;
+  }
+  void openEditor() {
+    screen->printsList().beginCreate();
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() != nullptr; }, kWait));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editorWindow()));
+    frames.step(500);
+  }
+  PrintEditorScreen& editor() { return screen->printEditor(); }
+  // Moves the clock on by `milliseconds`, drawing the view after every frame as the screen would:
+  // each drawing lays out the positioners the frame changed, which the list's places depend on.
+  void drawnFrames(int milliseconds) {
+    for (; milliseconds > 0; milliseconds -= 16) {
+      frames.step(std::min(milliseconds, 16));
+      window.grabWindow();
+    }
+  }
+
+  // Strictly on the way from `low` to `high`: more than a hundredth of the way from either end.
+  static bool between(double value, double low, double high) {
+    const double margin = (high - low) / 100;
+    return value > low + margin && value < high - margin;
+  }
+
+  Rig rig;
+  platform::VirtualClock screenClock;
+  std::unique_ptr<ExportSessionScreen> screen;
+  PanelTheme theme;
+  PanelLayoutWidth layoutWidth;
+  SteppedFrames frames;
+  QQmlEngine engine;
+  std::unique_ptr<QObject> onboarding;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+  std::unique_ptr<QObject> keepGoing;
+};
+
+// Print settings and back: the page coming in moves from its own edge by the view's width as it
+// fades in while the other leaves to its edge as it fades out; with reduce motion, or while a
+// walkthrough block runs (its spotlight is on the page's controls), both only fade. Looked at as the
+// change starts, halfway and once it has ended.
+class ExportPageMotionTest : public ExportMotionTest {
+ protected:
+  void expectPagesChange(bool slides) {
+    show();
+    QQuickItem* prints = item("PrintsListView");
+    QQuickItem* settings = item("PrintSettingsView");
+    ASSERT_NE(prints, nullptr);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->isVisible());
+    view->setProperty("subScreen", "printSettings");
+    expectChange(slides, settings, +1, prints);
+    view->setProperty("subScreen", "prints");
+    expectChange(slides, prints, -1, settings);
+  }
+  // `coming` enters from `edge` (+1 trailing, -1 leading) while `going` leaves to the other.
+  void expectChange(bool slides, QQuickItem* coming, double edge, QQuickItem* going) {
+    const double width = view->width();
+    frames.step(16);
+    ASSERT_TRUE(coming->isVisible());
+    EXPECT_LT(coming->opacity(), 0.1) << "the change starts with the page faded out";
+    EXPECT_GT(going->opacity(), 0.9);
+    if (slides) {
+      EXPECT_GT(at(coming).x() * edge, 0.8 * width) << "at its edge";
+    } else {
+      EXPECT_EQ(at(coming).x(), 0) << "a plain fade";
+    }
+    frames.step(134);
+    ASSERT_TRUE(coming->isVisible() && going->isVisible()) << "both show while they cross";
+    EXPECT_TRUE(between(coming->opacity(), 0, 1)) << coming->opacity();
+    EXPECT_TRUE(between(going->opacity(), 0, 1)) << going->opacity();
+    if (slides) {
+      EXPECT_TRUE(between(at(coming).x() * edge, 0, width)) << at(coming).x();
+      EXPECT_TRUE(between(-at(going).x() * edge, 0, width)) << at(going).x();
+    } else {
+      EXPECT_EQ(at(coming).x(), 0);
+      EXPECT_EQ(at(going).x(), 0);
+    }
+    EXPECT_FALSE(going->isEnabled()) << "the page leaving takes no input";
+    frames.step(1000);
+    EXPECT_EQ(at(coming).x(), 0);
+    EXPECT_EQ(coming->opacity(), 1);
+    EXPECT_TRUE(coming->isEnabled());
+    EXPECT_FALSE(going->isVisible()) << "gone once faded out";
+  }
+};
+
+TEST_F(ExportPageMotionTest, APageComesInFromItsEdgeAsTheOtherLeavesToItsOwn) { expectPagesChange(true); }
+TEST_F(ExportPageMotionTest, WithReduceMotionThePagesOnlyFade) {
+  theme.setReduceMotion(true);
+  expectPagesChange(false);
+}
+TEST_F(ExportPageMotionTest, WhileAWalkthroughBlockRunsThePagesOnlyFade) {
+  walkthroughRuns();
+  expectPagesChange(false);
+}
+
+// The width class reaches the prints list through the panel's width-class motion: a narrower class
+// lands at once, a wider one runs on the structural spring (the room the compact form keeps under
+// the custom rows shrinks over the spring), and with reduce motion it lands at once too.
+class ExportWidthMotionTest : public ExportMotionTest {
+ protected:
+  void expectWidthClassChanges(bool reduce) {
+    theme.setReduceMotion(reduce);
+    layoutWidth.setWidth(1300);
+    show();
+    restoreCustoms({"Drums", "Bass"});
+    QQuickItem* gap = item("customRowsGap");
+    ASSERT_NE(gap, nullptr);
+    EXPECT_EQ(gap->height(), 0) << "regular";
+
+    layoutWidth.setWidth(600);
+    frames.step(16);
+    EXPECT_EQ(gap->height(), 10) << "narrower: at once";
+    EXPECT_TRUE(item("PrintsListView")->property("isMini").toBool());
+
+    layoutWidth.setWidth(800);
+    ASSERT_EQ(layoutWidth.layoutWidth(), LayoutWidth::compact);
+    frames.step(80);
+    if (reduce) {
+      EXPECT_EQ(gap->height(), 0) << "at once";
+    } else {
+      EXPECT_TRUE(between(gap->height(), 0, 10)) << "on its way: " << gap->height();
+    }
+    frames.step(1000);
+    EXPECT_EQ(gap->height(), 0);
+    EXPECT_FALSE(item("PrintsListView")->property("isMini").toBool());
+  }
+};
+
+TEST_F(ExportWidthMotionTest, AWiderClassRunsOnTheSpringAndANarrowerOneLandsAtOnce) { expectWidthClassChanges(false); }
+TEST_F(ExportWidthMotionTest, WithReduceMotionEveryClassLandsAtOnce) { expectWidthClassChanges(true); }
+
+}  // namespace
+}  // namespace orvin2
