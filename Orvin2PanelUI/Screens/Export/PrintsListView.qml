@@ -39,14 +39,62 @@ Item {
         }
         return null
     }
+    // The list's height once its folds have come to rest: a group that the reveal has just opened
+    // is still unfolding when the list scrolls to a row in it.
+    function restingContentHeight() {
+        return flick.contentHeight + (favoritesFold.implicitHeight - favoritesFold.height)
+                + (customFold.implicitHeight - customFold.height)
+    }
     Connections {
         target: list.screen
         function onRevealRequested(id) {
             const row = list.rowOf(id, column)
-            if (!row) return
-            const y = row.mapToItem(flick.contentItem, 0, 0).y
-            flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, y + row.height / 2 - flick.height / 2))
+            if (row) reveal.start(row, id)
         }
+        // The row is kept in the middle while it is outlined as just created.
+        function onJustCreatedChanged() {
+            if (reveal.row && list.screen.justCreatedId !== reveal.id) reveal.row = null
+        }
+    }
+    // The scroll that brings a revealed print to the middle, on the structural spring (at once with
+    // reduce motion). The rows it passes are made as they come near sight and the group may still
+    // be unfolding, so the place is worked out again as the list's height or the row's place
+    // changes, for as long as the row is outlined; the user's own scrolling ends it.
+    property real revealY: 0
+    StructuralBehavior on revealY { animates: reveal.glides; reduceMotion: list.reduceMotion }
+    onRevealYChanged: if (reveal.row) flick.contentY = revealY
+    QtObject {
+        id: reveal
+        property Item row: null
+        property string id
+        property real target: 0
+        property bool glides: false
+
+        function start(shown, shownId) {
+            row = null
+            glides = false
+            list.revealY = flick.contentY
+            glides = true
+            id = shownId
+            row = shown
+            target = NaN
+            aim()
+        }
+        function place(of) {
+            const y = of.mapToItem(flick.contentItem, 0, 0).y
+            return Math.max(0, Math.min(list.restingContentHeight() - flick.height, y + of.height / 2 - flick.height / 2))
+        }
+        function aim() {
+            if (!row) return
+            const to = place(row)
+            if (Math.abs(to - target) < 0.5) return
+            target = to
+            list.revealY = to
+        }
+    }
+    Connections {
+        target: reveal.row
+        function onYChanged() { Qt.callLater(reveal.aim) }
     }
     onWidthChanged: measure()
     onScreenChanged: measure()
@@ -61,6 +109,8 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        onMovementStarted: reveal.row = null
+        onContentHeightChanged: if (reveal.row) Qt.callLater(reveal.aim)
 
         Column {
             id: column
@@ -121,8 +171,13 @@ Item {
                         onToggle: list.viewModel.isFavoritesExpanded = !list.viewModel.isFavoritesExpanded
                     }
                     Collapsible {
+                        id: favoritesFold
+                        objectName: "favoritesFold"
                         width: column.width
                         expanded: list.viewModel ? list.viewModel.isFavoritesExpanded : true
+                        animated: true
+                        animatesContent: false
+                        reduceMotion: list.reduceMotion
                         MiniPrintsGroup {
                             objectName: "favoritesRows"
                             width: column.width
@@ -158,8 +213,13 @@ Item {
                         onToggle: list.viewModel.isCustomExpanded = !list.viewModel.isCustomExpanded
                     }
                     Collapsible {
+                        id: customFold
+                        objectName: "customFold"
                         width: column.width
                         expanded: list.viewModel ? list.viewModel.isCustomExpanded : true
+                        animated: true
+                        animatesContent: false
+                        reduceMotion: list.reduceMotion
                         Column {
                             width: column.width
                             MiniPrintsGroup {

@@ -250,5 +250,102 @@ class ExportWidthMotionTest : public ExportMotionTest {
 TEST_F(ExportWidthMotionTest, AWiderClassRunsOnTheSpringAndANarrowerOneLandsAtOnce) { expectWidthClassChanges(false); }
 TEST_F(ExportWidthMotionTest, WithReduceMotionEveryClassLandsAtOnce) { expectWidthClassChanges(true); }
 
+// A group's header folds its rows away and back on the structural spring (at once with reduce
+// motion); while the group stands open a print added to it shows at once, the fold not trailing
+// behind the rows.
+class PrintsGroupFoldTest : public ExportMotionTest {
+ protected:
+  void expectFolds(bool reduce) {
+    theme.setReduceMotion(reduce);
+    show();
+    restoreCustoms({"Drums", "Bass"});
+    QQuickItem* fold = item("customFold");
+    ASSERT_NE(fold, nullptr);
+    const double open = fold->height();
+    ASSERT_GT(open, 40);
+
+    click(find(item("customGroup"), "sectionToggle"));
+    EXPECT_FALSE(rig.model.isCustomExpanded());
+    frames.step(80);
+    if (reduce) {
+      EXPECT_EQ(fold->height(), 0) << "at once";
+    } else {
+      EXPECT_TRUE(between(fold->height(), 0, open)) << "folding: " << fold->height();
+    }
+    frames.step(1000);
+    EXPECT_EQ(fold->height(), 0);
+
+    click(find(item("customGroup"), "sectionToggle"));
+    EXPECT_TRUE(rig.model.isCustomExpanded());
+    frames.step(80);
+    if (!reduce) EXPECT_TRUE(between(fold->height(), 0, open)) << "unfolding: " << fold->height();
+    frames.step(1000);
+    EXPECT_EQ(fold->height(), open);
+
+    // The rows come as the list makes them; the clock stands still meanwhile.
+    ExportData more;
+    for (const char* name : {"Drums", "Bass", "Keys"}) more.prints.push_back(exporttest::print(name));
+    rig.model.restore(more);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fold->implicitHeight() > open; }, kWait)) << "the new row";
+    EXPECT_EQ(fold->height(), fold->implicitHeight()) << "at once, not trailing the rows";
+  }
+};
+
+TEST_F(PrintsGroupFoldTest, AGroupFoldsOnTheSpringAndAnOpenGroupTakesANewRowAtOnce) { expectFolds(false); }
+TEST_F(PrintsGroupFoldTest, WithReduceMotionAGroupFoldsAtOnce) { expectFolds(true); }
+
+// A print created while its group is folded: the group opens, and once the list has had its moment
+// the row is scrolled to the middle on the structural spring (at once with reduce motion).
+class PrintRevealTest : public ExportMotionTest {
+ protected:
+  void expectReveal(bool reduce) {
+    theme.setReduceMotion(reduce);
+    show(1300, 600);
+    std::vector<std::string> names;
+    for (int number = 1; number <= 30; ++number) names.push_back("Custom " + std::to_string(number));
+    restoreCustoms(names);
+    rig.model.setCustomExpanded(false);
+    frames.step(1000);
+    QQuickItem* flick = item("printsFlick");
+    ASSERT_NE(flick, nullptr);
+    ASSERT_EQ(flick->property("contentY").toDouble(), 0);
+
+    openEditor();
+    editor().clickTrack("Kick", false);
+    editor().typeName("Kick Print");
+    editor().flushName();
+    editor().commit();
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+    EXPECT_TRUE(rig.model.isCustomExpanded()) << "its group opens";
+    drawnFrames(200);
+    EXPECT_EQ(flick->property("contentY").toDouble(), 0) << "not before the list had its moment";
+
+    screenClock.advance(PrintsListScreen::kRevealDelay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->printsList().justCreatedId().isEmpty(); }, kWait)) << "revealed";
+    QQuickItem* row = item("printRow:Kick Print");
+    ASSERT_NE(row, nullptr);
+    drawnFrames(32);
+    const double early = flick->property("contentY").toDouble();
+    drawnFrames(48);
+    const double halfway = flick->property("contentY").toDouble();
+    drawnFrames(1500);
+    auto* content = qvariant_cast<QQuickItem*>(flick->property("contentItem"));
+    const double middle = row->mapToItem(content, QPointF(0, row->height() / 2)).y();
+    const double room = flick->property("contentHeight").toDouble() - flick->height();
+    const double target = std::clamp(middle - flick->height() / 2, 0.0, room);
+    ASSERT_GT(target, 200) << "far down the list";
+    EXPECT_NEAR(flick->property("contentY").toDouble(), target, 1) << "centred, the rows it passed made";
+    if (reduce) {
+      EXPECT_GT(early, 200) << "at once";
+    } else {
+      EXPECT_TRUE(between(early, 0, halfway)) << early << " then " << halfway;
+      EXPECT_TRUE(between(halfway, early, target)) << "on its way: " << halfway;
+    }
+  }
+};
+
+TEST_F(PrintRevealTest, ACreatedPrintIsScrolledToTheMiddleOnTheSpring) { expectReveal(false); }
+TEST_F(PrintRevealTest, WithReduceMotionACreatedPrintIsScrolledToAtOnce) { expectReveal(true); }
+
 }  // namespace
 }  // namespace orvin2
