@@ -32,17 +32,35 @@ Column {
         }
     }
 
-    // The detail of a newly chosen kind comes in from the top as it fades in.
-    Loader {
+    // The detail of the kind shown: a newly chosen kind's comes in from the top as it fades in, and
+    // the one it replaces leaves the same way, over it, taking no input as it goes (fades alone
+    // with reduce motion). The area is as tall as the detail shown.
+    Item {
+        id: details
+        objectName: "rangeDetails"
         width: parent.width
-        opacity: kindFade.opacity
-        transform: Translate { y: kindFade.dy }
-        FadeMotion { id: kindFade; shown: true; edge: "top"; reduceMotion: section.theme !== null && section.theme.reduceMotion }
-        onLoaded: kindFade.enter()
-        sourceComponent: !section.editor ? null
-                         : section.editor.rangeKind === 0 ? timeRange
-                         : section.editor.rangeKind === 1 ? beatsRange
-                         : section.editor.rangeKind === 2 ? markerRange : selectionRange
+        height: shownDetail ? shownDetail.height : 0
+        property Item shownDetail: null
+        Repeater {
+            model: [timeRange, beatsRange, markerRange, selectionRange]
+            delegate: Loader {
+                id: detail
+                required property int index
+                required property var modelData
+                readonly property bool isShown: section.editor !== null && section.editor.rangeKind === index
+                objectName: "rangeDetail:" + index
+                width: details.width
+                active: kindFade.present
+                visible: kindFade.present
+                enabled: isShown
+                opacity: kindFade.opacity
+                transform: Translate { y: kindFade.dy }
+                FadeMotion { id: kindFade; shown: detail.isShown; edge: "top"; reduceMotion: section.theme !== null && section.theme.reduceMotion }
+                sourceComponent: modelData
+                onIsShownChanged: if (isShown) details.shownDetail = detail
+                Component.onCompleted: if (isShown) details.shownDetail = detail
+            }
+        }
     }
 
     Component {

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Orvin2.Panel
+import OrvinEditor.ControlBar
 
 // The header of a section of the print editor that folds: a chevron turned down while open and
-// the section's title, as wide as the column; a click opens or closes it. For accessibility it is
-// one button named by the title whose value says "Expanded" or "Collapsed".
+// the section's title, as wide as the column; a click opens or closes it, the chevron turning with
+// the fold on the structural spring (at once with reduce motion). For accessibility it is one
+// button named by the title whose value says "Expanded" or "Collapsed".
 Item {
     id: header
     property QtObject theme
@@ -13,18 +15,25 @@ Item {
     property string openHelp
     property string closeHelp
     signal toggled()
+    readonly property bool reduceMotion: theme !== null && theme.reduceMotion
     height: 22
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.description: expanded ? "Expanded" : "Collapsed"
+    Accessible.onPressAction: header.toggled()
+    AccessibleExtras {
+        target: header
+        value: header.expanded ? "Expanded" : "Collapsed"
+    }
     Row {
         spacing: 6
         anchors.verticalCenter: parent.verticalCenter
         PanelIcon {
+            objectName: "disclosureChevron"
             anchors.verticalCenter: parent.verticalCenter
             symbol: "chevron.right"
             size: 10
             rotation: header.expanded ? 90 : 0
+            StructuralBehavior on rotation { reduceMotion: header.reduceMotion }
             opacity: 0.7
         }
         PanelLabel { theme: header.theme; secondary: true; text: header.title }

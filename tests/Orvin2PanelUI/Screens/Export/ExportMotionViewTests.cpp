@@ -347,5 +347,48 @@ class PrintRevealTest : public ExportMotionTest {
 TEST_F(PrintRevealTest, ACreatedPrintIsScrolledToTheMiddleOnTheSpring) { expectReveal(false); }
 TEST_F(PrintRevealTest, WithReduceMotionACreatedPrintIsScrolledToAtOnce) { expectReveal(true); }
 
+// Choosing another kind of range: the new detail comes in from the top as it fades in, and the old
+// one leaves the same way over it, taking no input as it goes; with reduce motion both only fade.
+class PrintEditorRangeMotionTest : public ExportMotionTest {
+ protected:
+  void expectKindChange(bool reduce) {
+    theme.setReduceMotion(reduce);
+    show();
+    openEditor();
+    click(inEditor("rangeHeader"));
+    frames.step(1000);
+    QQuickItem* time = inEditor("rangeDetail:0");
+    QQuickItem* markers = inEditor("rangeDetail:2");
+    QQuickItem* details = inEditor("rangeDetails");
+    ASSERT_TRUE(time && markers && details);
+    ASSERT_TRUE(time->isVisible());
+    EXPECT_FALSE(markers->isVisible());
+    const auto yIn = [&](QQuickItem* each) { return each->mapToItem(details, QPointF(0, 0)).y(); };
+
+    editor().chooseRangeKind(2);
+    frames.step(64);
+    ASSERT_TRUE(time->isVisible()) << "the old detail is still on its way out";
+    EXPECT_TRUE(between(time->opacity(), 0, 1)) << time->opacity();
+    EXPECT_FALSE(time->isEnabled());
+    ASSERT_TRUE(markers->isVisible());
+    EXPECT_TRUE(between(markers->opacity(), 0, 1)) << markers->opacity();
+    if (reduce) {
+      EXPECT_EQ(yIn(time), 0);
+      EXPECT_EQ(yIn(markers), 0);
+    } else {
+      EXPECT_LT(yIn(time), 0) << "leaving through the top";
+      EXPECT_LT(yIn(markers), 0) << "coming in from the top";
+    }
+    frames.step(1000);
+    EXPECT_FALSE(time->isVisible());
+    EXPECT_EQ(markers->opacity(), 1);
+    EXPECT_EQ(yIn(markers), 0);
+    EXPECT_EQ(details->height(), markers->height());
+  }
+};
+
+TEST_F(PrintEditorRangeMotionTest, TheDetailAKindReplacesLeavesThroughTheTopAsItFades) { expectKindChange(false); }
+TEST_F(PrintEditorRangeMotionTest, WithReduceMotionTheReplacedDetailOnlyFades) { expectKindChange(true); }
+
 }  // namespace
 }  // namespace orvin2
