@@ -5,7 +5,8 @@ import Orvin2.Panel
 // The panel's own confirmation dialog: a dark card over the window of the view it is placed in,
 // shown exactly while `isPresented` is true. An optional `detail` (paths, say) shows below the
 // message in lines the user can select and copy. `buttons` are maps with "label", "role" ("standard",
-// "destructive", "cancel"), "isDefault" and an optional "action" function. The default button is
+// "destructive", "cancel"), "isDefault", an optional "action" function and an optional "name" (the
+// button's object name; "dialogButton:" and its label without one). The default button is
 // first, orange and answers Return; a cancel button that is not the default answers Escape; with
 // none, Escape runs the first cancel button's action (if any) and closes. Every button runs its
 // action first and then sets `isPresented` to false, so an action cannot keep the card open.
@@ -52,7 +53,14 @@ Popup {
 
     onIsPresentedChanged: isPresented ? open() : close()
     Component.onCompleted: if (isPresented) open()
+    // Opened or closed as a popup (open(), close()), the card is presented or not all the same.
+    onOpened: isPresented = true
     onClosed: isPresented = false
+    // Laid out before it shows, so that a click the moment it is up lands on the button under it.
+    onAboutToShow: {
+        buttonColumn.forceLayout()
+        content.forceLayout()
+    }
 
     modal: true
     focus: true
@@ -120,14 +128,22 @@ Popup {
             }
         }
         Column {
+            id: buttonColumn
             spacing: 6
             anchors.horizontalCenter: parent.horizontalCenter
-            Repeater {
+            // Made by an instantiator rather than a repeater, so that the rows are objects of the
+            // card too: a host finds a button of its dialog by its name among the card's objects.
+            Instantiator {
                 model: card.layout.rows
+                onObjectAdded: (index, row) => {
+                    row.parent = buttonColumn
+                    buttonColumn.forceLayout()
+                }
                 delegate: Rectangle {
                     required property var modelData
                     readonly property var button: card.buttons[modelData.index]
-                    objectName: "dialogButton:" + button.label
+                    readonly property string text: button.label
+                    objectName: button.name ? button.name : "dialogButton:" + button.label
                     width: 228
                     height: Math.max(28, rowLabel.implicitHeight + 8)
                     radius: height / 2

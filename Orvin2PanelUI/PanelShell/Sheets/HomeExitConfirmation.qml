@@ -1,76 +1,27 @@
 import QtQuick
-import QtQuick.Controls
 import Orvin2.Panel
 
-// The card that asks before leaving an editor for the dashboard: the title, that the workstation's
-// session is not touched, a default button that clears the items and leaves (Return) and "Keep
-// Editing" (Escape), which only closes the card.
-Popup {
+// The question before leaving an editor for the dashboard, on the panel's own dialog card: the
+// title, that the workstation's session is not touched, the leave button (the default: Return),
+// which clears the items and leaves, and "Keep Editing" (Escape), which only closes the card. Shown
+// with open() (or `isPresented`) and closed after either answer; `leave` is told on the first,
+// `keepEditing` whenever the card closes any other way. As a modal card it holds the keyboard while
+// it asks: the keys and clicks of the window behind it wait.
+OrvinDialogCard {
     id: card
     objectName: "HomeExitConfirmation"
-    property QtObject theme
-    property string title
-    property string message
     property string leaveTitle
     signal leave()
     signal keepEditing()
 
-    modal: true
-    focus: true
-    anchors.centerIn: Overlay.overlay
-    // The window behind is dimmed and its clicks stop at the backdrop.
-    Overlay.modal: DialogScrim {}
-    width: 300
-    padding: 20
-    closePolicy: Popup.CloseOnEscape
-    onClosed: if (!leaving) card.keepEditing()
+    // Set by the leave button before the card closes, so that its closing is no "Keep Editing".
     property bool leaving: false
     onOpened: leaving = false
+    onClosed: if (!leaving) card.keepEditing()
 
-    background: Rectangle {
-        radius: 14
-        color: card.theme ? card.theme.settingsSurface : "#2a2a2a"
-        border.color: card.theme ? card.theme.divider : "#444444"
-    }
-    contentItem: Column {
-        spacing: 14
-        // Takes the keys while the card is open, so that Return answers it.
-        focus: true
-        Keys.onReturnPressed: leaveButton.clicked()
-        Keys.onEnterPressed: leaveButton.clicked()
-
-        PanelLabel {
-            theme: card.theme
-            width: parent.width
-            text: card.title
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
-        }
-        PanelLabel {
-            theme: card.theme
-            width: parent.width
-            secondary: true
-            text: card.message
-        }
-        OrvinCTAButton {
-            id: leaveButton
-            objectName: "leaveButton"
-            width: parent.width
-            theme: card.theme
-            text: card.leaveTitle
-            onClicked: {
-                card.leaving = true
-                card.close()
-                card.leave()
-            }
-        }
-        OrvinCTAButton {
-            objectName: "keepEditingButton"
-            width: parent.width
-            theme: card.theme
-            primary: false
-            text: "Keep Editing"
-            onClicked: card.close()
-        }
-    }
+    buttons: [
+        {label: card.leaveTitle, role: "destructive", isDefault: true, name: "leaveButton",
+         action: function() { card.leaving = true; card.leave() }},
+        {label: "Keep Editing", role: "cancel", isDefault: false, name: "keepEditingButton"}
+    ]
 }

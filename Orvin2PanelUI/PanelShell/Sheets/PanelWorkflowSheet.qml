@@ -100,6 +100,8 @@ Window {
             editSession: sheet.workflow ? sheet.workflow.editSession : null
             controlBar: sheet.workflow ? sheet.workflow.controlBar : null
             loadStatus: sheet.workflow ? sheet.workflow.loadStatus : null
+            // Escape in this window clears the editor's selection or asks to leave, on either step.
+            escapeAsksHome: true
             // Every change of class runs on the structural spring (none with reduce motion).
             layoutWidth: ["regular", "compact", "narrow"][widthMotion.shown]
             WidthClassMotion {

@@ -1,6 +1,7 @@
 // The sheets in the panel's own views, loaded from the panel's QML module into offscreen windows and
 // driven by QTest: "Open Workspace" raises the workspace window and its editor's timeline has the
-// keys; Escape there with nothing selected asks "Leave the editor?"; a commit queues its job, starts
+// keys; Escape there with nothing selected asks "Leave the editor?", on either step, and the question
+// answers Return and Escape itself; a commit queues its job, starts
 // it and shows the queue screen, also while another job runs; and two panels of one process keep
 // their own screens.
 #include <gmock/gmock.h>
@@ -191,6 +192,41 @@ TEST_F(PanelSheetViewsTest, EscapeWithNothingSelectedAsksToLeaveTheEditorAndLeav
   EXPECT_EQ(confirmation->property("leaveTitle").toString().toStdString(), "Leave");
 
   click(workspace->findChild<QQuickItem*>("leaveButton"));
+  EXPECT_TRUE(pumpUntil([&] { return panel.navigation.currentState() == AppState::dashboard; }));
+  EXPECT_TRUE(pumpUntil([] { return !isShown("PanelWorkflowSheet"); }));
+}
+
+// On the session settings step too, Escape asks to leave (the bar's Back has no key in this window),
+// on the panel's own dialog card; the question then holds the keys over the workspace behind it:
+// Escape keeps editing, on the same step, and Return leaves.
+TEST_F(PanelSheetViewsTest, TheLeaveQuestionOnTheSettingsStepAnswersEscapeAndReturnItself) {
+  PanelInWindow panel(engine, &queue);
+  panel.navigator().chooseFromHomeScreen(AppState::organize);
+  ASSERT_TRUE(pumpUntil([] { return isShown("PanelWorkflowSheet"); }));
+  QWindow* workspace = windowNamed("PanelWorkflowSheet");
+  workspace->requestActivate();
+  ASSERT_TRUE(pumpUntil([&] { return QGuiApplication::focusWindow() == workspace; }));
+  panel.navigation.setImportSubScreen(ImportScreens::sessionSettings);
+  QObject* question = workspace->findChild<QObject*>("HomeExitConfirmation");
+  ASSERT_NE(question, nullptr);
+  const auto asks = [&] { return question->property("opened").toBool(); };
+
+  QTest::keyClick(workspace, Qt::Key_Escape);
+  ASSERT_TRUE(pumpUntil(asks));
+  EXPECT_EQ(panel.navigation.importSubScreen(), ImportScreens::sessionSettings);
+  EXPECT_EQ(question->property("width").toDouble(), 260) << "the panel's dialog card";
+  auto* leave = workspace->findChild<QQuickItem*>("leaveButton");
+  ASSERT_NE(leave, nullptr);
+  EXPECT_EQ(leave->property("text").toString().toStdString(), "Leave");
+
+  QTest::keyClick(workspace, Qt::Key_Escape);
+  ASSERT_TRUE(pumpUntil([&] { return !asks(); }));
+  EXPECT_EQ(panel.navigation.currentState(), AppState::organize) << "Keep Editing";
+  EXPECT_EQ(panel.navigation.importSubScreen(), ImportScreens::sessionSettings) << "the step behind stays";
+
+  QTest::keyClick(workspace, Qt::Key_Escape);
+  ASSERT_TRUE(pumpUntil(asks));
+  QTest::keyClick(workspace, Qt::Key_Return);
   EXPECT_TRUE(pumpUntil([&] { return panel.navigation.currentState() == AppState::dashboard; }));
   EXPECT_TRUE(pumpUntil([] { return !isShown("PanelWorkflowSheet"); }));
 }
