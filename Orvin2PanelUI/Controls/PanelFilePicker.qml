@@ -18,7 +18,11 @@ import Orvin2.Panel
 // - "save": a file to write: the name field below the list starts with `fileName`, a click on a
 //   listed file takes its name, and `defaultSuffix` is added to a name without a suffix of its own.
 //   A name that would lead out of the listed folder (a "/", "." or "..") cannot be accepted; the
-//   accept button reads "Replace" while the named file exists.
+//   accept button reads "Replace" while the named file exists. With `fileTypes`, a pop-up below
+//   the name offers them in their order, the first chosen when the picker shows: the saved name
+//   ends in the chosen type's suffix (in place of another offered type's, and always, so a name
+//   with a dot of its own keeps its type too), a change of type changes the suffix typed in the
+//   field, and only files of the chosen type are listed.
 // The accept button (`acceptLabel`) hands the chosen items over through `picked(urls)`, in the
 // listed order, and closes; "Cancel" or closing the window hands nothing over. It opens in
 // `startFolder`, else in the home folder, and reads that folder afresh each time it shows. A
@@ -39,6 +43,11 @@ Window {
     // when it has none.
     property string fileName
     property string defaultSuffix
+    // In the "save" mode: the file types offered ({"label", "suffix"}), in order; empty: none to
+    // choose, `defaultSuffix` and `nameFilters` serve.
+    property var fileTypes: []
+    property int chosenType: 0
+    readonly property string chosenSuffix: saves && fileTypes.length > 0 ? String(fileTypes[Math.min(chosenType, fileTypes.length - 1)].suffix) : ""
     // A line saying what to choose, under the folder's path; none when empty.
     property string message
     property bool canCreateFolders: false
@@ -54,7 +63,9 @@ Window {
     readonly property bool choosesOne: mode !== "files"
     readonly property bool saves: mode === "save"
     // The file the "save" mode writes, or an empty URL while the typed name names none.
-    readonly property url savedFile: saves ? ControlRules.savedFile(folder, nameField.text, defaultSuffix) : ""
+    readonly property url savedFile: !saves ? ""
+                                     : chosenSuffix.length > 0 ? ControlRules.savedFile(folder, typedName(nameField.text), "")
+                                     : ControlRules.savedFile(folder, nameField.text, defaultSuffix)
     // Read again whenever the listing changes or the picker shows.
     readonly property bool replaces: (entries.count, shownCount, saves && String(savedFile).length > 0 && ControlRules.isExistingFile(savedFile))
     property int shownCount: 0
@@ -87,6 +98,7 @@ Window {
         picker.folder = ""
         picker.folder = String(picker.startFolder).length > 0 ? picker.startFolder : home
         nameField.text = picker.fileName
+        picker.chosenType = 0
         picker.namesFolder = false
         picker.shownCount += 1
         picker.visible = true
@@ -95,6 +107,27 @@ Window {
             nameField.forceActiveFocus()
             nameField.selectAll()
         }
+    }
+    // `text` ending in the chosen type's suffix, in place of another offered type's; a name the
+    // picker refuses ("", ".", "..", one with a "/") is left for savedFile to refuse.
+    function typedName(text) {
+        const name = text.trim()
+        if (name.length === 0 || name === "." || name === ".." || name.indexOf("/") >= 0) return name
+        return picker.withoutOfferedSuffix(name) + "." + picker.chosenSuffix
+    }
+    function withoutOfferedSuffix(name) {
+        for (let i = 0; i < picker.fileTypes.length; ++i) {
+            const ending = "." + String(picker.fileTypes[i].suffix).toLowerCase()
+            if (name.length > ending.length && name.toLowerCase().endsWith(ending)) return name.slice(0, name.length - ending.length)
+        }
+        return name
+    }
+    // Another type chosen: a suffix of an offered type typed in the field becomes the new one's.
+    function chooseType(index) {
+        const typed = nameField.text
+        const bare = picker.withoutOfferedSuffix(typed.trim())
+        picker.chosenType = index
+        if (bare !== typed.trim()) nameField.text = bare + "." + picker.chosenSuffix
     }
     function localPath(url) {
         return decodeURIComponent(String(url).replace(/^file:\/\//, ""))
@@ -183,7 +216,7 @@ Window {
         showHidden: false
         showDotAndDotDot: false
         sortCaseSensitive: false
-        nameFilters: picker.nameFilters
+        nameFilters: picker.chosenSuffix.length > 0 ? ["*." + picker.chosenSuffix] : picker.nameFilters
     }
 
     Item {
@@ -334,7 +367,7 @@ Window {
         // The name of the file to write, in the "save" mode only.
         Row {
             id: nameRow
-            anchors.bottom: buttons.top
+            anchors.bottom: typeRow.top
             readonly property bool shown: picker.saves || picker.namesFolder
             anchors.bottomMargin: shown ? 10 : 0
             width: parent.width
@@ -355,6 +388,35 @@ Window {
                 theme: picker.theme
                 Accessible.name: picker.namesFolder ? "Folder name" : "File name"
                 onAccepted: picker.namesFolder ? picker.makeFolder() : picker.accept()
+            }
+        }
+        // The type of the file to write, in the "save" mode with types to choose from.
+        Row {
+            id: typeRow
+            anchors.bottom: buttons.top
+            readonly property bool shown: picker.saves && !picker.namesFolder && picker.fileTypes.length > 1
+            anchors.bottomMargin: shown ? 10 : 0
+            width: parent.width
+            height: shown ? typePopUp.implicitHeight : 0
+            visible: shown
+            spacing: 8
+            PanelLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                theme: picker.theme
+                color: picker.textColor
+                text: "File type:"
+            }
+            PanelPopUp {
+                id: typePopUp
+                objectName: "pickerFileType"
+                anchors.verticalCenter: parent.verticalCenter
+                theme: picker.theme
+                title: "File type"
+                // The types by their place in `fileTypes`.
+                items: picker.fileTypes.map((type, index) => index)
+                itemTitle: index => index >= 0 && index < picker.fileTypes.length ? String(picker.fileTypes[index].label) : ""
+                selection: picker.chosenType
+                onPicked: index => picker.chooseType(index)
             }
         }
         OrvinCTAButton {

@@ -132,8 +132,8 @@ Item {
         title: "Export Preset"
         mode: "save"
         acceptLabel: "Save"
-        nameFilters: ["*.orvinbus"]
-        defaultSuffix: "orvinbus"
+        // A preset file is written in its own type, or as plain JSON: the same contents either way.
+        fileTypes: [{ label: "Orvin preset (.orvinbus)", suffix: "orvinbus" }, { label: "JSON (.json)", suffix: "json" }]
         fileName: presetBarView.bar ? presetBarView.bar.proposedFileName : ""
         startFolder: presetBarView.bar ? presetBarView.bar.fileFolder : ""
         fileSymbol: "slider.horizontal.3"

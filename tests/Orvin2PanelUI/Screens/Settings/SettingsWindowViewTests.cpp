@@ -23,6 +23,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -585,6 +586,81 @@ TEST_F(SettingsWindowViewTest, PresetPickersProposeOrvinPresetInTheRememberedFol
   clickIn(accept(importPicker));
   EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “50% Mix #2” — "))) << bar().message().toStdString();
   EXPECT_NE(model->store().store().importDefaults().categories.front().name, "Changed since");
+}
+
+// "Export to File…" offers the preset type first and then JSON: the chosen type's suffix ends the
+// saved name (in place of the other's, and after a dot of the name's own), only files of that type
+// are listed, and a preset saved as JSON holds the preset's JSON and reads back.
+TEST_F(SettingsWindowViewTest, SavingAPresetOffersItsOwnTypeThenJsonAndAJsonPresetReadsBack) {
+  const std::filesystem::path home = folder.path() / "home";
+  std::filesystem::create_directories(home);
+  std::ofstream(home / "older.json") << "{}";
+  std::ofstream(home / "kept.orvinbus") << "{}";
+  std::optional<daemontest::ScopedEnvironment> homeFolder(std::in_place);
+  homeFolder->set("HOME", home.string());
+  auto* picker = qobject_cast<QQuickWindow*>(dialog("presetExportPicker"));
+  ASSERT_NE(picker, nullptr);
+  const auto typeName = [&](const QString& name) {
+    clickIn(in(picker, "pickerName"));
+    QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : name) QTest::keyClick(picker, c.toLatin1());
+  };
+  const auto nameShown = [&] { return in(picker, "pickerName")->property("text").toString(); };
+  // Opens the type pop-up and returns its entries' titles in order, choosing `title` when given.
+  const auto types = [&](const QString& title) {
+    clickIn(in(picker, "pickerFileType"));
+    QStringList titles;
+    QQuickItem* chosen = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return in(picker, "popUpItem:JSON (.json)") != nullptr; }, kWait));
+    for (const char* entry : {"Orvin preset (.orvinbus)", "JSON (.json)"}) {
+      if (QQuickItem* item = in(picker, QStringLiteral("popUpItem:") + entry)) {
+        titles << item->property("text").toString();
+        if (titles.last() == title) chosen = item;
+      }
+    }
+    if (chosen != nullptr) clickIn(chosen);
+    return titles;
+  };
+
+  ASSERT_TRUE(bar().saveNamed("Mix Stems"));
+  choose(QStringLiteral("Export to File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:kept.orvinbus"); }, kWait));
+  EXPECT_EQ(in(picker, "pickerEntry:older.json"), nullptr) << "only presets while the preset type is chosen";
+  EXPECT_EQ(types(QStringLiteral("JSON (.json)")), (QStringList{"Orvin preset (.orvinbus)", "JSON (.json)"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return in(picker, "pickerEntry:older.json") != nullptr; }, kWait));
+  EXPECT_EQ(in(picker, "pickerEntry:kept.orvinbus"), nullptr) << "only JSON files while JSON is chosen";
+  typeName(QStringLiteral("Mix.orvinbus"));
+  types(QStringLiteral("Orvin preset (.orvinbus)"));
+  types(QStringLiteral("JSON (.json)"));
+  EXPECT_EQ(nameShown(), QStringLiteral("Mix.json")) << "the suffix follows the type";
+  clickIn(in(picker, "pickerOpen"));
+  ASSERT_FALSE(picker->isVisible());
+  ASSERT_FALSE(bar().messageIsFailure()) << bar().message().toStdString();
+
+  const std::filesystem::path saved = home / "Mix.json";
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  std::ifstream file(saved, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"defaults", "export", "format"}));
+  EXPECT_EQ(json["format"], "orvinbus");
+  const platform::Data bytes = model->store().store().presetData();
+  EXPECT_EQ(text, std::string(bytes.begin(), bytes.end())) << "the preset's own bytes";
+
+  const std::string before = model->store().store().importDefaults().categories.front().name;
+  renameFirstCategory("Changed since");
+  bar().importFromFile(QUrl::fromLocalFile(QString::fromStdString(saved.string())));
+  EXPECT_TRUE(bar().message().startsWith(QStringLiteral("Loaded “Mix” — "))) << bar().message().toStdString();
+  EXPECT_EQ(model->store().store().importDefaults().categories.front().name, before);
+
+  // Shown again, the preset type is chosen; a name with a dot of its own still gets its suffix.
+  choose(QStringLiteral("Export to File…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible() && in(picker, "pickerEntry:kept.orvinbus"); }, kWait));
+  typeName(QStringLiteral("Mix v1.2"));
+  QTest::keyClick(picker, Qt::Key_Return);
+  EXPECT_TRUE(std::filesystem::exists(home / "Mix v1.2.orvinbus"));
 }
 
 // The General pane's "Choose…" opens in the default folder while one is set, else in the folder
