@@ -79,6 +79,7 @@ set(panel_qml_icons
   Controls/icons/magnifyingglass.svg
   Controls/icons/minus.circle.svg
   Controls/icons/plus.circle.svg
+  Controls/icons/plus.svg
   Controls/icons/arrow.left.circle.svg
   Controls/icons/square.dashed.svg
   Controls/icons/stop.circle.fill.svg

@@ -314,8 +314,14 @@ Window {
                             onToggled: sheet.isAudioFormatExpanded = !sheet.isAudioFormatExpanded
                         }
                         Collapsible {
+                            objectName: "audioFormatFold"
                             width: parent.width
                             expanded: sheet.isAudioFormatExpanded
+                            animated: true
+                            reduceMotion: sheet.reduceMotion
+                            // The formats move their own rows and the add button as entries come
+                            // and go; the fold follows them at once.
+                            animatesContent: false
                             // 10 points above the content, inside the fold.
                             Item {
                                 width: parent.width

@@ -347,6 +347,91 @@ class PrintRevealTest : public ExportMotionTest {
 TEST_F(PrintRevealTest, ACreatedPrintIsScrolledToTheMiddleOnTheSpring) { expectReveal(false); }
 TEST_F(PrintRevealTest, WithReduceMotionACreatedPrintIsScrolledToAtOnce) { expectReveal(true); }
 
+// The Audio Format section: its chevron turns with the fold as the section opens on the spring, and
+// the header says whether it is open. The first format's list comes in from the top as it fades in
+// and pushes the add button (the plus symbol) down on the spring; a second entry grows the list on
+// it; a switch to MP3 fades the rate and depth menus out as the quality menu fades in and the remove
+// button moves over. With reduce motion everything lands at once (the menus only fade).
+class PrintEditorFormatsMotionTest : public ExportMotionTest {
+ protected:
+  void expectFormatsMove(bool reduce) {
+    theme.setReduceMotion(reduce);
+    show();
+    openEditor();
+    QQuickItem* header = inEditor("audioFormatHeader");
+    QQuickItem* fold = inEditor("audioFormatFold");
+    QQuickItem* chevron = find(header, "disclosureChevron");
+    ASSERT_TRUE(header && fold && chevron);
+    const auto value = [&] { return QAccessible::queryAccessibleInterface(header)->text(QAccessible::Value); };
+    EXPECT_EQ(value(), "Collapsed");
+    EXPECT_EQ(fold->height(), 0);
+
+    click(header);
+    frames.step(80);
+    if (reduce) {
+      EXPECT_EQ(chevron->rotation(), 90);
+      EXPECT_EQ(fold->height(), fold->implicitHeight());
+    } else {
+      EXPECT_TRUE(between(chevron->rotation(), 0, 90)) << "turning: " << chevron->rotation();
+      EXPECT_TRUE(between(fold->height(), 0, fold->implicitHeight())) << "unfolding: " << fold->height();
+    }
+    frames.step(1000);
+    EXPECT_EQ(chevron->rotation(), 90);
+    EXPECT_EQ(value(), "Expanded");
+    EXPECT_EQ(inEditor("addFormatSymbol")->property("symbol").toString(), "plus");
+
+    QQuickItem* section = inEditor("printEditorAudio");
+    QQuickItem* add = inEditor("addFormat");
+    QQuickItem* list = inEditor("formatList");
+    ASSERT_TRUE(section && add && list);
+    const auto yIn = [&](QQuickItem* each) { return each->mapToItem(section, QPointF(0, 0)).y(); };
+    EXPECT_EQ(yIn(add), 0) << "no list: the button alone";
+    editor().addFormat();
+    frames.step(48);
+    ASSERT_TRUE(list->isVisible());
+    if (reduce) {
+      EXPECT_EQ(yIn(add), 54) << "at once";
+      EXPECT_EQ(yIn(list), 0);
+    } else {
+      EXPECT_TRUE(between(yIn(add), 0, 54)) << "the button glides down: " << yIn(add);
+      EXPECT_LT(yIn(list), 0) << "the list comes in from the top";
+      EXPECT_TRUE(between(list->opacity(), 0, 1)) << list->opacity();
+    }
+    frames.step(1000);
+    EXPECT_EQ(yIn(add), 54);
+    EXPECT_EQ(yIn(list), 0);
+    EXPECT_EQ(list->opacity(), 1);
+    EXPECT_EQ(list->height(), 44);
+    EXPECT_EQ(fold->height(), fold->implicitHeight()) << "the fold follows the section";
+
+    editor().addFormat();
+    frames.step(48);
+    if (!reduce) EXPECT_TRUE(between(list->height(), 44, 88)) << "the list grows: " << list->height();
+    frames.step(1000);
+    EXPECT_EQ(list->height(), 88);
+
+    QQuickItem* row = inEditor("formatRow:0");
+    QQuickItem* quality = find(row, "formatQuality");
+    QQuickItem* rate = find(row, "formatRate");
+    QQuickItem* remove = find(row, "removeFormat");
+    ASSERT_TRUE(quality && rate && remove);
+    const double removeBefore = remove->x();
+    editor().setFormatField(0, "fileType", 2);
+    frames.step(64);
+    ASSERT_TRUE(quality->isVisible() && rate->isVisible()) << "both menus while they cross";
+    EXPECT_TRUE(between(quality->opacity(), 0, 1)) << quality->opacity();
+    EXPECT_TRUE(between(rate->parentItem()->opacity(), 0, 1)) << rate->parentItem()->opacity();
+    if (!reduce) EXPECT_TRUE(between(remove->x(), std::min(removeBefore, 256.0), std::max(removeBefore, 256.0))) << remove->x();
+    frames.step(1000);
+    EXPECT_EQ(quality->opacity(), 1);
+    EXPECT_FALSE(rate->isVisible());
+    EXPECT_EQ(remove->x(), 90 + 8 + 150 + 8) << "after the quality menu";
+  }
+};
+
+TEST_F(PrintEditorFormatsMotionTest, TheAudioFormatsFoldGrowAndSwapOnTheSpring) { expectFormatsMove(false); }
+TEST_F(PrintEditorFormatsMotionTest, WithReduceMotionTheAudioFormatsLandAtOnce) { expectFormatsMove(true); }
+
 // Choosing another kind of range: the new detail comes in from the top as it fades in, and the old
 // one leaves the same way over it, taking no input as it goes; with reduce motion both only fade.
 class PrintEditorRangeMotionTest : public ExportMotionTest {

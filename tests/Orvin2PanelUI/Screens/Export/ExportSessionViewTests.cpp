@@ -726,7 +726,11 @@ TEST_F(PrintEditorViewTest, AudioFormatsAreAddedChangedAndRemoved) {
   ASSERT_NE(waitForEditor(), nullptr);
   EXPECT_FALSE(inEditor("addFormat")->isEnabled()) << "the section opens folded";
   clickInEditor(inEditor("audioFormatHeader"));
-  ASSERT_TRUE(QTest::qWaitFor([] { return inEditor("addFormat")->isEnabled(); }, kWait));
+  // The section folds open on its spring: its button takes clicks once it is open.
+  ASSERT_TRUE(QTest::qWaitFor([] {
+    QQuickItem* fold = inEditor("audioFormatFold");
+    return inEditor("addFormat")->isEnabled() && fold->height() > 0 && !fold->property("folding").toBool();
+  }, kWait));
   clickInEditor(inEditor("addFormat"));
   ASSERT_TRUE(rig.model.draft().formatOverrides.has_value());
   ASSERT_EQ(rig.model.draft().formatOverrides->size(), 1u);
@@ -738,8 +742,11 @@ TEST_F(PrintEditorViewTest, AudioFormatsAreAddedChangedAndRemoved) {
   editor().setFormatField(0, "fileType", 2);
   EXPECT_EQ(rig.model.draft().formatOverrides->front().audioFormat, AudioFormat::mp3);
   EXPECT_EQ(rig.model.draft().formatOverrides->front().sampleRate, 48000) << "kept while MP3 hides it";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return find(inEditor("formatRow:0"), "formatQuality")->isVisible(); }, kWait));
-  EXPECT_FALSE(find(inEditor("formatRow:0"), "formatRate")->isVisible());
+  // The quality menu fades in as the rate and depth menus fade out and the remove button moves over.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return find(inEditor("formatRow:0"), "formatQuality")->isVisible() && !find(inEditor("formatRow:0"), "formatRate")->isVisible() &&
+           ::testsupport::motionsAtRest(editorWindow()->contentItem());
+  }, kWait));
   clickInEditor(find(inEditor("formatRow:0"), "removeFormat"));
   EXPECT_FALSE(rig.model.draft().formatOverrides.has_value());
   EXPECT_TRUE(QTest::qWaitFor([&] { return inEditor("formatRow:0") == nullptr; }, kWait));
