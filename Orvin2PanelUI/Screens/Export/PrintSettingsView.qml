@@ -28,6 +28,12 @@ Item {
     // pick the menu's selection can still be an index of the longer list before it, hence no title.
     readonly property var mixSourceLabels: page ? Array.from(page.mixSourceLabels) : []
 
+    // How many compact format rows are folding open or shut just now. While one is, the rows and
+    // sections below it glide to their new places on the structural spring; other changes of
+    // height (a format switched to MP3, the position row) move them at once.
+    property int foldingFormats: 0
+    readonly property bool foldGlides: foldingFormats > 0 && !reduceMotion
+
     function formatAt(index) { return settings.revision, (page ? page.format(index) : ({ exists: false })) }
     function indexes(count) { const list = []; for (let i = 0; i < count; ++i) list.push(i); return list }
 
@@ -299,6 +305,7 @@ Item {
             y: 8
             width: Math.max(0, scroller.width - 52)
             spacing: 0
+            move: StructuralMove { reduceMotion: !settings.foldGlides }
 
             Header { bottomPadding: 4 }
 
@@ -341,6 +348,7 @@ Item {
                 objectName: "exportSettingsFormats"
                 OnboardingAnchor.id: "exportSettingsFormats"
                 title: "Audio formats"
+                move: StructuralMove { reduceMotion: !settings.foldGlides }
                 Repeater {
                     model: settings.page ? settings.page.formatCount : 0
                     delegate: MiniFormat {}
@@ -494,23 +502,63 @@ Item {
         FadeMotion { id: fade; reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
         active: fade.present
         opacity: fade.opacity
-        sourceComponent: Grid {
-            readonly property var format: settings.formatAt(arrangement.at)
-            objectName: "formatCells"
-            columns: arrangement.columns
-            columnSpacing: 8
-            rowSpacing: 8
-            FormatCell { objectName: "audioFormatCell"; items: [0, 1, 2]; field: "audioFormat"; at: arrangement.at
-                         titles: settings.page ? settings.page.audioFormatLabels : [] }
-            FormatCell { visible: parent.format.isMP3; objectName: "qualityCell"; items: [0, 1, 2]; field: "mp3Quality"
-                         at: arrangement.at; titles: settings.page ? settings.page.mp3QualityLabels : [] }
-            FormatCell { visible: !parent.format.isMP3; objectName: "sampleRateCell"; field: "sampleRate"; at: arrangement.at
-                         items: settings.page ? settings.page.sampleRates : []; titleOf: (v) => settings.page ? settings.page.rateLabel(v) : "" }
-            FormatCell { visible: !parent.format.isMP3; objectName: "bitDepthCell"; field: "bitDepth"; at: arrangement.at
-                         items: settings.page ? settings.page.bitDepths : []; titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : "" }
-            FormatCell { objectName: "fileFormatCell"; items: [0, 1, 2]; field: "fileFormat"; at: arrangement.at
-                         titles: settings.page ? settings.page.fileFormatLabels : [] }
-        }
+        sourceComponent: FormatCells { at: arrangement.at; columns: arrangement.columns }
+    }
+
+    // The cells of the format at `at`, laid out as a grid of `columns` columns would place them: one
+    // line (4), or two columns (2) of the format and the sample rate over the bit depth and the file
+    // format, for MP3 the format and the quality over the file format. A switch to or from MP3 runs
+    // on the row's structural spring: the quality cell fades in where it goes as the sample-rate and
+    // bit-depth cells fade out where they stand, or the reverse, and the file-format cell (and with
+    // it the row's width) glides to its new place. With reduce motion all of it lands at once.
+    component FormatCells: Item {
+        id: cells
+        property int at
+        property int columns: 4
+        readonly property var format: settings.formatAt(at)
+        readonly property bool isMP3: !!format.isMP3
+        readonly property real gap: 8
+        readonly property bool oneLine: columns !== 2
+        readonly property real rowStep: audioCell.height + gap
+        readonly property real qualityX: oneLine ? audioCell.width + gap : Math.max(audioCell.width, fileCell.width) + gap
+        readonly property real rateX: oneLine ? audioCell.width + gap : Math.max(audioCell.width, depthCell.width) + gap
+        readonly property real fileX: oneLine ? (isMP3 ? qualityX + qualityCell.width : depthCell.x + depthCell.width) + gap
+                                              : (isMP3 ? 0 : rateX)
+        readonly property real fileY: oneLine ? 0 : rowStep
+        readonly property real restingWidth: oneLine ? fileX + fileCell.width
+                                                     : isMP3 ? qualityX + qualityCell.width
+                                                             : rateX + Math.max(rateCell.width, fileCell.width)
+        objectName: "formatCells"
+        property real shownWidth: restingWidth
+        StructuralBehavior on shownWidth { reduceMotion: settings.reduceMotion }
+        implicitWidth: shownWidth
+        implicitHeight: oneLine ? audioCell.height : rowStep + audioCell.height
+
+        FormatCell { id: audioCell; objectName: "audioFormatCell"; items: [0, 1, 2]; field: "audioFormat"; at: cells.at
+                     titles: settings.page ? settings.page.audioFormatLabels : [] }
+        FormatCell { id: qualityCell; objectName: "qualityCell"; items: [0, 1, 2]; field: "mp3Quality"; at: cells.at
+                     titles: settings.page ? settings.page.mp3QualityLabels : []
+                     x: cells.qualityX
+                     visible: qualityFade.present; opacity: qualityFade.opacity
+                     FadeMotion { id: qualityFade; shown: cells.isMP3; duration: PanelMotion.structuralSettleDuration
+                                  reduceMotion: settings.reduceMotion; stillWithReduceMotion: true } }
+        FormatCell { id: rateCell; objectName: "sampleRateCell"; field: "sampleRate"; at: cells.at
+                     items: settings.page ? settings.page.sampleRates : []; titleOf: (v) => settings.page ? settings.page.rateLabel(v) : ""
+                     x: cells.rateX
+                     visible: rateFade.present; opacity: rateFade.opacity
+                     FadeMotion { id: rateFade; shown: !cells.isMP3; duration: PanelMotion.structuralSettleDuration
+                                  reduceMotion: settings.reduceMotion; stillWithReduceMotion: true } }
+        FormatCell { id: depthCell; objectName: "bitDepthCell"; field: "bitDepth"; at: cells.at
+                     items: settings.page ? settings.page.bitDepths : []; titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : ""
+                     x: cells.oneLine ? rateCell.x + rateCell.width + cells.gap : 0
+                     y: cells.oneLine ? 0 : cells.rowStep
+                     visible: rateFade.present; opacity: rateFade.opacity }
+        FormatCell { id: fileCell; objectName: "fileFormatCell"; items: [0, 1, 2]; field: "fileFormat"; at: cells.at
+                     titles: settings.page ? settings.page.fileFormatLabels : []
+                     x: cells.fileX
+                     y: cells.fileY
+                     StructuralBehavior on x { reduceMotion: settings.reduceMotion }
+                     StructuralBehavior on y { reduceMotion: settings.reduceMotion } }
     }
 
     component FormatCell: MenuCellView {
@@ -539,6 +587,7 @@ Item {
         id: section
         property string title
         default property alias content: box.data
+        property alias move: box.move
         width: parent ? parent.width : 0
         topPadding: 16
         spacing: 6
@@ -659,6 +708,11 @@ Item {
         readonly property bool several: settings.page ? settings.page.formatCount >= 2 : false
         objectName: "miniFormat:" + index
         width: parent ? parent.width : 0
+        move: StructuralMove { reduceMotion: !settings.foldGlides }
+        // The details fading in or out: the row is folding.
+        readonly property bool folding: detailsFade.opacity !== (expanded ? 1 : 0)
+        onFoldingChanged: settings.foldingFormats += folding ? 1 : -1
+        Component.onDestruction: if (folding) settings.foldingFormats -= 1
 
         AbstractButton {
             objectName: "formatHeader"
@@ -680,53 +734,60 @@ Item {
                              StructuralBehavior on rotation { reduceMotion: settings.reduceMotion } }
             }
         }
-        Column {
-            objectName: "formatDetails"
-            visible: detailsFade.present
-            opacity: detailsFade.opacity
-            FadeMotion { id: detailsFade; shown: miniFormat.expanded; reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
-            x: 12
-            width: miniFormat.width - 12
-            Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1) }
-            MiniRow { label: "Format"
-                      MiniMenu { objectName: "formatMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.audioFormatLabels : []
-                                 current: miniFormat.format.audioFormat
-                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "audioFormat", v) } }
-            MiniRow { label: "Quality"; visible: miniFormat.format.isMP3
-                      MiniMenu { objectName: "qualityMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.mp3QualityLabels : []
-                                 current: miniFormat.format.mp3Quality
-                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "mp3Quality", v) } }
-            MiniRow { label: "Sample rate"; visible: !miniFormat.format.isMP3
-                      MiniMenu { objectName: "sampleRateMenu"; items: settings.page ? settings.page.sampleRates : []
-                                 titleOf: (v) => settings.page ? settings.page.rateLabel(v) : ""
-                                 current: miniFormat.format.sampleRate
-                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "sampleRate", v) } }
-            MiniRow { label: "Bit depth"; visible: !miniFormat.format.isMP3
-                      MiniMenu { objectName: "bitDepthMenu"; items: settings.page ? settings.page.bitDepths : []
-                                 titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : ""
-                                 current: miniFormat.format.bitDepth
-                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "bitDepth", v) } }
-            MiniRow { label: "File"
-                      MiniMenu { objectName: "fileMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.fileFormatLabels : []
-                                 current: miniFormat.format.fileFormat
-                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "fileFormat", v) } }
-            MiniRow { label: "Add to filename"; isLast: !miniFormat.format.addToFileName && !miniFormat.several
-                      PanelSwitch { objectName: "addToFileNameSwitchCompact"; theme: settings.theme; Binding on checked { value: miniFormat.format.addToFileName }
-                               onToggled: settings.page.setFormatField(miniFormat.index, "addToFileName", checked) } }
-            MiniRow { label: "Suffix format"; visible: suffixFade.present; opacity: suffixFade.opacity; isLast: !miniFormat.several
-                      FadeMotion { id: suffixFade; shown: miniFormat.format.addToFileName; reduceMotion: settings.reduceMotion
-                                   stillWithReduceMotion: true }
-                      MiniMenu { objectName: "suffixMenu"; items: [0, 1, 2]; titles: miniFormat.format.suffixLabels || []
-                                 current: miniFormat.format.suffixStyle
-                                 onChosen: (v) => settings.page.setFormatField(miniFormat.index, "suffixStyle", v) } }
-            AbstractButton {
-                objectName: "removeFormatCompact"
-                visible: miniFormat.several
-                width: parent.width
-                height: removeLabel.implicitHeight + 16
-                onClicked: settings.page.removeFormat(miniFormat.index)
-                PanelLabel { id: removeLabel; theme: settings.theme; color: "#ff453a"; text: "Remove format"
-                             anchors.verticalCenter: parent.verticalCenter }
+        // The details take their room at once, opening or shutting; the rows below glide to their
+        // places as the details fade in or out over them.
+        Item {
+            width: miniFormat.width
+            height: miniFormat.expanded ? details.height : 0
+            Column {
+                id: details
+                objectName: "formatDetails"
+                visible: detailsFade.present
+                opacity: detailsFade.opacity
+                FadeMotion { id: detailsFade; shown: miniFormat.expanded; reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
+                x: 12
+                width: miniFormat.width - 12
+                Rectangle { width: parent.width; height: 1; color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1) }
+                MiniRow { label: "Format"
+                          MiniMenu { objectName: "formatMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.audioFormatLabels : []
+                                     current: miniFormat.format.audioFormat
+                                     onChosen: (v) => settings.page.setFormatField(miniFormat.index, "audioFormat", v) } }
+                MiniRow { label: "Quality"; visible: miniFormat.format.isMP3
+                          MiniMenu { objectName: "qualityMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.mp3QualityLabels : []
+                                     current: miniFormat.format.mp3Quality
+                                     onChosen: (v) => settings.page.setFormatField(miniFormat.index, "mp3Quality", v) } }
+                MiniRow { label: "Sample rate"; visible: !miniFormat.format.isMP3
+                          MiniMenu { objectName: "sampleRateMenu"; items: settings.page ? settings.page.sampleRates : []
+                                     titleOf: (v) => settings.page ? settings.page.rateLabel(v) : ""
+                                     current: miniFormat.format.sampleRate
+                                     onChosen: (v) => settings.page.setFormatField(miniFormat.index, "sampleRate", v) } }
+                MiniRow { label: "Bit depth"; visible: !miniFormat.format.isMP3
+                          MiniMenu { objectName: "bitDepthMenu"; items: settings.page ? settings.page.bitDepths : []
+                                     titleOf: (v) => settings.page ? settings.page.bitDepthLabel(v) : ""
+                                     current: miniFormat.format.bitDepth
+                                     onChosen: (v) => settings.page.setFormatField(miniFormat.index, "bitDepth", v) } }
+                MiniRow { label: "File"
+                          MiniMenu { objectName: "fileMenu"; items: [0, 1, 2]; titles: settings.page ? settings.page.fileFormatLabels : []
+                                     current: miniFormat.format.fileFormat
+                                     onChosen: (v) => settings.page.setFormatField(miniFormat.index, "fileFormat", v) } }
+                MiniRow { label: "Add to filename"; isLast: !miniFormat.format.addToFileName && !miniFormat.several
+                          PanelSwitch { objectName: "addToFileNameSwitchCompact"; theme: settings.theme; Binding on checked { value: miniFormat.format.addToFileName }
+                                   onToggled: settings.page.setFormatField(miniFormat.index, "addToFileName", checked) } }
+                MiniRow { label: "Suffix format"; visible: suffixFade.present; opacity: suffixFade.opacity; isLast: !miniFormat.several
+                          FadeMotion { id: suffixFade; shown: miniFormat.format.addToFileName; reduceMotion: settings.reduceMotion
+                                       stillWithReduceMotion: true }
+                          MiniMenu { objectName: "suffixMenu"; items: [0, 1, 2]; titles: miniFormat.format.suffixLabels || []
+                                     current: miniFormat.format.suffixStyle
+                                     onChosen: (v) => settings.page.setFormatField(miniFormat.index, "suffixStyle", v) } }
+                AbstractButton {
+                    objectName: "removeFormatCompact"
+                    visible: miniFormat.several
+                    width: parent.width
+                    height: removeLabel.implicitHeight + 16
+                    onClicked: settings.page.removeFormat(miniFormat.index)
+                    PanelLabel { id: removeLabel; theme: settings.theme; color: "#ff453a"; text: "Remove format"
+                                 anchors.verticalCenter: parent.verticalCenter }
+                }
             }
         }
         Rectangle { width: miniFormat.width; height: 1; color: settings.theme ? settings.theme.divider : Qt.rgba(1, 1, 1, 0.1) }

@@ -14,9 +14,12 @@
 #include <QThreadPool>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
@@ -155,8 +158,8 @@ TEST_F(PrintSettingsViewTest, TheFullLayoutTypesIntoTheDraftAndSwapsCellsForMP3)
   EXPECT_FALSE(shown(item("removeFormatButton", row))) << "one format: no remove control";
   EXPECT_TRUE(shown(item("sampleRateCell", row)));
   page.setFormatField(0, "audioFormat", 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("qualityCell", row)); }));
-  EXPECT_FALSE(shown(item("sampleRateCell", row)));
+  // The quality cell fades in as the sample rate's fades out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown(item("qualityCell", row)) && !shown(item("sampleRateCell", row)); }));
 
   click(item("addFormatButton", item("printSettingsFull")));
   EXPECT_EQ(page.formatCount(), 2);
@@ -269,6 +272,164 @@ TEST_F(PrintSettingsMotionTest, AWidthClassChangeCrossfadesTheArrangementsAndThe
     } else {
       EXPECT_NE(early, from);
       EXPECT_NE(early, knob->x()) << "on its way";
+    }
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// A format switched to MP3 by its menu, in either arrangement of the full layout: the quality cell
+// fades in as the sample-rate and bit-depth cells fade out, and the file-format cell glides to its
+// new place on the structural spring; switched back, the cells stand where they stood. With reduce
+// motion all of it lands at once. Looked at as the change starts, on its way and once it has ended.
+class PrintSettingsCellSwapTest : public PrintSettingsMotionTest {
+ protected:
+  // Moves the clock on by `milliseconds`, a frame drawn every 16 ms: positioners and the cells'
+  // places are worked out as a frame is drawn.
+  void advance(int milliseconds) {
+    for (; milliseconds > 0; milliseconds -= 16) {
+      frames.step(std::min(milliseconds, 16));
+      (void)window.grabWindow();
+    }
+  }
+  // Picks `title` from the menu of the cell `cell` of the first format.
+  void pick(const char* cell, const QString& title) {
+    click(item(cell, item("formatRow:0")));
+    QQuickItem* entry = nullptr;
+    for (int frame = 0; frame < 60 && !(entry != nullptr && entry->height() > 0); ++frame) {
+      advance(16);
+      entry = ::testsupport::findVisibleQuickItem(window.contentItem(), "menuCellItem:" + title);
+    }
+    ASSERT_NE(entry, nullptr) << title.toStdString();
+    advance(300);
+    click(entry);
+  }
+  static bool between(double value, double low, double high) {
+    const double margin = std::abs(high - low) / 100;
+    return value > std::min(low, high) + margin && value < std::max(low, high) - margin;
+  }
+};
+
+TEST_F(PrintSettingsCellSwapTest, AFormatSwitchedToMP3SwapsItsCellsOnTheRowsSpring) {
+  const struct {
+    const char* arrangement;
+    int width;
+    int layoutWidth;
+  } arrangements[] = {{"one line", 1250, 0}, {"two columns", 900, 1}};
+  for (const auto& arrangement : arrangements) {
+    for (const bool reduce : {false, true}) {
+      SCOPED_TRACE(std::string(arrangement.arrangement) + (reduce ? ", reduce motion" : ", motion"));
+      theme.setReduceMotion(reduce);
+      page.setFormatField(0, "audioFormat", 1);
+      ASSERT_NO_FATAL_FAILURE(show(arrangement.width, arrangement.layoutWidth));
+      const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+      advance(500);
+      QQuickItem* row = item("formatRow:0");
+      QQuickItem* quality = item("qualityCell", row);
+      QQuickItem* rate = item("sampleRateCell", row);
+      QQuickItem* depth = item("bitDepthCell", row);
+      QQuickItem* file = item("fileFormatCell", row);
+      ASSERT_TRUE(quality && rate && depth && file);
+      EXPECT_FALSE(quality->isVisible());
+      const QPointF fileBefore = file->position();
+      const QPointF rateAt = rate->position();
+
+      ASSERT_NO_FATAL_FAILURE(pick("audioFormatCell", "MP3"));
+      advance(16);
+      const double qualityStart = quality->isVisible() ? quality->opacity() : 0;
+      const double rateStart = rate->isVisible() ? rate->opacity() : 0;
+      advance(112);
+      const QPointF fileOnItsWay = file->position();
+      const bool bothShown = quality->isVisible() && rate->isVisible() && depth->isVisible();
+      const double qualityMiddle = quality->opacity();
+      const double rateMiddle = rate->opacity();
+      EXPECT_EQ(rate->position(), rateAt) << "a leaving cell fades where it stands";
+      advance(1500);
+      ASSERT_EQ(page.format(0).value("audioFormat").toInt(), 2);
+      const QPointF fileAfter = file->position();
+      ASSERT_NE(fileAfter, fileBefore) << "the file format moves over";
+      EXPECT_TRUE(quality->isVisible());
+      EXPECT_EQ(quality->opacity(), 1);
+      EXPECT_FALSE(rate->isVisible());
+      EXPECT_FALSE(depth->isVisible());
+      if (reduce) {
+        EXPECT_EQ(qualityStart, 1) << "at once";
+        EXPECT_EQ(rateStart, 0);
+        EXPECT_EQ(fileOnItsWay, fileAfter);
+      } else {
+        EXPECT_LT(qualityStart, 0.2) << "the quality comes in faded";
+        EXPECT_GT(rateStart, 0.8);
+        EXPECT_TRUE(bothShown) << "the cells cross";
+        EXPECT_TRUE(between(qualityMiddle, 0, 1)) << qualityMiddle;
+        EXPECT_TRUE(between(rateMiddle, 0, 1)) << rateMiddle;
+        const bool glides = fileBefore.x() != fileAfter.x() ? between(fileOnItsWay.x(), fileBefore.x(), fileAfter.x())
+                                                             : between(fileOnItsWay.y(), fileBefore.y(), fileAfter.y());
+        EXPECT_TRUE(glides) << fileOnItsWay.x() << ", " << fileOnItsWay.y();
+      }
+
+      ASSERT_NO_FATAL_FAILURE(pick("audioFormatCell", "WAV"));
+      advance(1500);
+      EXPECT_EQ(file->position(), fileBefore) << "back where it stood";
+      EXPECT_TRUE(rate->isVisible() && depth->isVisible());
+      EXPECT_EQ(rate->opacity(), 1);
+      EXPECT_FALSE(quality->isVisible());
+      view.reset();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+// The compact layout: a format row folding open or shut moves the rows and sections below it to
+// their places on the structural spring as its details fade; the format then switched to MP3
+// (rows swapped at once) moves them at once. With reduce motion the fold lands at once too.
+TEST_F(PrintSettingsCellSwapTest, TheRowsBelowACompactFormatGlideAsItFolds) {
+  page.addFormat();
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    theme.setReduceMotion(reduce);
+    ASSERT_NO_FATAL_FAILURE(show(650, 2));
+    const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+    advance(500);
+    QQuickItem* next = item("miniFormat:1");
+    QQuickItem* delivery = item("exportSettingsDelivery", item("printSettingsCompact"));
+    ASSERT_TRUE(next && delivery);
+    const auto places = [&] { return std::pair(sceneY(next), sceneY(delivery)); };
+    const auto shut = places();
+
+    click(item("formatHeader", item("miniFormat:0")));
+    advance(48);
+    const auto opening = places();
+    const double openingFade = item("formatDetails", item("miniFormat:0"))->opacity();
+    advance(1500);
+    const auto open = places();
+    ASSERT_GT(open.first, shut.first + 40);
+    ASSERT_EQ(open.second - shut.second, open.first - shut.first) << "the sections below move as far";
+    if (reduce) {
+      EXPECT_EQ(opening, open) << "at once";
+    } else {
+      EXPECT_TRUE(between(opening.first, shut.first, open.first)) << opening.first;
+      EXPECT_TRUE(between(opening.second, shut.second, open.second)) << opening.second;
+      EXPECT_LT(openingFade, 1) << "as the details fade in";
+    }
+
+    page.setFormatField(0, "audioFormat", 2);
+    advance(48);
+    const auto swapped = places();
+    ASSERT_LT(swapped.first, open.first) << "one row of quality in place of two";
+    advance(1500);
+    EXPECT_EQ(places(), swapped) << "the swap moves them at once";
+    page.setFormatField(0, "audioFormat", 1);
+    advance(500);
+
+    click(item("formatHeader", item("miniFormat:0")));
+    advance(48);
+    const auto shutting = places();
+    advance(1500);
+    EXPECT_EQ(places(), shut);
+    if (reduce) {
+      EXPECT_EQ(shutting, shut) << "at once";
+    } else {
+      EXPECT_TRUE(between(shutting.first, shut.first, open.first)) << shutting.first;
     }
     view.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
