@@ -105,11 +105,21 @@ Item {
             hoverEnabled: true
             onClicked: row.showsShortcutsNote = !row.showsShortcutsNote
         }
+        // The note hangs below the button; only where the window leaves it no room there does it
+        // open above instead, so that it is never cut off.
         Popup {
+            id: note
             objectName: "shortcutsNote"
             visible: row.showsShortcutsNote
             onClosed: row.showsShortcutsNote = false
-            y: -height - 6
+            readonly property real below: parent.height + 6
+            // Looked at again each time the note opens and as it takes its height.
+            readonly property bool fitsBelow: {
+                const window = parent.Window.window
+                if (!visible || !window) return true
+                return parent.mapToItem(null, 0, below).y + height <= window.height
+            }
+            y: fitsBelow ? below : -height - 6
             x: -width / 2 + 10
             width: 268
             padding: 14

@@ -475,5 +475,35 @@ class PrintEditorRangeMotionTest : public ExportMotionTest {
 TEST_F(PrintEditorRangeMotionTest, TheDetailAKindReplacesLeavesThroughTheTopAsItFades) { expectKindChange(false); }
 TEST_F(PrintEditorRangeMotionTest, WithReduceMotionTheReplacedDetailOnlyFades) { expectKindChange(true); }
 
+// The shortcuts note hangs below its info button; only a window that leaves it no room there opens
+// it above instead, whole.
+class ShortcutsNotePlacementTest : public ExportMotionTest {
+ protected:
+  void expectNote(int windowHeight, bool below) {
+    show(1300, windowHeight);
+    QQuickItem* button = item("shortcutsInfoButton");
+    ASSERT_NE(button, nullptr);
+    click(button);
+    frames.step(500);
+    QObject* note = view->findChild<QObject*>("shortcutsNote");
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->property("opened").toBool());
+    auto* drawn = qvariant_cast<QQuickItem*>(note->property("background"));
+    ASSERT_NE(drawn, nullptr);
+    const QRectF box(drawn->mapToScene(QPointF(0, 0)), drawn->size());
+    const QRectF under(button->mapToScene(QPointF(0, 0)), button->size());
+    if (below) {
+      EXPECT_GE(box.top(), under.bottom()) << "below the button";
+    } else {
+      EXPECT_LE(box.bottom(), under.top()) << "above the button";
+    }
+    EXPECT_GE(box.top(), 0);
+    EXPECT_LE(box.bottom(), windowHeight) << "never cut off";
+  }
+};
+
+TEST_F(ShortcutsNotePlacementTest, TheNoteHangsBelowItsButton) { expectNote(900, true); }
+TEST_F(ShortcutsNotePlacementTest, AWindowWithNoRoomBelowOpensItAbove) { expectNote(330, false); }
+
 }  // namespace
 }  // namespace orvin2
