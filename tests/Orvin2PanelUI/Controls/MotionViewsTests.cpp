@@ -185,7 +185,7 @@ TEST_F(MotionViewTest, NumericTextRollsTheNewNumberUpOrChangesAtOnce) {
     }
     EXPECT_TRUE(count->property("rolling").toBool());
     frames_.step(48);
-    EXPECT_GT(litRowsAbove(grab()), 0) << "the old text on its way up, above the label's place";
+    EXPECT_EQ(litRowsAbove(grab()), 0) << "the old text leaves through the label's top edge, clipped to it";
     frames_.step(300);
     EXPECT_FALSE(count->property("rolling").toBool());
     EXPECT_EQ(litRowsAbove(grab()), 0) << "the new text in its place";
