@@ -6,7 +6,9 @@ import Orvin2.Panel
 // goes on, the summary of the last run once it has ended, one card per job (or the empty state),
 // and the bar's "Stop" / "Start new". The screen object (ProcessingScreen) decides what each card
 // is offered and carries the cards' commands out on the queue; stopping a running import or
-// organize asks first. Narrow panels use the compact cards.
+// organize asks first. Narrow panels use the compact cards. The progress row fades in and out, the
+// banner comes down from the top edge as it fades, the list and the empty state cross-fade and a
+// card comes and goes scaled at its top edge; with reduce motion all of it lands at once.
 Item {
     id: processing
     objectName: "ProcessingView"
@@ -38,22 +40,72 @@ Item {
         navigator: processing.navigator
     }
 
-    Column {
+    // What comes and goes on the screen. Changes of the run and of its summary ease out over
+    // 0.25 s, changes of the list run on the structural spring; with reduce motion nothing of it
+    // animates.
+    FadeMotion {
+        id: progressFade
+        shown: screenObject.isProcessing
+        reduceMotion: processing.reduceMotion
+        stillWithReduceMotion: true
+    }
+    FadeMotion {
+        id: bannerFade
+        shown: screenObject.showsSummary
+        edge: "top"
+        reduceMotion: processing.reduceMotion
+        stillWithReduceMotion: true
+    }
+    FadeMotion {
+        id: listFade
+        shown: screenObject.jobCount > 0
+        duration: PanelMotion.structuralSettleDuration
+        reduceMotion: processing.reduceMotion
+        stillWithReduceMotion: true
+    }
+    FadeMotion {
+        id: emptyFade
+        shown: screenObject.jobCount === 0
+        duration: PanelMotion.structuralSettleDuration
+        reduceMotion: processing.reduceMotion
+        stillWithReduceMotion: true
+    }
+
+    Item {
         id: page
         x: processing.isMiniView ? 26 : 30
         y: 30
         width: processing.width - 2 * x
         height: processing.height - 60
+        // Where the content starts: under the header, following it as the header grows or shrinks
+        // (its first height, as it is laid out, taken at once).
+        property real headerHeight: header.height
+        property bool headerMeasured: false
+        MicroFeedbackBehavior on headerHeight {
+            duration: 250
+            reduceMotion: processing.reduceMotion || !page.headerMeasured
+        }
 
         Column {
             id: header
             width: parent.width
             spacing: 14
+            onHeightChanged: if (height > 0 && !page.headerMeasured) Qt.callLater(() => page.headerMeasured = true)
             StaggeredEntrance {
                 target: header
                 titleOnly: true
                 shown: processing.hasAppeared
                 reduceMotion: processing.reduceMotion
+            }
+            // The banner moves up into the place the progress row leaves.
+            move: Transition {
+                enabled: !processing.reduceMotion
+                NumberAnimation {
+                    properties: "y"
+                    duration: 250
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
             }
 
             Column {
@@ -66,26 +118,31 @@ Item {
                     font.pixelSize: 26
                     font.bold: true
                 }
-                PanelLabel {
+                // Its changes roll in over 0.2 s, also with reduce motion.
+                NumericText {
                     objectName: "processingHeadline"
                     width: parent.width
                     theme: processing.theme
                     secondary: true
+                    reduceMotion: false
+                    duration: 200
                     text: screenObject.headline
                 }
             }
             Row {
                 objectName: "progressRow"
-                visible: screenObject.isProcessing
+                visible: progressFade.present
+                opacity: progressFade.opacity
                 width: parent.width
                 spacing: 12
                 EmberProgressBar {
+                    objectName: "overallProgressBar"
                     width: parent.width - percentLabel.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     theme: processing.theme
                     value: screenObject.overallProgress
                 }
-                PanelLabel {
+                NumericText {
                     id: percentLabel
                     objectName: "progressPercent"
                     theme: processing.theme
@@ -96,9 +153,11 @@ Item {
             }
             Item {
                 objectName: "completionBanner"
-                visible: screenObject.showsSummary
+                visible: bannerFade.present
+                opacity: bannerFade.opacity
+                transform: Translate { y: bannerFade.dy }
                 width: parent.width
-                height: visible ? 40 : 0
+                height: 40
                 SurfaceShapeItem {
                     anchors.fill: parent
                     cornerRadius: 12
@@ -141,15 +200,17 @@ Item {
 
         Item {
             id: content
+            y: page.headerHeight
             width: parent.width
-            height: parent.height - header.height
+            height: parent.height - y
 
             ListView {
                 id: jobList
                 objectName: "jobList"
                 OnboardingScrollFollower.followsOnboardingTarget: true
                 anchors.fill: parent
-                visible: screenObject.jobCount > 0
+                visible: listFade.present
+                opacity: listFade.opacity
                 clip: true
                 spacing: 10
                 topMargin: 2
@@ -164,6 +225,8 @@ Item {
                     objectName: "jobCard:" + model.title
                     OnboardingAnchor.id: model.isActiveJob ? "processingActiveJob" : ""
                     width: jobList.width
+                    // A card comes and goes scaled from its top edge.
+                    transformOrigin: Item.Top
                     theme: processing.theme
                     clock: processing.clock
                     card: model
@@ -176,68 +239,81 @@ Item {
                     }
                     onCommand: (action) => processing.perform(model.jobId, action)
                 }
+                // Cards come and go scaled to 0.97 at their top edge and faded, and the others give
+                // way, on the structural spring; with reduce motion they come and go at once.
                 add: Transition {
                     enabled: !processing.reduceMotion
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 }
-                    NumberAnimation { property: "scale"; from: 0.97; to: 1; duration: 250 }
+                    CardSpring { property: "opacity"; from: 0; to: 1 }
+                    CardSpring { property: "scale"; from: 0.97; to: 1 }
                 }
                 remove: Transition {
                     enabled: !processing.reduceMotion
-                    NumberAnimation { property: "opacity"; to: 0; duration: 200 }
+                    CardSpring { property: "opacity"; to: 0 }
+                    CardSpring { property: "scale"; to: 0.97 }
                 }
                 displaced: Transition {
                     enabled: !processing.reduceMotion
-                    SpringAnimation { property: "y"; spring: 3.5; damping: 0.72; epsilon: 0.5 }
+                    SpringAnimation {
+                        property: "y"
+                        spring: PanelMotion.structuralSpring
+                        damping: PanelMotion.structuralDamping
+                        epsilon: 0.5
+                    }
                 }
                 move: displaced
             }
 
-            Column {
-                id: emptyState
-                objectName: "emptyState"
-                visible: screenObject.jobCount === 0
-                StaggeredEntrance {
-                    target: emptyState
-                    index: 1
-                    shown: processing.hasAppeared
-                    reduceMotion: processing.reduceMotion
-                }
-                anchors.centerIn: parent
-                spacing: 18
-                Rectangle {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 68
-                    height: 68
-                    radius: 18
-                    color: processing.theme ? processing.theme.tertiaryFill : "#2effffff"
-                    PanelIcon { anchors.centerIn: parent; symbol: "tray"; size: 30 }
-                }
+            Item {
+                objectName: "emptyArea"
+                anchors.fill: parent
+                visible: emptyFade.present
+                opacity: emptyFade.opacity
                 Column {
-                    spacing: 6
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    PanelLabel {
+                    id: emptyState
+                    objectName: "emptyState"
+                    StaggeredEntrance {
+                        target: emptyState
+                        index: 1
+                        shown: processing.hasAppeared
+                        reduceMotion: processing.reduceMotion
+                    }
+                    anchors.centerIn: parent
+                    spacing: 18
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 68
+                        height: 68
+                        radius: 18
+                        color: processing.theme ? processing.theme.tertiaryFill : "#2effffff"
+                        PanelIcon { anchors.centerIn: parent; symbol: "tray"; size: 30 }
+                    }
+                    Column {
+                        spacing: 6
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        PanelLabel {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            theme: processing.theme
+                            text: "Your queue is empty"
+                            font.pixelSize: 17
+                            font.weight: Font.DemiBold
+                        }
+                        PanelLabel {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(360, content.width)
+                            horizontalAlignment: Text.AlignHCenter
+                            theme: processing.theme
+                            secondary: true
+                            text: "Exports and imports you add to the queue line up here, ready to run in one click."
+                        }
+                    }
+                    OrvinChromeButton {
+                        objectName: "backToHome"
                         anchors.horizontalCenter: parent.horizontalCenter
                         theme: processing.theme
-                        text: "Your queue is empty"
-                        font.pixelSize: 17
-                        font.weight: Font.DemiBold
+                        text: "Back to Home"
+                        symbol: "house"
+                        onClicked: screenObject.goHome()
                     }
-                    PanelLabel {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(360, content.width)
-                        horizontalAlignment: Text.AlignHCenter
-                        theme: processing.theme
-                        secondary: true
-                        text: "Exports and imports you add to the queue line up here, ready to run in one click."
-                    }
-                }
-                OrvinChromeButton {
-                    objectName: "backToHome"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    theme: processing.theme
-                    text: "Back to Home"
-                    symbol: "house"
-                    onClicked: screenObject.goHome()
                 }
             }
         }
@@ -267,6 +343,12 @@ Item {
     Connections {
         target: screenObject
         function onStopPendingChanged() { stopDialog.isPresented = screenObject.isStopPending }
+    }
+
+    component CardSpring: SpringAnimation {
+        spring: PanelMotion.structuralSpring
+        damping: PanelMotion.structuralDamping
+        epsilon: 0.002
     }
 
     function perform(id, action) {

@@ -197,12 +197,13 @@ TEST_F(ProcessingViewTest, ProgressWhileRunningSummaryOnceEnded) {
 
   queue.processing = false;
   queue.set(queue.jobList[0].id, QueueJobStatus::completed(QueueJobOutcome{ExportOutcome{}}));
-  EXPECT_FALSE(shows("progressRow"));
+  // Both fade, the row out and the banner in (the motion's own test follows them frame by frame).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("progressRow"); }, kWait));
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows("completionBanner"); }, kWait));
   EXPECT_EQ(text("completionSummary"), "1 of 1 complete");
   click(item("dismissSummary"));
   EXPECT_THAT(queue.calls, ElementsAre("acknowledge"));
-  EXPECT_FALSE(shows("completionBanner"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shows("completionBanner"); }, kWait));
 }
 
 // A run whose export delivered some files and failed others: the banner shows the queue's words
