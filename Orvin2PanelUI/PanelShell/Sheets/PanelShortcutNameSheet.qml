@@ -21,7 +21,10 @@ Window {
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
-    color: theme ? theme.settingsSurface : "#121212"
+    // A solid grey of its own, darker than the settings surface: white level 18 in the dark
+    // appearance, 245 in the light one.
+    readonly property bool darkAppearance: !theme || theme.darkAppearance
+    color: darkAppearance ? Qt.rgba(18 / 255, 18 / 255, 18 / 255, 1) : Qt.rgba(245 / 255, 245 / 255, 245 / 255, 1)
     onVisibleChanged: if (visible) nameField.forceActiveFocus()
     // Every way the window goes answers the request; after Create there is none left to answer.
     onClosing: if (shortcuts) shortcuts.cancelName()
