@@ -3,10 +3,12 @@
 #include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
 
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Orvin2PanelDaemon/CoreServices/Analytics/DaemonAnalytics.h"
@@ -31,6 +33,7 @@
 #include "Platform/Logging/Logging.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelSelfInstallEntry.h"
 #include "VardaAAXPanelKit/AAXPanelDaemon/PanelShutdownSignals.h"
+#include "VardaAAXPanelKit/AAXPanelWire/PanelHelperSelfInstall.h"
 
 namespace orvin2 {
 
@@ -40,6 +43,31 @@ namespace {
 
 // How long the helper waits at exit for its analytics events to be delivered.
 constexpr std::chrono::milliseconds kAnalyticsFlushTimeout{2000};
+
+constexpr std::string_view kUsage = "usage: orvin2-panel-daemon [--aax-panel-install-self]\n";
+
+// The helper takes no argument but the self-install one: "--help" (or "-h") prints the usage and
+// ends with 0, anything else is refused with 2, both before the helper touches anything.
+std::optional<int> endForCommandLine(int argc, char** argv) {
+  const std::string_view program = Orvin2Wire::packaging().executableName();
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument == "--help" || argument == "-h") {
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return 0;
+    }
+  }
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument == varda::panelkit::PanelHelperSelfInstall::argument) continue;
+    const std::string why =
+        (argument.starts_with("-") ? "unknown option " : "unexpected argument ") + std::string(argument);
+    std::fprintf(stderr, "%.*s: %s\n%.*s", static_cast<int>(program.size()), program.data(), why.c_str(),
+                 static_cast<int>(kUsage.size()), kUsage.data());
+    return 2;
+  }
+  return std::nullopt;
+}
 
 void removeEarlierCopies() {
   try {
@@ -130,6 +158,8 @@ AAXPanelDaemon::Settings Orvin2DaemonEntry::settings() {
 }
 
 int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
+  if (const std::optional<int> status = endForCommandLine(argc, argv)) return *status;
+
   // Before any thread exists, so every thread inherits it: termination signals are only ever taken
   // by the daemon entry's signal thread, which drains the helper as a panel's shutdown does.
   varda::panelkit::PanelShutdownSignals::block();

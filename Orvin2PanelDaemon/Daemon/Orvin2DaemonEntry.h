@@ -3,6 +3,8 @@
 // The executable orvin2-panel-daemon (the program inside the "Orvin Extension" helper app) is
 // main() calling runOrvin2Daemon with no workers; a test program passes fakes in the worker slots
 // and runs the same start-up around them. In this order, on the calling (main) thread:
+//   The command line first: "--help" prints the usage (status 0); any argument but the self-install
+//   one below is refused on standard error (status 2); either way nothing else happens.
 //   0. Block SIGTERM and SIGINT, before any thread starts (every thread inherits the mask).
 //   1. "--aax-panel-install-self" among the arguments: install the running helper app into the
 //      helper folder and end the process (0 installed, 70 failed; the helper app must carry the

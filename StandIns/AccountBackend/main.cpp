@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "StandIns/AccountBackend/AccountBackendStandIn.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -25,36 +26,42 @@ bool parseNumber(std::string_view text, long& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-int usage() {
-  std::cerr << "usage: account-backend-standin --port P [--anon-key K] [--no-confirm-email] "
-               "[--token-lifetime SECONDS] [--login-button URL]\n";
-  return 2;
-}
+constexpr std::string_view kUsage =
+    "usage: account-backend-standin --port P [--anon-key K] [--no-confirm-email] "
+    "[--token-lifetime SECONDS] [--login-button URL]\n";
+constexpr orvintools::ToolOption kOptions[] = {
+    {.name = "--port", .takesValue = true},           {.name = "--anon-key", .takesValue = true},
+    {.name = "--login-button", .takesValue = true},   {.name = "--no-confirm-email"},
+    {.name = "--token-lifetime", .takesValue = true},
+};
+
+int refuse(const std::string& why) { return orvintools::refuseUsage("account-backend-standin", why, kUsage); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "account-backend-standin", kUsage)) {
+    return *status;
+  }
+  if (!line.operands().empty()) return refuse("unexpected argument " + line.operands().front());
   standin::AccountBackendStandIn::Options options;
   long port = 0;
   std::optional<std::string> loginButton;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    const bool hasValue = i + 1 < argc;
+  for (const auto& [argument, value] : line.given()) {
     long number = 0;
-    if (argument == "--port" && hasValue && parseNumber(argv[i + 1], number) && number >= 0 && number <= 65535) {
+    if (argument == "--port" && parseNumber(value, number) && number >= 0 && number <= 65535) {
       port = number;
-      ++i;
-    } else if (argument == "--anon-key" && hasValue) {
-      options.anonKey = argv[++i];
-    } else if (argument == "--login-button" && hasValue) {
-      loginButton = argv[++i];
+    } else if (argument == "--anon-key") {
+      options.anonKey = value;
+    } else if (argument == "--login-button") {
+      loginButton = value;
     } else if (argument == "--no-confirm-email") {
       options.confirmEmail = false;
-    } else if (argument == "--token-lifetime" && hasValue && parseNumber(argv[i + 1], number) && number >= 0) {
+    } else if (argument == "--token-lifetime" && parseNumber(value, number) && number >= 0) {
       options.accessTokenLifetime = std::chrono::seconds(number);
-      ++i;
     } else {
-      return usage();
+      return refuse("invalid value " + value + " for " + argument);
     }
   }
 

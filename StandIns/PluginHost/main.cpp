@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -30,6 +32,7 @@
 #include "StandIns/PluginHost/PluginHost.h"
 #include "StandIns/PluginHost/ScreenshotComparison.h"
 #include "VardaAAXPanelKit/AAXPanelBoundary/AAXPanelBoundary.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -83,7 +86,7 @@ const Command kCommands[] = {
      "says whether a screenshot matches its reference within the screenshots' tolerance."},
     {"drag-payload",
      "[--bundle B] --kind K --stem S --rate R --duration D [--unit U] [--tempo T] --file PATH --clip NAME "
-     "--instance ID",
+     "--instance ID [--null-file 1]",
      "asks the plug-in's drag export for a clip's payload and prints it and its fields, or null."},
 };
 
@@ -101,21 +104,45 @@ void PrintHelp(std::ostream& out) {
          "Exit status: 0 when the command ran, 1 when what it checks failed, 2 on a usage or loading error.\n";
 }
 
-Options ParseOptions(int argc, char** argv) {
-  if (argc < 2) throw PluginHostError("no command");
-  Options options;
-  options.command = argv[1];
-  for (int i = 2; i < argc; ++i) {
-    const std::string name = argv[i];
-    if (name.rfind("--", 0) != 0) throw PluginHostError("unexpected argument: " + name);
-    if (name == "--cancel-during-setdone" || name == "--title-strip") {
-      options.flags.push_back(name);
-      continue;
-    }
-    if (i + 1 >= argc) throw PluginHostError("missing value for " + name);
-    options.values[name].push_back(argv[++i]);
+// The options of `command`, as its synopsis lists them: every word that begins with "--". Each may be
+// given again (the last value counts); the two flags take no value.
+std::vector<orvintools::ToolOption> OptionsOf(const Command& command) {
+  std::vector<orvintools::ToolOption> options;
+  const std::string_view synopsis = command.synopsis;
+  for (std::size_t at = synopsis.find("--"); at != std::string_view::npos;) {
+    const std::size_t end = std::min(synopsis.find_first_of(" ]", at), synopsis.size());
+    const std::string_view name = synopsis.substr(at, end - at);
+    const bool flag = name == "--cancel-during-setdone" || name == "--title-strip";
+    options.push_back({.name = name, .takesValue = !flag, .repeats = true});
+    at = synopsis.find("--", end);
   }
   return options;
+}
+
+// The command's options, read by the tools' one rule; a word the command does not take is refused.
+Options ParseOptions(const Command& command, const std::vector<std::string>& words) {
+  const std::vector<orvintools::ToolOption> known = OptionsOf(command);
+  const orvintools::ToolCommandLine line =
+      orvintools::ToolCommandLine::read(std::span<const std::string>(words).subspan(1), known);
+  if (line.refusal()) throw PluginHostError(*line.refusal() + " (for " + command.name + ")");
+  if (!line.operands().empty()) throw PluginHostError("unexpected argument: " + line.operands().front());
+  Options options;
+  options.command = command.name;
+  for (const auto& [name, value] : line.given()) {
+    if (name == "--cancel-during-setdone" || name == "--title-strip") {
+      options.flags.push_back(name);
+    } else {
+      options.values[name].push_back(value);
+    }
+  }
+  return options;
+}
+
+// "help" as the command, or "--help" or "-h" anywhere before a "--".
+bool AsksForHelp(const std::vector<std::string>& words) {
+  if (!words.empty() && words.front() == "help") return true;
+  const auto end = std::find(words.begin(), words.end(), "--");
+  return std::any_of(words.begin(), end, [](const std::string& word) { return word == "--help" || word == "-h"; });
 }
 
 std::filesystem::path DefaultBundle() {
@@ -417,11 +444,18 @@ int DragPayload(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "help")) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (AsksForHelp(words)) {
       PrintHelp(std::cout);
       return 0;
     }
-    const Options options = ParseOptions(argc, argv);
+    if (words.empty()) throw PluginHostError("no command");
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [&](const Command& c) { return words[0] == c.name; });
+    if (command == std::end(kCommands)) {
+      throw PluginHostError((words[0].starts_with("-") ? "unknown option " : "unknown command: ") + words[0]);
+    }
+    const Options options = ParseOptions(*command, words);
     if (options.command == "describe") return Describe(options);
     if (options.command == "process") return Process(options);
     if (options.command == "drop") return Drop(options);

@@ -76,6 +76,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -118,10 +119,24 @@ std::optional<std::chrono::milliseconds> parseMilliseconds(std::string_view text
   return std::chrono::milliseconds(value);
 }
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "protools-standin: %s\n%s", message.c_str(), kUsage.data());
-  return 2;
-}
+int fail(const std::string& message) { return orvintools::refuseUsage("protools-standin", message, kUsage); }
+
+// The options of serving, each with its value.
+constexpr orvintools::ToolOption kServeOptions[] = {
+    {.name = "--port", .takesValue = true},
+    {.name = "--session", .takesValue = true},
+    {.name = "--open", .takesValue = true, .repeats = true},
+    {.name = "--scenario", .takesValue = true},
+    {.name = "--endpoint", .takesValue = true},
+    {.name = "--bundle-identifier", .takesValue = true},
+    {.name = "--ready-fd", .takesValue = true},
+    {.name = "--host-version", .takesValue = true},
+    {.name = "--templates-root", .takesValue = true},
+    {.name = "--ptsl-delay-ms", .takesValue = true},
+    {.name = "--line-breaks", .takesValue = true},
+    {.name = "--aaf-media", .takesValue = true},
+};
+constexpr orvintools::ToolOption kDumpOptions[] = {{.name = "--endpoint", .takesValue = true}};
 
 // The switches in the scenario file `file`. Throws std::runtime_error.
 nlohmann::json readScenario(const std::filesystem::path& file) {
@@ -157,7 +172,10 @@ std::optional<std::filesystem::path> bundleOf(const char* argv0) {
 // The Info.plist of the stand-in's bundle: the workstation's identifier, the program as its
 // executable, English as its development region.
 int writeInfoPlist(int argc, char** argv) {
-  if (argc != 3) return fail("info-plist needs the output file");
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, {}, 2);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "protools-standin", kUsage)) return *status;
+  if (line.operands().size() != 1) return fail("info-plist needs the output file");
+  const std::string& file = line.operands().front();
   using platform::Bundle;
   try {
     const platform::Dictionary info{
@@ -167,10 +185,10 @@ int writeInfoPlist(int argc, char** argv) {
         {"CFBundleDevelopmentRegion", "en"},
     };
     const platform::Data bytes = Bundle::encodeInfoPlist(info);
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+    if (!out) throw std::runtime_error("cannot write " + file);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "protools-standin: %s\n", e.what());
     return 2;
@@ -184,14 +202,10 @@ bool activatesAtLaunch() {
 }
 
 int dump(int argc, char** argv) {
-  std::optional<std::string> endpoint;
-  for (int i = 2; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--endpoint" && i + 1 < argc) {
-      endpoint = argv[++i];
-    } else {
-      return fail("unknown option " + std::string(argv[i]));
-    }
-  }
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kDumpOptions, 2);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "protools-standin", kUsage)) return *status;
+  if (!line.operands().empty()) return fail("unexpected argument " + line.operands().front());
+  std::optional<std::string> endpoint = line.value("--endpoint");
   if (!endpoint) {
     try {
       for (const auto& application : platform::Workspace::shared().runningApplications("com.avid.ProTools")) {
@@ -223,6 +237,9 @@ int main(int argc, char** argv) {
   platform::Logging::configure({});
   if (argc > 1 && std::string_view(argv[1]) == "dump") return dump(argc, argv);
   if (argc > 1 && std::string_view(argv[1]) == "info-plist") return writeInfoPlist(argc, argv);
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kServeOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "protools-standin", kUsage)) return *status;
+  if (!line.operands().empty()) return fail("unexpected argument " + line.operands().front());
   standin::StandInOptions options;
   options.port = varda::protools::PTSLEndpoint::portFromEnvironment();
   std::vector<std::filesystem::path> documents;
@@ -242,14 +259,8 @@ int main(int argc, char** argv) {
     if (!delay) return fail("invalid delay in " + std::string(kScriptingDelayVariable));
     options.scriptingDelay = *delay;
   }
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage.data(), stdout);
-      return 0;
-    }
-    if (i + 1 >= argc) return fail("missing value for " + std::string(argument));
-    const std::string_view value = argv[++i];
+  for (const auto& [argument, given] : line.given()) {
+    const std::string_view value = given;
     if (argument == "--port") {
       const auto port = parsePort(value);
       if (!port) return fail("invalid port " + std::string(value));
@@ -289,8 +300,6 @@ int main(int argc, char** argv) {
         return fail("invalid AAF file name " + std::string(value));
       }
       options.sessionInfoText.aafMediaFile = std::string(value);
-    } else {
-      return fail("unknown option " + std::string(argument));
     }
   }
   try {

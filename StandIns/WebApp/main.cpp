@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "StandIns/WebApp/WebAppStandIn.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -43,22 +44,31 @@ bool parsePair(std::string_view text, std::string& path, long& number) {
   return parseNumber(text.substr(equals + 1), number) && number >= 0;
 }
 
-int usage() {
-  std::cerr << "usage: webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE] "
-               "[--status PATH=CODE]... [--delay-ms PATH=MS]... [--storage DIR] "
-               "[--login-user EMAIL:PASSWORD --backend URL [--anon-key KEY]]\n";
-  return 2;
-}
+constexpr std::string_view kUsage =
+    "usage: webapp-standin --port P [--notifications FILE] [--latest FILE] [--downloads FILE] "
+    "[--status PATH=CODE]... [--delay-ms PATH=MS]... [--storage DIR] "
+    "[--login-user EMAIL:PASSWORD --backend URL [--anon-key KEY]]\n";
+constexpr orvintools::ToolOption kOptions[] = {
+    {.name = "--port", .takesValue = true},          {.name = "--notifications", .takesValue = true},
+    {.name = "--latest", .takesValue = true},        {.name = "--downloads", .takesValue = true},
+    {.name = "--status", .takesValue = true, .repeats = true},
+    {.name = "--delay-ms", .takesValue = true, .repeats = true},
+    {.name = "--storage", .takesValue = true},       {.name = "--backend", .takesValue = true},
+    {.name = "--anon-key", .takesValue = true},      {.name = "--login-user", .takesValue = true},
+};
+
+int refuse(const std::string& why) { return orvintools::refuseUsage("webapp-standin", why, kUsage); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "webapp-standin", kUsage)) return *status;
+  if (!line.operands().empty()) return refuse("unexpected argument " + line.operands().front());
   standin::WebAppStandIn::Options options;
   long port = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (i + 1 >= argc) return usage();
-    const char* value = argv[++i];
+  for (const auto& [argument, given] : line.given()) {
+    const char* value = given.c_str();
     long number = 0;
     std::string path;
     if (argument == "--port" && parseNumber(value, number) && number <= 65535) {
@@ -89,7 +99,7 @@ int main(int argc, char** argv) {
     } else if (argument == "--delay-ms" && parsePair(value, path, number)) {
       options.delays[path] = std::chrono::milliseconds(number);
     } else {
-      return usage();
+      return refuse("invalid value " + given + " for " + argument);
     }
   }
   std::mutex outputMutex;

@@ -1,5 +1,7 @@
 #include "tools/AxTree/AxTreeTool.h"
 
+#include "tools/CommandLine/ToolCommandLine.h"
+
 #include <set>
 #include <utility>
 
@@ -68,27 +70,24 @@ std::string usage() {
 }
 
 std::optional<Options> parseArguments(const std::vector<std::string>& arguments, std::string& error) {
+  static constexpr orvintools::ToolOption kOptions[] = {{.name = "--bundle", .takesValue = true},
+                                                        {.name = "--press", .takesValue = true}};
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(arguments, kOptions);
   Options options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--bundle" || argument == "--press") {
-      if (i + 1 >= arguments.size()) {
-        error = argument + " needs a value";
-        return std::nullopt;
-      }
-      const std::string& value = arguments[++i];
-      if (argument == "--bundle") {
-        options.bundleIdentifier = value;
-      } else {
-        options.pressPath = splitMenuPath(value);
-      }
-    } else {
-      error = "unknown argument: " + argument;
-      return std::nullopt;
-    }
+  if (line.helpAsked()) {
+    options.help = true;
+    return options;
   }
+  if (line.refusal()) {
+    error = *line.refusal();
+    return std::nullopt;
+  }
+  if (!line.operands().empty()) {
+    error = "unexpected argument " + line.operands().front();
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> bundle = line.value("--bundle")) options.bundleIdentifier = *bundle;
+  if (const std::optional<std::string> path = line.value("--press")) options.pressPath = splitMenuPath(*path);
   return options;
 }
 

@@ -32,7 +32,8 @@ struct Options {
   bool help = false;
 };
 
-// The command line's options; nothing (with `error` set) for an unknown option or a missing value.
+// The command line's options, read by the tools' one rule (ToolCommandLine); nothing (with `error`
+// set) for an unknown option, a missing value, an option given twice or a stray argument.
 std::optional<Options> parseArguments(const std::vector<std::string>& arguments, std::string& error);
 
 // "Track>Scroll to Track…" → {"Track", "Scroll to Track…"}: split at ">", blanks around each

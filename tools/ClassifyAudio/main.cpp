@@ -8,6 +8,7 @@
 // failed, 2 on a usage error.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,12 @@
 #include "Orvin2PanelDaemon/CoreAudio/RecognitionLabels.h"
 #include "Orvin2Shared/CoreErrors/CoreError.h"
 #include "Platform/Coding/NumberText.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr, "usage: classify-audio FILE... [--model PATH]\n");
-  return 2;
-}
+constexpr std::string_view kUsage = "usage: classify-audio FILE... [--model PATH]\n";
+constexpr orvintools::ToolOption kOptions[] = {{.name = "--model", .takesValue = true}};
 
 // What the panel would show: a CoreError's message without its prefix, else the error's text.
 std::string failureText(const std::exception& error) {
@@ -33,20 +33,11 @@ std::string failureText(const std::exception& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path model = ORVIN_DEFAULT_SOUND_MODEL;
-  std::vector<std::filesystem::path> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--model") {
-      if (++i >= argc) return usage();
-      model = argv[i];
-    } else if (argument == "--help" || argument == "-h") {
-      return usage();
-    } else {
-      files.emplace_back(argument);
-    }
-  }
-  if (files.empty()) return usage();
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "classify-audio", kUsage)) return *status;
+  if (line.operands().empty()) return orvintools::refuseUsage("classify-audio", "no audio file given", kUsage);
+  const std::filesystem::path model = line.value("--model").value_or(ORVIN_DEFAULT_SOUND_MODEL);
+  const std::vector<std::filesystem::path> files(line.operands().begin(), line.operands().end());
 
   const orvin2::CoreMLAudioAnalysis analysis(orvin2::AudioMetadataReader{}, 0.6, orvin2::RecognitionLabels::all(),
                                              platform::ComputeUnits::cpuAndNeuralEngine, model);

@@ -13,11 +13,14 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Platform/CodeSigning/CodeSignature.h"
 #include "Platform/CodeSigning/CodeSigningError.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -37,37 +40,37 @@ void writeText(const char* file, const std::string& text, mode_t mode) {
   ::chmod(file, mode);
 }
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: orvin-codesign keygen <private key> <public key>\n"
-               "       orvin-codesign sign <bundle> <private key>\n"
-               "       orvin-codesign verify <bundle> <public key>\n");
-  return 2;
-}
+constexpr std::string_view kUsage =
+    "usage: orvin-codesign keygen <private key> <public key>\n"
+    "       orvin-codesign sign <bundle> <private key>\n"
+    "       orvin-codesign verify <bundle> <public key>\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using platform::CodeSignature;
-  if (argc != 4) return usage();
-  const std::string_view command = argv[1];
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, {});
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "orvin-codesign", kUsage)) return *status;
+  const std::vector<std::string>& words = line.operands();
+  if (words.size() != 3) return orvintools::refuseUsage("orvin-codesign", "a command and two files are needed", kUsage);
+  const std::string_view command = words[0];
   try {
     if (command == "keygen") {
       const CodeSignature::KeyPair keys = CodeSignature::generateKeyPair();
-      writeText(argv[2], keys.privateKeyPem, 0600);
-      writeText(argv[3], keys.publicKeyPem, 0644);
+      writeText(words[1].c_str(), keys.privateKeyPem, 0600);
+      writeText(words[2].c_str(), keys.publicKeyPem, 0644);
     } else if (command == "sign") {
-      CodeSignature::sign(argv[2], readText(argv[3]));
+      CodeSignature::sign(words[1], readText(words[2].c_str()));
     } else if (command == "verify") {
       try {
-        CodeSignature::verify(argv[2], readText(argv[3]));
+        CodeSignature::verify(words[1], readText(words[2].c_str()));
       } catch (const platform::CodeSigningError& refused) {
         std::fprintf(stderr, "orvin-codesign: %s\n", refused.what());
         return 1;
       }
-      std::printf("%s: valid\n", argv[2]);
+      std::printf("%s: valid\n", words[1].c_str());
     } else {
-      return usage();
+      return orvintools::refuseUsage("orvin-codesign", "unknown command " + std::string(command), kUsage);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "orvin-codesign: %s\n", error.what());

@@ -19,11 +19,14 @@
 #include <iostream>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/AudioFile/AudioFileWriter.h"
 #include "StandIns/ProTools/SessionDocument.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -118,15 +121,16 @@ std::string stemName(std::size_t, const Stem& stem) {
   return name.substr(name.find('_') + 1);
 }
 
+constexpr std::string_view kUsage = "usage: demo-material OUT\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: demo-material OUT\n";
-    return 2;
-  }
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, {});
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "demo-material", kUsage)) return *status;
+  if (line.operands().size() != 1) return orvintools::refuseUsage("demo-material", "one folder OUT is needed", kUsage);
   try {
-    const fs::path out = fs::absolute(argv[1]);
+    const fs::path out = fs::absolute(line.operands().front());
     const fs::path audio = out / "Audio";
     fs::create_directories(audio);
     for (const Stem& stem : kStems) {

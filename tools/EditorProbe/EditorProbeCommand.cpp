@@ -36,7 +36,12 @@ int runEditorProbe(std::span<const std::string> arguments, std::ostream& out, st
     err << usage();
     return 2;
   }
-  if (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
+  // Asked anywhere, after a command too: the usage, and no command runs (a render would write).
+  const auto options = std::find(arguments.begin(), arguments.end(), "--");
+  const bool helpAsked = std::any_of(arguments.begin(), options, [](const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+  });
+  if (helpAsked || arguments[0] == "help") {
     out << usage();
     return 0;
   }
@@ -44,7 +49,11 @@ int runEditorProbe(std::span<const std::string> arguments, std::ostream& out, st
   const auto command = std::find_if(commands.begin(), commands.end(),
                                     [&](const EditorProbeCommand& c) { return c.name == arguments[0]; });
   if (command == commands.end()) {
-    err << "orvin-editor-probe: unknown command \"" << arguments[0] << "\"\n" << usage();
+    if (arguments[0].starts_with("-")) {
+      err << "orvin-editor-probe: unknown option " << arguments[0] << "\n" << usage();
+    } else {
+      err << "orvin-editor-probe: unknown command \"" << arguments[0] << "\"\n" << usage();
+    }
     return 2;
   }
   return command->run(arguments.subspan(1), out, err);

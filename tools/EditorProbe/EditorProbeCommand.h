@@ -27,7 +27,8 @@ std::span<const EditorProbeCommand> editorProbeCommands();
 std::string usage();
 
 // Runs the command named by arguments[0] (the program's name excluded); unknown or missing
-// commands print the usage and answer 2.
+// commands print the usage and answer 2. "--help" or "-h" anywhere (before a "--") prints the
+// usage on `out` and answers 0 without running a command.
 int runEditorProbe(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace editorprobe

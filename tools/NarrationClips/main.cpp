@@ -21,13 +21,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/AudioFile/AudioFileReader.h"
 #include "Platform/AudioFile/AudioFileWriter.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 extern char** environ;
 
@@ -145,13 +148,14 @@ void render(const std::string& espeak, const fs::path& scriptFile, const fs::pat
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: narration-clips ESPEAK SCRIPTS OUT\n";
-    return 2;
-  }
+  constexpr std::string_view kUsage = "usage: narration-clips ESPEAK SCRIPTS OUT\n";
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, {});
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "narration-clips", kUsage)) return *status;
+  const std::vector<std::string>& words = line.operands();
+  if (words.size() != 3) return orvintools::refuseUsage("narration-clips", "ESPEAK, SCRIPTS and OUT are needed", kUsage);
   try {
-    const fs::path scripts = argv[2];
-    const fs::path out = argv[3];
+    const fs::path scripts = words[1];
+    const fs::path out = words[2];
     fs::create_directories(out);
     const fs::path scratch = out / ".scratch";
     fs::create_directories(scratch);
@@ -160,7 +164,7 @@ int main(int argc, char** argv) {
       if (entry.path().extension() == ".txt") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) render(argv[1], file, out / (file.stem().string() + ".flac"), scratch);
+    for (const auto& file : files) render(words[0], file, out / (file.stem().string() + ".flac"), scratch);
     fs::remove_all(scratch);
   } catch (const std::exception& error) {
     std::cerr << "narration-clips: " << error.what() << "\n";

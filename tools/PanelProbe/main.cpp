@@ -50,6 +50,7 @@
 #include "Platform/Coding/JsonCoding.h"
 #include "Platform/Concurrency/SteadyClock.h"
 #include "Platform/Workspace/Workspace.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -71,13 +72,18 @@ struct Options {
   std::optional<std::size_t> cancelRunning;
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: orvin-panel-probe state | classify FILE | account currentAccount | report panelOpened | "
-               "queue {--import NAME|FILE.json | --organize NAME|FILE.json | --export SESSION|FILE.json}... "
-               "[--cancel-running N] [--bundle PLUGIN]\n");
-  return 2;
-}
+constexpr std::string_view kProgram = "orvin-panel-probe";
+constexpr std::string_view kUsage =
+    "usage: orvin-panel-probe state | classify FILE | account currentAccount | report panelOpened | "
+    "queue {--import NAME|FILE.json | --organize NAME|FILE.json | --export SESSION|FILE.json}... "
+    "[--cancel-running N] [--bundle PLUGIN]\n";
+constexpr orvintools::ToolOption kOptions[] = {
+    {.name = "--bundle", .takesValue = true},
+    {.name = "--import", .takesValue = true, .repeats = true},
+    {.name = "--organize", .takesValue = true, .repeats = true},
+    {.name = "--export", .takesValue = true, .repeats = true},
+    {.name = "--cancel-running", .takesValue = true},
+};
 
 template <class Payload>
 Payload readPayload(const std::filesystem::path& file) {
@@ -114,30 +120,29 @@ QueuedJob jobFor(std::string_view option, const std::string& argument) {
   return QueuedJob{orvin2::QueueJobKind{std::move(payload)}, std::move(title)};
 }
 
-std::optional<Options> parse(int argc, char** argv) {
+// The options of `line`, or why they make no probe (printed by the caller). A job's payload file
+// that cannot be read is said at once and refuses the line too.
+std::optional<Options> optionsOf(const orvintools::ToolCommandLine& line, std::string& why) {
   Options options;
-  std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--bundle" && i + 1 < argc) {
-      options.bundle = argv[++i];
-    } else if ((argument == "--import" || argument == "--organize" || argument == "--export") && i + 1 < argc) {
-      try {
-        options.jobs.push_back(jobFor(argument, argv[++i]));
-      } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", argv[i], error.what());
-        return std::nullopt;
-      }
-    } else if (argument == "--cancel-running" && i + 1 < argc) {
-      const std::string number = argv[++i];
-      if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6) {
-        return std::nullopt;
-      }
-      options.cancelRunning = std::stoul(number);
-    } else {
-      words.emplace_back(argument);
+  if (const std::optional<std::string> bundle = line.value("--bundle")) options.bundle = *bundle;
+  for (const auto& [option, argument] : line.given()) {
+    if (option != "--import" && option != "--organize" && option != "--export") continue;
+    try {
+      options.jobs.push_back(jobFor(option, argument));
+    } catch (const std::exception& error) {
+      why = argument + ": " + error.what();
+      return std::nullopt;
     }
   }
+  if (const std::optional<std::string> number = line.value("--cancel-running")) {
+    if (number->empty() || number->find_first_not_of("0123456789") != std::string::npos || number->size() > 6) {
+      why = "--cancel-running takes a job's number";
+      return std::nullopt;
+    }
+    options.cancelRunning = std::stoul(*number);
+  }
+  const std::vector<std::string>& words = line.operands();
+  why = "no probe of that shape";
   if (words.empty()) return std::nullopt;
   options.command = words[0];
   if (options.command == "queue") {
@@ -324,8 +329,11 @@ int run(QCoreApplication& application, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = parse(argc, argv);
-  if (!options) return usage();
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, kProgram, kUsage)) return *status;
+  std::string why;
+  const std::optional<Options> options = optionsOf(line, why);
+  if (!options) return orvintools::refuseUsage(kProgram, why, kUsage);
   QCoreApplication application(argc, argv);
   const int status = run(application, *options);
   // The client's end answers whoever still waited with a lost connection, and those waits resume

@@ -22,6 +22,7 @@
 #include "VardaProToolsKit/Client/GRPCPTSLClient.h"
 #include "VardaProToolsKit/Envelope/PTSLEndpoint.h"
 #include "VardaProToolsKit/Errors/PTSLError.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -60,30 +61,30 @@ struct Options {
   bool once = false;
 };
 
-std::optional<Options> parse(int argc, char** argv) {
-  Options options;
-  for (int index = 1; index < argc; ++index) {
-    const std::string_view argument = argv[index];
-    if (argument == "--once") {
-      options.once = true;
-    } else if (argument == "--port" && index + 1 < argc) {
-      const int port = std::atoi(argv[++index]);
-      if (port <= 0 || port > 65535) return std::nullopt;
-      options.port = static_cast<std::uint16_t>(port);
-    } else {
-      return std::nullopt;
-    }
-  }
-  return options;
+constexpr std::string_view kUsage = "usage: ptsl-monitor [--port P] [--once]\n";
+constexpr orvintools::ToolOption kOptions[] = {{.name = "--port", .takesValue = true}, {.name = "--once"}};
+
+// The port in `text`, 1 to 65535 written in decimal digits only; none otherwise.
+std::optional<std::uint16_t> portIn(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int port = std::stoi(text);
+  if (port <= 0 || port > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(port);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = parse(argc, argv);
-  if (!options) {
-    std::cerr << "usage: ptsl-monitor [--port P] [--once]\n";
-    return 2;
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "ptsl-monitor", kUsage)) return *status;
+  if (!line.operands().empty()) {
+    return orvintools::refuseUsage("ptsl-monitor", "unexpected argument " + line.operands().front(), kUsage);
+  }
+  Options options{.once = line.has("--once")};
+  if (const std::optional<std::string> port = line.value("--port")) {
+    const std::optional<std::uint16_t> parsed = portIn(*port);
+    if (!parsed) return orvintools::refuseUsage("ptsl-monitor", "invalid port " + *port, kUsage);
+    options.port = *parsed;
   }
   // Interrupts are taken by a waiting thread, which can end the event stream safely.
   sigset_t signals;
@@ -92,19 +93,19 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  auto transport = std::make_shared<GRPCChannelPTSLTransport>(std::string(PTSLEndpoint::host), options->port);
-  auto client = std::make_shared<GRPCPTSLClient>(std::string(PTSLEndpoint::host), options->port, transport, "monitor",
+  auto transport = std::make_shared<GRPCChannelPTSLTransport>(std::string(PTSLEndpoint::host), options.port);
+  auto client = std::make_shared<GRPCPTSLClient>(std::string(PTSLEndpoint::host), options.port, transport, "monitor",
                                                  PTSLHeaderVersion::current);
   try {
     client->connect("Varda!", "Orvin 2");
-    fmt::print("Connected to 127.0.0.1:{} ({})\n", options->port,
+    fmt::print("Connected to 127.0.0.1:{} ({})\n", options.port,
                client->hostVersion() ? client->hostVersion()->description() : "version unknown");
     printSession(*client);
   } catch (const std::exception& error) {
     fmt::print(stderr, "ptsl-monitor: {}\n", error.what());
     return 1;
   }
-  if (options->once) return 0;
+  if (options.once) return 0;
 
   auto events = client->sessionEventStream();
   std::jthread interrupter([&events, signals](std::stop_token) {

@@ -18,47 +18,27 @@
 #include "Platform/Coding/NumberText.h"
 #include "VardaRenameKit/KnowledgeBase.h"
 #include "VardaRenameKit/VardaClassifier.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
 constexpr std::string_view kUsage = "usage: rename-tracks [--kb PATH] NAME...\n";
 
-struct Arguments {
-  std::optional<std::string> knowledgeBase;
-  std::vector<std::string> names;
-};
-
-std::optional<Arguments> parse(int argc, char** argv) {
-  Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument(argv[i]);
-    if (argument == "--kb") {
-      if (i + 1 >= argc) return std::nullopt;
-      arguments.knowledgeBase = argv[++i];
-    } else if (argument == "--help" || argument == "-h") {
-      return std::nullopt;
-    } else {
-      arguments.names.emplace_back(argument);
-    }
-  }
-  if (arguments.names.empty()) return std::nullopt;
-  return arguments;
-}
+constexpr orvintools::ToolOption kOptions[] = {{.name = "--kb", .takesValue = true}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto arguments = parse(argc, argv);
-  if (!arguments) {
-    std::cerr << kUsage;
-    return 2;
-  }
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "rename-tracks", kUsage)) return *status;
+  if (line.operands().empty()) return orvintools::refuseUsage("rename-tracks", "no track name given", kUsage);
+  const std::optional<std::string> knowledgeBase = line.value("--kb");
   try {
     using namespace varda::rename;
     const KnowledgeBase kb =
-        arguments->knowledgeBase ? KnowledgeBase::contentsOf(*arguments->knowledgeBase) : KnowledgeBase::bundled();
+        knowledgeBase ? KnowledgeBase::contentsOf(*knowledgeBase) : KnowledgeBase::bundled();
     const VardaClassifier classifier(kb);
-    for (const auto& name : arguments->names) {
+    for (const auto& name : line.operands()) {
       const RenameResult result = classifier.classify(name, ProcessingLevel::rename);
       std::cout << name << '\t' << result.topCategory().value_or("-") << '\t'
                 << platform::NumberText::fixed(result.confidence, 3) << '\t'

@@ -39,6 +39,7 @@
 #include "VardaProToolsKit/Errors/SessionContentError.h"
 #include "VardaProToolsKit/Session/PTSLSessionInfoRepository.h"
 #include "VardaProToolsKit/Session/ProToolsSessionInfoParser.h"
+#include "tools/CommandLine/ToolCommandLine.h"
 
 namespace {
 
@@ -68,24 +69,36 @@ std::optional<std::uint16_t> parsePort(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-std::optional<Options> parseArguments(int argc, char** argv) {
+constexpr std::string_view kUsage =
+    "usage: session-info-dump FILE [--audio-folder DIR]\n       session-info-dump --port P\n";
+constexpr orvintools::ToolOption kOptions[] = {{.name = "--audio-folder", .takesValue = true},
+                                               {.name = "--port", .takesValue = true}};
+
+// The options of `line`, or why they do not make one of the two uses.
+std::optional<Options> optionsOf(const orvintools::ToolCommandLine& line, std::string& why) {
   Options options;
-  for (int index = 1; index < argc; ++index) {
-    const std::string_view argument = argv[index];
-    if (argument == "--audio-folder" && index + 1 < argc) {
-      options.audioFolder = fs::path(argv[++index]);
-    } else if (argument == "--port" && index + 1 < argc && !options.port) {
-      options.port = parsePort(argv[++index]);
-      if (!options.port) return std::nullopt;
-    } else if (!argument.starts_with("-") && options.file.empty()) {
-      options.file = fs::path(argument);
-    } else {
+  if (const std::optional<std::string> folder = line.value("--audio-folder")) options.audioFolder = fs::path(*folder);
+  if (const std::optional<std::string> port = line.value("--port")) {
+    options.port = parsePort(*port);
+    if (!options.port) {
+      why = "invalid port " + *port;
       return std::nullopt;
     }
   }
+  if (line.operands().size() > 1) {
+    why = "unexpected argument " + line.operands()[1];
+    return std::nullopt;
+  }
+  if (!line.operands().empty()) options.file = fs::path(line.operands().front());
   // Either a text file or a port, never both; the audio folder belongs to a text file.
-  if (options.port) return options.file.empty() && !options.audioFolder ? std::optional(options) : std::nullopt;
-  if (options.file.empty()) return std::nullopt;
+  if (options.port && (!options.file.empty() || options.audioFolder)) {
+    why = "--port reads the workstation, not a file";
+    return std::nullopt;
+  }
+  if (!options.port && options.file.empty()) {
+    why = "a session-info FILE or --port is needed";
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -195,11 +208,11 @@ int dumpFromWorkstation(std::uint16_t port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = parseArguments(argc, argv);
-  if (!options) {
-    std::cerr << "usage: session-info-dump FILE [--audio-folder DIR]\n       session-info-dump --port P\n";
-    return 2;
-  }
+  const orvintools::ToolCommandLine line = orvintools::ToolCommandLine::read(argc, argv, kOptions);
+  if (const std::optional<int> status = orvintools::endBeforeWork(line, "session-info-dump", kUsage)) return *status;
+  std::string why;
+  const std::optional<Options> options = optionsOf(line, why);
+  if (!options) return orvintools::refuseUsage("session-info-dump", why, kUsage);
   if (options->port) return dumpFromWorkstation(*options->port);
   std::string problem;
   const auto text = readText(options->file, problem);
