@@ -51,14 +51,17 @@ Item {
         acceptedButtons: Qt.AllButtons
         onWheel: (wheel) => wheel.accepted = true
     }
-    // The card and "Not now" under it, 8 apart, grow in from 0.98 about their centre as the whole
-    // pop-up fades in (its layer fades it, backdrop and all).
+    // The card and "Not now" under it, 8 apart, grow in from 0.98 about their centre and fade in over
+    // 0.2 s as they appear, while the layer fades the whole pop-up, backdrop and all; with reduce
+    // motion they stand at once.
     Column {
         objectName: "notificationPopupColumn"
         anchors.centerIn: parent
         spacing: 8
         scale: overlay.hasAppeared ? 1 : 0.98
+        opacity: overlay.hasAppeared ? 1 : 0
         Behavior on scale { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+        Behavior on opacity { enabled: !overlay.reduceMotion; NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
         Rectangle {
             id: card
@@ -90,7 +93,7 @@ Item {
             font.pixelSize: 11
             leftPadding: 8; rightPadding: 8; topPadding: 2; bottomPadding: 2
             color: Qt.rgba(1, 1, 1, notNowHover.hovered ? 0.7 : 0.32)
-            MicroFeedbackBehavior on color { reduceMotion: overlay.reduceMotion }
+            MicroFeedbackBehavior on color { duration: 120; reduceMotion: overlay.reduceMotion }
             Accessible.role: Accessible.Button
             Accessible.name: "Not now"
             Accessible.description: "Closes the notification. It stays in the bell."

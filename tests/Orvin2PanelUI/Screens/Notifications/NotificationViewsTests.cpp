@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,6 +29,7 @@
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Screens/Notifications/FakeHostTitlebar.h"
 #include "tests/Support/QuickItems.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -439,6 +441,74 @@ TEST_F(NotificationViewTest, ThePopUpsNotNowStandsUnderItsCardOnTheBackdropBothC
     click(notNow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store->presentedPopup(); }, kWait));
   }
+}
+
+// The pop-up on the animation clock: the layer fades in over 0.2 s while the card and "Not now" grow
+// from 0.98 and fade in; "Not now" brightens under the pointer over 0.12 s; dismissed, the pop-up
+// fades out over 0.2 s. With reduce motion it comes and goes at once and nothing eases.
+TEST_F(NotificationViewTest, ThePopUpFadesInAndOutOverAFifthOfASecondOrWithReduceMotionAtOnce) {
+  std::int64_t id = 60;
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    view.reset();
+    store.reset();
+    theme.setReduceMotion(reduce);
+    SteppedFrames frames;
+    const auto keepGoing = keepQmlAnimationsGoing(engine);
+    feed = {standard(++id, InAppNotification::Delivery::popup, "Orvin 2.1 is here")};
+    show(presentedPanel(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.nextWake().has_value(); }, kWait));
+    clock.advance(2s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->presentedPopup().has_value(); }, kWait));
+    frames.step(0);
+    QQuickItem* layer = testsupport::findQuickItem(window.contentItem(), "notificationPopupLayer");
+    QQuickItem* column = waitFor("notificationPopupColumn");
+    QQuickItem* notNow = waitFor("notNowButton");
+    ASSERT_TRUE(layer && column && notNow);
+    const auto notNowAlpha = [&] { return notNow->property("color").value<QColor>().alphaF(); };
+
+    if (reduce) {
+      frames.step(16);
+      EXPECT_EQ(layer->opacity(), 1.0) << "in at once";
+      EXPECT_EQ(column->opacity(), 1.0);
+      EXPECT_EQ(column->scale(), 1.0);
+    } else {
+      EXPECT_LT(layer->opacity(), 0.1) << "starts faded out";
+      frames.step(100);
+      EXPECT_GT(layer->opacity(), 0.3) << "half way";
+      EXPECT_LT(layer->opacity(), 0.95) << "half way";
+      EXPECT_GT(column->opacity(), 0.3);
+      EXPECT_LT(column->opacity(), 0.95);
+      EXPECT_GT(column->scale(), 0.98);
+      EXPECT_LT(column->scale(), 0.9995);
+      frames.step(120);
+      EXPECT_EQ(layer->opacity(), 1.0) << "in after 0.2 s";
+      EXPECT_EQ(column->opacity(), 1.0);
+      EXPECT_EQ(column->scale(), 1.0);
+    }
+
+    EXPECT_NEAR(notNowAlpha(), 0.32, 0.003);
+    QTest::mouseMove(&window, notNow->mapToScene(QPointF(notNow->width() / 2, notNow->height() / 2)).toPoint());
+    frames.step(reduce ? 16 : 60);
+    if (!reduce) {
+      EXPECT_GT(notNowAlpha(), 0.4) << "brightening";
+      EXPECT_LT(notNowAlpha(), 0.68) << "brightening";
+      frames.step(76);
+    }
+    EXPECT_NEAR(notNowAlpha(), 0.7, 0.003) << (reduce ? "at once" : "bright after 0.12 s");
+
+    store->dismissPopup();
+    frames.step(reduce ? 16 : 100);
+    if (!reduce) {
+      EXPECT_GT(layer->opacity(), 0.05) << "fading out";
+      EXPECT_LT(layer->opacity(), 0.7) << "fading out";
+      frames.step(120);
+    }
+    EXPECT_EQ(layer->opacity(), 0.0) << (reduce ? "gone at once" : "gone after 0.2 s");
+    EXPECT_EQ(item("NotificationPopupOverlay"), nullptr);
+    QTest::mouseMove(&window, QPoint(1, 1));
+  }
+  theme.setReduceMotion(false);
 }
 
 // Every row ends eleven points under its action line, which is there at its height even in a row
