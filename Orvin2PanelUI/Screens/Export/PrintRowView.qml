@@ -147,6 +147,10 @@ Item {
         isTracksExpanded = !isTracksExpanded
         if (isTracksExpanded) preview.closePanel(printId)
     }
+    // `a` moved a fraction `t` of the way to `b`, every channel alike.
+    function mix(a, b, t) {
+        return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t)
+    }
     function openPrintMenu() {
         printMenuLoader.active = true
         printMenuLoader.item.popup()
@@ -336,16 +340,29 @@ Item {
                             }
                         }
                         // Tracks chip; in the compact form the summary chip that opens the settings list.
+                        // Its open look (the accent, the chevron a quarter turn round) comes on the
+                        // structural spring with the list it opens; the wide chip's hover look eases in
+                        // over 0.12 s. Both land at once with reduced motion.
                         Rectangle {
                             id: chipBox
                             objectName: "tracksChip"
+                            // The chevron's turn, in degrees: 90 open, 0 closed.
+                            property real turn: row.chipActive ? 90 : 0
+                            StructuralBehavior on turn { reduceMotion: row.reduceMotion }
+                            // 1 while the pointer is over the wide chip, 0 otherwise.
+                            property real hoverness: chipArea.containsMouse && !row.isMini ? 1 : 0
+                            MicroFeedbackBehavior on hoverness { duration: 120; reduceMotion: row.reduceMotion }
+                            // How far the open look has come; the spring's overshoot turns the chevron
+                            // only.
+                            readonly property real openness: Math.max(0, Math.min(1, turn / 90))
+                            readonly property color tint: row.mix(row.mix(row.secondaryColor, row.primaryColor, hoverness),
+                                                                  row.accent, openness)
                             width: chipRow.implicitWidth + 14
                             height: chipRow.implicitHeight + 4
                             radius: height / 2
                             opacity: row.hasTracks || row.isMini ? 1 : 0.6
-                            color: row.chipActive ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.15)
-                                 : chipArea.containsMouse ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.1)
-                                 : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
+                            color: row.mix(Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05 + 0.05 * hoverness),
+                                           Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.15), openness)
                             Row {
                                 id: chipRow
                                 anchors.centerIn: parent
@@ -359,16 +376,23 @@ Item {
                                            ? Math.min(implicitWidth, row.screen.chipTitleWidth) : implicitWidth
                                     font.pixelSize: 11
                                     text: row.isMini ? row.miniChipTitle : row.trackSummary
-                                    color: row.chipActive ? row.accent : chipArea.containsMouse && !row.isMini ? row.primaryColor : row.secondaryColor
+                                    color: chipBox.tint
                                 }
-                                PanelLabel {
+                                // The chevron's drawing is narrower than its square: the chip keeps the
+                                // drawing's width, the square turning about its centre over it.
+                                Item {
                                     visible: row.hasTracks || row.isMini
-                                    theme: row.theme
-                                    font.pixelSize: 10
-                                    font.weight: Font.DemiBold
-                                    text: "\u203A"
-                                    rotation: row.chipActive ? 90 : 0
-                                    color: row.chipActive ? row.accent : row.secondaryColor
+                                    width: 6
+                                    height: 12
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    PanelIcon {
+                                        objectName: "chipChevron"
+                                        anchors.centerIn: parent
+                                        symbol: "chevron.right"
+                                        size: 12
+                                        color: chipBox.tint
+                                        rotation: chipBox.turn
+                                    }
                                 }
                             }
                             ToolTip.visible: row.isMini && chipArea.containsMouse
@@ -718,6 +742,7 @@ Item {
                                 anchors.centerIn: parent
                                 symbol: row.isPreviewed && row.preview.isPlaying ? "pause.fill" : "play.fill"
                                 size: row.isMini ? 10 : 13
+                                color: "white"
                             }
                             PanelSpinner {
                                 objectName: "playSpinner"
@@ -740,11 +765,18 @@ Item {
                         }
                     }
                 }
-                // The print's tracks by category, folded open from the chip.
+                // The print's tracks by category, folded open and shut from the chip on the structural
+                // spring. The groups are made while the list is open or still folding shut, and only
+                // then: a long table keeps no track rows it does not show. The column's padding alone
+                // is measured beforehand, so the first opening springs as well.
                 Collapsible {
+                    id: trackFold
                     objectName: "trackList"
                     width: content.width
                     expanded: row.isTracksExpanded && !row.isMini
+                    animated: true
+                    reduceMotion: row.reduceMotion
+                    readonly property bool holdsGroups: expanded || height > 0
                     Column {
                         x: 25
                         width: content.width - 25
@@ -752,7 +784,7 @@ Item {
                         bottomPadding: 6
                         spacing: 14
                         Repeater {
-                            model: row.isTracksExpanded && !row.isMini ? row.trackGroups : []
+                            model: trackFold.holdsGroups ? row.trackGroups : []
                             delegate: Column {
                                 required property var modelData
                                 objectName: "trackGroup:" + modelData.name

@@ -1,0 +1,287 @@
+// A print row of the prints list in its real view (ExportSessionView.qml over the real screen
+// objects and export model, collaborators faked, and a real queue) in an offscreen window, on a
+// frame clock the test steps: the tracks chip folds the track list open and shut on the structural
+// spring, its chevron turning with it; the chip's hover look eases in over 0.12 s; everything lands
+// at once with reduce motion. The play glyph is drawn white.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
+#include "Orvin2PanelUI/Screens/Export/DefaultTemplatePrints.h"
+#include "Orvin2PanelUI/Screens/Export/ExportSessionScreen.h"
+#include "Orvin2PanelUI/Screens/Export/PrintEditorScreen.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
+#include "tests/Orvin2PanelUI/Screens/Export/ExportModelRig.h"
+// After the rig, whose helpers name the global test support.
+#include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+#include "Platform/Concurrency/VirtualClock.h"
+#include "tests/Support/QuickItems.h"
+
+// The QML module is imported once for the program, by the export screen view tests.
+
+namespace orvin2 {
+namespace {
+
+constexpr int kRowWait = 5000;
+
+varda::protools::Track categorised(std::string name, std::string category) {
+  varda::protools::Track track = exporttest::track(std::move(name));
+  track.category = std::move(category);
+  return track;
+}
+
+class PrintRowViewTest : public testsupport::QueueFixture {
+ protected:
+  PrintRowViewTest() {
+    rig.sessions->publish(exporttest::session("Song"));
+    rig.settings->importSettings.templateName = std::string(kDefaultTemplateName);
+    rig.discovery->routes = {exporttest::route("Out 1-2", RouteOutputType::output, "Out 1-2"),
+                             exporttest::route("Stem  Bus", RouteOutputType::bus)};
+    ExportSessionScreen::Dependencies dependencies{.model = rig.model, .queue = queue};
+    dependencies.modelDependencies = [this] { return rig.dependencies(); };
+    dependencies.clock = &screenClock;
+    screen = std::make_unique<ExportSessionScreen>(std::move(dependencies));
+  }
+  ~PrintRowViewTest() override {
+    if (screen && rig.model.isEditorPresented()) screen->printEditor().cancel();
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // The view `width` points wide in width class `layoutWidth` (0 regular, 2 narrow), the session
+  // read, its routes known and the custom print "Drums" (three tracks in two categories) listed.
+  void show(int width, int layoutWidth, bool reduceMotion) {
+    theme.setReduceMotion(reduceMotion);
+    QQmlComponent component(&engine);
+    component.setData("import Orvin2.Panel\nExportSessionView {}\n", QUrl());
+    view.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"layoutWidth", layoutWidth}})));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
+    view->setProperty("currentState", "export");
+    view->setProperty("screen", QVariant::fromValue<QObject*>(screen.get()));
+    window.resize(width, 500);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(width, 500));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    exporttest::driveUntil([&] {
+      return rig.model.phase() == ProToolsExportSessionViewModel::Phase::ready && !rig.model.routesLoading();
+    });
+    ExportData data;
+    data.prints.push_back(exporttest::print(
+        "Drums", {categorised("Kick", "drums"), categorised("Snare", "drums"), categorised("Bass DI", "bass")}));
+    rig.model.restore(data);
+    keepGoing = keepQmlAnimationsGoing(engine);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row() != nullptr; }, kRowWait));
+    advance(1000);
+  }
+
+  // Moves the frame clock on by `milliseconds`, the window drawing a frame every 16 ms as it would
+  // on screen: the rows' positioners lay their items out as a frame is drawn.
+  void advance(int milliseconds) {
+    for (; milliseconds > 0; milliseconds -= 16) {
+      frames.step(std::min(milliseconds, 16));
+      (void)window.grabWindow();
+    }
+  }
+
+  QQuickItem* row() const { return ::testsupport::findQuickItem(view.get(), QStringLiteral("printRow:Drums")); }
+  QQuickItem* inRow(const char* name) const { return ::testsupport::findQuickItem(row(), QString::fromLatin1(name)); }
+  // The item named `name` anywhere in the window, the menus' pop-ups included.
+  QQuickItem* inWindow(const QString& name) const {
+    return ::testsupport::findVisibleQuickItem(window.contentItem(), name);
+  }
+  void click(QQuickItem* target) {
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+  void hover(QQuickItem* target) {
+    QTest::mouseMove(&window, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+  }
+  Print drums() const {
+    for (const Print& print : rig.model.prints()) {
+      if (print.name == "Drums") return print;
+    }
+    ADD_FAILURE() << "no print Drums";
+    return {};
+  }
+
+  // Strictly on the way from `low` to `high`: more than a hundredth of the way from either end.
+  static bool between(double value, double low, double high) {
+    const double margin = std::abs(high - low) / 100;
+    return value > std::min(low, high) + margin && value < std::max(low, high) - margin;
+  }
+  // How far `now` has come from `from` to `to`, over the four channels (0 at `from`, 1 at `to`).
+  static double travelled(const QColor& from, const QColor& now, const QColor& to) {
+    const auto gap = [](const QColor& a, const QColor& b) {
+      return std::abs(a.redF() - b.redF()) + std::abs(a.greenF() - b.greenF()) + std::abs(a.blueF() - b.blueF()) +
+             std::abs(a.alphaF() - b.alphaF());
+    };
+    return gap(from, now) / gap(from, to);
+  }
+  static QColor colour(QQuickItem* item, const char* property) { return item->property(property).value<QColor>(); }
+
+  exporttest::Rig rig;
+  platform::VirtualClock screenClock;
+  std::unique_ptr<ExportSessionScreen> screen;
+  PanelTheme theme;
+  SteppedFrames frames;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QQuickItem> view;
+  std::unique_ptr<QObject> keepGoing;
+};
+
+// The wide row's chip opens the track list: the fold and the chevron's quarter turn on the
+// structural spring, the chip taking the accent as they go; shutting it folds the list away with
+// its rows still drawn until it has gone. With reduce motion both land at once. Looked at as the
+// change starts, on its way and once it has ended.
+TEST_F(PrintRowViewTest, TheChipFoldsItsListOpenAndShutOnTheStructuralSpring) {
+  const struct {
+    const char* layout;
+    int width;
+    int layoutWidth;
+    const char* fold;
+    const char* content;
+  } layouts[] = {{"wide row", 1300, 0, "trackList", "trackGroup:Drums"}};
+  for (const auto& layout : layouts) {
+    for (const bool reduce : {false, true}) {
+      SCOPED_TRACE(std::string(layout.layout) + (reduce ? ", reduce motion" : ", motion"));
+      ASSERT_NO_FATAL_FAILURE(show(layout.width, layout.layoutWidth, reduce));
+      QQuickItem* chip = inRow("tracksChip");
+      QQuickItem* chevron = inRow("chipChevron");
+      QQuickItem* title = inRow("chipTitle");
+      QQuickItem* fold = inRow(layout.fold);
+      ASSERT_TRUE(chip && chevron && title && fold);
+      EXPECT_EQ(fold->height(), 0);
+      EXPECT_EQ(chevron->rotation(), 0);
+      EXPECT_EQ(inRow(layout.content), nullptr) << "no rows made while shut";
+      const QColor closedTint = colour(title, "color");
+      const double rowBefore = row()->height();
+
+      click(chip);
+      advance(64);
+      const double earlyHeight = fold->height();
+      const double earlyTurn = chevron->rotation();
+      const QColor earlyTint = colour(title, "color");
+      advance(1500);
+      const double openHeight = fold->height();
+      ASSERT_GT(openHeight, 30);
+      EXPECT_NE(inRow(layout.content), nullptr);
+      EXPECT_NEAR(chevron->rotation(), 90, 0.1);
+      const QColor openTint = colour(title, "color");
+      EXPECT_EQ(openTint.rgb(), theme.accent().rgb()) << "the open chip wears the accent";
+      EXPECT_NEAR(row()->height(), rowBefore + openHeight, 0.5) << "the row makes room for the list";
+      if (reduce) {
+        EXPECT_EQ(earlyHeight, openHeight) << "at once";
+        EXPECT_EQ(earlyTurn, 90);
+        EXPECT_EQ(earlyTint, openTint);
+      } else {
+        EXPECT_TRUE(between(earlyHeight, 0, openHeight)) << earlyHeight << " of " << openHeight;
+        EXPECT_TRUE(between(earlyTurn, 0, 90)) << earlyTurn;
+        EXPECT_TRUE(between(travelled(closedTint, earlyTint, openTint), 0, 1)) << "the tint on its way";
+      }
+
+      click(chip);
+      advance(64);
+      const double shuttingHeight = fold->height();
+      const double shuttingTurn = chevron->rotation();
+      const bool rowsStillDrawn = inRow(layout.content) != nullptr;
+      advance(1500);
+      EXPECT_EQ(fold->height(), 0);
+      EXPECT_NEAR(chevron->rotation(), 0, 0.1);
+      EXPECT_EQ(inRow(layout.content), nullptr) << "the rows go once the list has folded away";
+      if (reduce) {
+        EXPECT_EQ(shuttingHeight, 0) << "at once";
+        EXPECT_EQ(shuttingTurn, 0);
+      } else {
+        EXPECT_TRUE(between(shuttingHeight, 0, openHeight)) << shuttingHeight;
+        EXPECT_TRUE(between(shuttingTurn, 0, 90)) << shuttingTurn;
+        EXPECT_TRUE(rowsStillDrawn) << "the list folds away with its rows in it";
+      }
+      view.reset();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+// The pointer over the wide row's chip brightens its fill and text: an ease-out of 0.12 s, at once
+// with reduce motion.
+TEST_F(PrintRowViewTest, TheHoverLooksEaseInOverATenthOfASecond) {
+  const struct {
+    const char* control;
+    int width;
+    int layoutWidth;
+    const char* target;
+    const char* hovered;
+    const char* property;
+  } controls[] = {{"wide chip", 1300, 0, "tracksChip", "tracksChip", "color"}};
+  for (const auto& control : controls) {
+    for (const bool reduce : {false, true}) {
+      SCOPED_TRACE(std::string(control.control) + (reduce ? ", reduce motion" : ", motion"));
+      ASSERT_NO_FATAL_FAILURE(show(control.width, control.layoutWidth, reduce));
+      QQuickItem* target = inRow(control.target);
+      QQuickItem* looked = inRow(control.hovered);
+      ASSERT_TRUE(target && looked);
+      QTest::mouseMove(&window, QPoint(2, 495));
+      advance(300);
+      const QColor rest = colour(looked, control.property);
+      hover(target);
+      advance(48);
+      const QColor early = colour(looked, control.property);
+      advance(80);
+      const QColor hovered = colour(looked, control.property);
+      advance(300);
+      EXPECT_EQ(colour(looked, control.property), hovered) << "done within 0.12 s";
+      ASSERT_NE(hovered, rest);
+      if (reduce) {
+        EXPECT_EQ(early, hovered) << "at once";
+      } else {
+        EXPECT_TRUE(between(travelled(rest, early, hovered), 0, 1)) << travelled(rest, early, hovered);
+      }
+      QTest::mouseMove(&window, QPoint(2, 495));
+      advance(300);
+      EXPECT_EQ(colour(looked, control.property), rest) << "and back when the pointer leaves";
+      view.reset();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+}
+
+// The play square's glyph is white on the accent, not the icon's own grey.
+TEST_F(PrintRowViewTest, ThePlayGlyphIsWhite) {
+  ASSERT_NO_FATAL_FAILURE(show(1300, 0, false));
+  QQuickItem* glyph = inRow("playGlyph");
+  ASSERT_NE(glyph, nullptr);
+  const QImage shot = window.grabWindow();
+  const QRect area = glyph->mapRectToScene(glyph->boundingRect()).toAlignedRect();
+  int brightest = 0;
+  QRgb whitest = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = shot.pixel(x, y);
+      const int sum = qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+      if (sum > brightest) std::tie(brightest, whitest) = std::tuple(sum, pixel);
+    }
+  }
+  EXPECT_EQ(QColor(whitest).name(), "#ffffff");
+}
+
+}  // namespace
+}  // namespace orvin2
