@@ -40,6 +40,14 @@ Item {
         navigator: processing.navigator
     }
 
+    // The margins follow the width class as Home's do: a class that widened moves them on the
+    // structural spring, a narrower one (or any under reduce motion) lands at once.
+    WidthClassMotion {
+        id: widthMotion
+        source: processing.widthClass
+        fallback: processing.layoutWidth
+        reduceMotion: processing.reduceMotion
+    }
     // What comes and goes on the screen. Changes of the run and of its summary ease out over
     // 0.25 s, changes of the list run on the structural spring; with reduce motion nothing of it
     // animates.
@@ -73,7 +81,8 @@ Item {
 
     Item {
         id: page
-        x: processing.isMiniView ? 26 : 30
+        x: widthMotion.shown === 2 ? 26 : 30
+        StructuralBehavior on x { animates: widthMotion.animates }
         y: 30
         width: processing.width - 2 * x
         height: processing.height - 60

@@ -4,7 +4,8 @@
 // lands at once: the progress row fades out as a run ends while the summary banner comes down from
 // the top edge as it fades in, the content below following the header over an ease-out of 0.25 s,
 // and the banner leaves the same way when dismissed; a removed card shrinks to 0.97 at its top edge
-// as it fades and an added one grows from there; the list and the empty state cross-fade.
+// as it fades and an added one grows from there; the list and the empty state cross-fade; a wider
+// width class moves the margins on the structural spring and a narrower one lands at once.
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
@@ -283,6 +284,46 @@ TEST_F(ProcessingMotionTest, TheListAndTheEmptyStateCrossFade) {
     advance(1000);
     EXPECT_FALSE(empty->isVisible());
     EXPECT_EQ(list->opacity(), 1);
+  }
+}
+
+// The margins follow the width class as Home's do: 26 points narrow, 30 wider; widening from narrow
+// runs on the structural spring (a little past its place, then back), narrowing lands at once.
+TEST_F(ProcessingMotionTest, AWiderClassMovesTheMarginsOnTheSpringANarrowerOneLandsAtOnce) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    fresh();
+    add(importJob("A"));
+    layoutWidth.setWidth(1300);
+    open(reduce, 1300);
+    QQuickItem* list = item("jobList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(at(list).x(), 30);
+
+    layoutWidth.setWidth(650);
+    ASSERT_EQ(layoutWidth.layoutWidthClass(), PanelLayoutWidth::Class::Narrow);
+    advance(16);
+    EXPECT_EQ(at(list).x(), 26) << "narrower: at once";
+    EXPECT_TRUE(view->property("isMiniView").toBool());
+
+    layoutWidth.setWidth(800);
+    ASSERT_EQ(layoutWidth.layoutWidthClass(), PanelLayoutWidth::Class::Compact);
+    advance(16);
+    if (reduce) {
+      EXPECT_EQ(at(list).x(), 30) << "reduce motion: at once";
+      continue;
+    }
+    EXPECT_LT(at(list).x(), 27.5) << "the change starts where the margin stood";
+    advance(84);
+    EXPECT_TRUE(between(at(list).x(), 26, 30)) << at(list).x();
+    double widest = 0;
+    for (int t = 100; t < 1000; t += 16) {
+      advance(16);
+      widest = std::max(widest, at(list).x());
+    }
+    EXPECT_GT(widest, 30.01) << "a damping fraction of 0.72 passes its place a little";
+    EXPECT_LT(widest, 30.5);
+    EXPECT_EQ(at(list).x(), 30);
   }
 }
 
