@@ -409,6 +409,8 @@ TEST_F(ExportSessionViewTest, TheNarrowPanelShowsCompactLinesWhoseChipOpensTheSe
     EXPECT_NE(inRow("Full Mix", label), nullptr) << label;
   }
   QQuickItem* range = inRow("Full Mix", "miniSetting:Range");
+  // The settings may unfold on a spring: they take clicks once open.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !inRow("Full Mix", "miniSettings")->property("folding").toBool(); }, kWait));
   EXPECT_EQ(find(range, "settingValue")->property("text").toString(), "Whole session");
   EXPECT_TRUE(selectedNames().empty()) << "the chip only opens the settings";
   EXPECT_FALSE(rig.model.isEditorPresented());
