@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "Orvin2PanelUI/ViewHelperKit/SurfaceShape.h"
+
 namespace orvin2 {
 
 OnboardingSpotlightVeil::OnboardingSpotlightVeil(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -33,9 +35,10 @@ QPainterPath OnboardingSpotlightVeil::holes() const {
     const QRectF rect(hole.value("x").toDouble(), hole.value("y").toDouble(), hole.value("width").toDouble(),
                       hole.value("height").toDouble());
     if (!(rect.width() > 0) || !(rect.height() > 0)) continue;
-    // An infinite radius is as round as the hole allows.
+    // An infinite radius is as round as the hole allows. The corners are continuous, as the
+    // panel's rounded surfaces are, so a hole follows the outline of the control it lights.
     const double radius = std::clamp(hole.value("radius").toDouble(), 0.0, std::min(rect.width(), rect.height()) / 2);
-    path.addRoundedRect(rect, radius, radius);
+    path.addPath(SurfaceShape::roundedRect(radius, CornerStyle::continuous).path(rect));
   }
   return path;
 }

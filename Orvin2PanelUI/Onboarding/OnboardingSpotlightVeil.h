@@ -1,5 +1,5 @@
 // OnboardingSpotlightVeil: the tour's dimming, a colour over the whole item with rounded holes cut
-// out of it (the spotlights), filled with the even-odd rule.
+// out of it (the spotlights) with continuous corners, filled with the even-odd rule.
 //
 // The hub and the tour overlay lay it over the panel. The veil takes every click on its dimmed part
 // and none inside a hole, so the spotlit control stays usable while the rest of the panel does not.

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,7 @@
 #include "Orvin2PanelUI/Onboarding/OnboardingCatalog.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingHubModel.h"
 #include "Orvin2PanelUI/Onboarding/OnboardingLayout.h"
+#include "Orvin2PanelUI/Onboarding/OnboardingSpotlightVeil.h"
 #include "Orvin2PanelUI/Onboarding/PanelOnboarding.h"
 #include "Orvin2PanelUI/Onboarding/PresenterPanel.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
@@ -474,6 +476,33 @@ TEST_F(OnboardingViewsTest, TheTourCutsItsSpotlightAroundTheStepsControlAndKeeps
 // The demo cursor over a click step with two zones (the organize column's status and open-session
 // rows): the spotlight swept, each zone clicked in turn and then the only active one, the pointer
 // at rest below the last zone, right-aligned with it.
+// A hole's corners are continuous: they start further along each edge than a circle of the same
+// radius and stay off the corner's diagonal, so the veil keeps a sliver a circular corner cuts away.
+TEST_F(OnboardingViewsTest, TheVeilsHolesHaveContinuousCorners) {
+  OnboardingSpotlightVeil veil;
+  veil.setSize(QSizeF(300, 200));
+  veil.setCutouts({QVariantMap{{"x", 50}, {"y", 40}, {"width", 200}, {"height", 100}, {"radius", 20}},
+                   QVariantMap{{"x", 10}, {"y", 160}, {"width", 60}, {"height", 30},
+                               {"radius", std::numeric_limits<double>::infinity()}}});
+  const struct {
+    QPointF point;
+    bool onVeil;
+    const char* where;
+  } cases[] = {
+      {{150, 90}, false, "the hole's middle"},
+      {{20, 20}, true, "outside every hole"},
+      {{57, 47}, true, "on the top-left corner's diagonal, inside a circular corner"},
+      {{243, 133}, true, "the same at the bottom-right corner"},
+      {{62, 52}, false, "further in along that diagonal"},
+      {{150, 40.5}, false, "along the straight top edge"},
+      {{40, 175}, false, "the capsule's middle"},
+      {{11, 161}, true, "the capsule's corner"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(veil.contains(row.point), row.onVeil) << row.where;
+  }
+}
+
 TEST_F(OnboardingViewsTest, TheTourCursorClicksEachZoneInTurnAndRestsBelowTheLast) {
   TestPanel& panel = show();
   state().start(OnboardingCatalog::organizeFlow());
