@@ -241,10 +241,12 @@ Rectangle {
                     visible: readiness.mode === "status"
                     spacing: 8
                     PanelIcon {
+                        objectName: "tourReadinessStatusIcon"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: parent.kind === "connected"
                         size: 11
                         symbol: "checkmark.circle.fill"
+                        color: card.connectedColor
                     }
                     PanelSpinner {
                         anchors.verticalCenter: parent.verticalCenter
@@ -265,7 +267,8 @@ Rectangle {
                         width: readinessColumn.width - 19
                         theme: card.theme
                         font.pixelSize: 12
-                        font.weight: parent.kind === "problem" ? Font.DemiBold : Font.Medium
+                        font.weight: parent.kind === "problem" ? Font.DemiBold
+                                     : parent.kind === "connected" ? Font.Medium : Font.Normal
                         color: parent.kind === "connected" ? card.connectedColor
                                                            : parent.kind === "problem" ? "orange" : card.secondaryText
                         text: card.tour ? card.tour.readinessStatusText : ""

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -1936,6 +1937,8 @@ TEST_F(ReadinessRowTest, OwnSessionShowsTheStatusLineUntilTheProbeFindsASessionT
   click(panel, item(panel, "tourOwnSession"));
   ASSERT_TRUE(statusBecomes(panel, "Checking Pro Tools\u2026"));
   EXPECT_EQ(item(panel, "tourReadinessNotice"), nullptr);
+  const auto weight = [&] { return item(panel, "tourReadinessStatusText")->property("font").value<QFont>().weight(); };
+  EXPECT_EQ(weight(), QFont::Normal) << "the checking line in the plain secondary text";
   fake.readGate.open();
   ASSERT_TRUE(statusBecomes(panel, "Pro Tools isn't open."));
   ASSERT_TRUE(QTest::qWaitFor([&] { return state().stepProgress().snapshot().videoDone; }, kViewWait));
@@ -1952,6 +1955,12 @@ TEST_F(ReadinessRowTest, OwnSessionShowsTheStatusLineUntilTheProbeFindsASessionT
   fake.with([&](FakeProTools::Snapshot& now) { now.session = name; });
   advance(2s);
   ASSERT_TRUE(statusBecomes(panel, QString::fromStdString("Connected to \u201c" + name + "\u201d in Pro Tools.")));
+  EXPECT_EQ(weight(), QFont::Medium);
+  const QColor green = item(panel, "tourReadinessStatusText")->property("color").value<QColor>();
+  ASSERT_NE(item(panel, "tourReadinessStatusIcon"), nullptr);
+  EXPECT_EQ(item(panel, "tourReadinessStatusIcon")->property("color").value<QColor>(), green)
+      << "the check in the line's green, not the icon's own grey";
+  EXPECT_GT(green.greenF(), 2 * green.redF());
   EXPECT_TRUE(primaryReady(panel));
   advance(850ms);
   EXPECT_EQ(state().currentStep()->id, "organize-pt");
