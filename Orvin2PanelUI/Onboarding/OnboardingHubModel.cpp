@@ -187,6 +187,7 @@ void OnboardingHubModel::followState() {
   const bool picking = walk != nullptr && walk->hubVisible() && walk->hubPhase() == OnboardingState::HubPhase::chooseFlow;
   if (!picking) pickerStarted_ = false;
   if (picking && appeared_ && !pickerStarted_) pickerShown();
+  forgetHiddenHover();
   emit changed();
 }
 
@@ -263,6 +264,7 @@ void OnboardingHubModel::publishIntroTime(double seconds) {
   introTime_ = seconds;
   OnboardingState* walk = state();
   if (walk != nullptr && introPlaying_ && introTime_ >= kRevealTime) walk->setIntroSeen(true);
+  forgetHiddenHover();
   emit changed();
 }
 
@@ -339,43 +341,63 @@ std::vector<OnboardingHubModel::Column> OnboardingHubModel::targets() const {
   return columns;
 }
 
-std::vector<OnboardingHubModel::Column> OnboardingHubModel::visibleColumns() const {
-  std::vector<Column> all = targets();
+QStringList OnboardingHubModel::shownBlocks() const {
+  QStringList shown;
   if (cuePhase()) {
     // Only the column the intro talks about, and none between its cues.
-    const auto cue = activeCue();
-    std::erase_if(all, [&](const Column& column) { return !cue || column.block->id != cue->blockID; });
-    return all;
+    if (const auto cue = activeCue()) shown << QString::fromStdString(cue->blockID);
+  } else if (unlocked()) {
+    shown = flows();
   }
-  return unlocked() ? all : std::vector<Column>{};
+  return shown;
+}
+
+std::vector<OnboardingHubModel::Column> OnboardingHubModel::visibleColumns() const {
+  std::vector<Column> all = targets();
+  const QStringList shown = shownBlocks();
+  std::erase_if(all, [&](const Column& column) { return !shown.contains(QString::fromStdString(column.block->id)); });
+  return all;
+}
+
+QVariantMap OnboardingHubModel::columnMap(const Column& column) const {
+  const OnboardingState* walk = state();
+  const bool done = walk != nullptr && walk->completedIDs().contains(column.block->id);
+  const QString title = QString::fromStdString(column.block->title);
+  QVariantMap map = onboardingRectMap(column.rect);
+  map.insert("blockID", QString::fromStdString(column.block->id));
+  map.insert("radius", column.highlight.cutout.cornerRadius);
+  map.insert("completed", done);
+  map.insert("chip", done ? QStringLiteral("Review ") + title
+                          : title + QStringLiteral(" \u00B7 %1 min").arg(column.block->minutes));
+  map.insert("accessibleName", (done ? QStringLiteral("Review ") : QStringLiteral("Start ")) + title);
+  map.insert("hint", QStringLiteral("About %1 minutes").arg(column.block->minutes));
+  QVariantList zones;
+  for (const OnboardingHighlightZone& zone : column.highlight.zones) {
+    QVariantMap zoneMap = onboardingRectMap(zone.rect.translated(-column.rect.x, -column.rect.y));
+    zoneMap.insert("radius", zone.cornerRadius);
+    zoneMap.insert("id", FromStd(zone.id));
+    zones.append(zoneMap);
+  }
+  map.insert("zones", zones);
+  return map;
 }
 
 QVariantList OnboardingHubModel::columns() const {
   QVariantList list;
-  const OnboardingState* walk = state();
-  const auto completed = walk != nullptr ? walk->completedIDs() : std::set<std::string>{};
-  for (const Column& column : visibleColumns()) {
-    const QString title = QString::fromStdString(column.block->title);
-    const bool done = completed.contains(column.block->id);
-    QVariantMap map = onboardingRectMap(column.rect);
-    map.insert("blockID", QString::fromStdString(column.block->id));
-    map.insert("radius", column.highlight.cutout.cornerRadius);
-    map.insert("completed", done);
-    map.insert("chip", done ? QStringLiteral("Review ") + title
-                            : title + QStringLiteral(" \u00B7 %1 min").arg(column.block->minutes));
-    map.insert("accessibleName", (done ? QStringLiteral("Review ") : QStringLiteral("Start ")) + title);
-    map.insert("hint", QStringLiteral("About %1 minutes").arg(column.block->minutes));
-    QVariantList zones;
-    for (const OnboardingHighlightZone& zone : column.highlight.zones) {
-      QVariantMap zoneMap = onboardingRectMap(zone.rect.translated(-column.rect.x, -column.rect.y));
-      zoneMap.insert("radius", zone.cornerRadius);
-      zoneMap.insert("id", FromStd(zone.id));
-      zones.append(zoneMap);
-    }
-    map.insert("zones", zones);
-    list.append(map);
-  }
+  for (const Column& column : visibleColumns()) list.append(columnMap(column));
   return list;
+}
+
+QVariantMap OnboardingHubModel::stageColumns() const {
+  QVariantMap all;
+  for (const Column& column : targets()) all.insert(QString::fromStdString(column.block->id), columnMap(column));
+  return all;
+}
+
+QStringList OnboardingHubModel::flows() const {
+  QStringList ids;
+  for (const FlowAnchor& flow : kFlowAnchors) ids << QString::fromLatin1(flow.blockID);
+  return ids;
 }
 
 QVariantList OnboardingHubModel::cutouts() const {
@@ -384,9 +406,12 @@ QVariantList OnboardingHubModel::cutouts() const {
   return list;
 }
 
-QString OnboardingHubModel::veilKey() const {
-  const auto cue = cuePhase() ? activeCue() : std::nullopt;
-  return cue ? QString::fromStdString(cue->blockID) : QString();
+QString OnboardingHubModel::dimming() const {
+  if (cuePhase()) {
+    const std::vector<Column> shown = visibleColumns();
+    return shown.empty() ? QStringLiteral("plain") : QStringLiteral("cue:") + QString::fromStdString(shown.front().block->id);
+  }
+  return unlocked() ? QStringLiteral("unlocked") : QStringLiteral("plain");
 }
 
 std::optional<OnboardingHubModel::Demo> OnboardingHubModel::demo() const {
@@ -446,6 +471,11 @@ void OnboardingHubModel::choose(const QString& blockID) {
     walk->start(*column.block, {}, 0);
     return;
   }
+}
+
+void OnboardingHubModel::forgetHiddenHover() {
+  // A column that goes while the pointer is over it is no longer hovered, also when it comes back.
+  if (!hovered_.isEmpty() && !shownBlocks().contains(hovered_)) hovered_.clear();
 }
 
 void OnboardingHubModel::hover(const QString& blockID, bool entered) {

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -68,10 +69,21 @@ class OnboardingHubModel : public QObject {
   // The columns shown, each {"blockID", "x", "y", "width", "height", "radius", "chip", "completed",
   // "accessibleName", "hint", "zones": [{"x", "y", "width", "height", "radius"}]} in stage points.
   Q_PROPERTY(QVariantList columns READ columns NOTIFY changed)
-  // The veil's holes ({"x", "y", "width", "height", "radius"}), and what it is keyed by (the cued
-  // block while the intro shows one column, so a new column cross-fades rather than moves).
+  // The veil's holes ({"x", "y", "width", "height", "radius"}): those of the columns shown.
   Q_PROPERTY(QVariantList cutouts READ cutouts NOTIFY changed)
-  Q_PROPERTY(QString veilKey READ veilKey NOTIFY changed)
+  // The three flows' block ids, in the picker's order.
+  Q_PROPERTY(QStringList flows READ flows CONSTANT)
+  // Every column the home screen measures, shown or not, by block id (maps as in `columns`): a
+  // column that fades out keeps its place, and so does a veil's hole over it.
+  Q_PROPERTY(QVariantMap stageColumns READ stageColumns NOTIFY changed)
+  // The flows the intro's cue or the reveal shows: the cued one while the intro shows one column at
+  // a time, all three once they are unlocked, none before. A column shows when it is among these
+  // and the home screen measures it.
+  Q_PROPERTY(QStringList shownBlocks READ shownBlocks NOTIFY changed)
+  // Which dimming the stage shows: "cue:<block>" (one hole, over the cued column), "unlocked" (a
+  // hole over every column) or "plain" (no hole). Each is a layer of its own, so a newly cued
+  // column cross-fades with the last instead of its hole moving there.
+  Q_PROPERTY(QString dimming READ dimming NOTIFY changed)
   // The demo cursor (OnboardingAppCursor) while the intro talks about one column: its highlight
   // ({"cutout": {"x", "y", "width", "height", "radius"}, "zones": [...]} in stage points, empty when
   // it does not show), its step ("hub-<block>-<zone>", "-walk" or "-all"), its gesture ("click" or
@@ -118,7 +130,10 @@ class OnboardingHubModel : public QObject {
   QString headerText() const;
   QVariantList columns() const;
   QVariantList cutouts() const;
-  QString veilKey() const;
+  QStringList flows() const;
+  QVariantMap stageColumns() const;
+  QStringList shownBlocks() const;
+  QString dimming() const;
   QVariantMap cursorHighlight() const;
   QString cursorStepID() const;
   QString cursorGesture() const;
@@ -150,6 +165,8 @@ class OnboardingHubModel : public QObject {
   std::vector<Column> targets() const;
   std::optional<Demo> demo() const;
   std::vector<Column> visibleColumns() const;
+  QVariantMap columnMap(const Column& column) const;
+  void forgetHiddenHover();
   std::optional<OnboardingTuning::HubCue> activeCue() const;
 
   OnboardingState* state() const;

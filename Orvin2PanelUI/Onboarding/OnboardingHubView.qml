@@ -4,7 +4,8 @@ import Orvin2.Panel
 // The walkthrough's hub over the whole panel (OnboardingHubModel): the welcome card over a veil,
 // then the flow picker, which dims the home screen, cuts a spotlight over each workflow column it
 // shows and puts a clickable column over each (with its chip once all show), the header on a wide
-// stage and the demo cursor while the intro talks about one column.
+// stage and the demo cursor while the intro talks about one column. The dimming and the columns
+// fade as the intro moves from column to column and reveals them all; a column's hover eases.
 Item {
     id: hubView
     objectName: "OnboardingHubView"
@@ -51,6 +52,13 @@ Item {
             easing.type: Easing.BezierSpline
             easing.bezierCurve: ease.entering ? [0, 0, 0.58, 1, 1, 1] : [0.42, 0, 1, 1, 1, 1]
         }
+    }
+    // How the picker's dimming layers and columns come and go as the intro's cue, its phase and the
+    // reveal change them: an ease-in-out fade over 0.5 s, at once with reduce motion.
+    component StageFade: MicroFeedbackBehavior {
+        duration: 500
+        easesInOut: true
+        reduceMotion: hubView.reduceMotion
     }
     // How far, and how much larger, an item of the header is drawn so that it stands where `from`
     // (its counterpart on the card) stands, `progress` of the way (1 all the way at the card): moved
@@ -136,11 +144,24 @@ Item {
         opacity: pickerFade.opacity
         FadeMotion { id: pickerFade; shown: hub.phase === "chooseFlow"; duration: 420; reduceMotion: hubView.reduceMotion; stillWithReduceMotion: true }
 
-        OnboardingSpotlightVeil {
-            objectName: "hubVeil"
-            anchors.fill: parent
-            color: Qt.rgba(0, 0, 0, 0.62)
-            cutouts: hub.cutouts
+        // The dimming: plain, with a hole over the cued column, or with one over every column. Each
+        // form is a layer of its own that fades in and out as the cue, its phase and the reveal
+        // change it, so a newly cued column cross-fades with the last rather than its hole moving.
+        Repeater {
+            model: ["plain", "unlocked"].concat(hub.flows.map((id) => "cue:" + id))
+            OnboardingSpotlightVeil {
+                required property string modelData
+                readonly property var column: modelData.startsWith("cue:") ? hub.stageColumns[modelData.slice(4)] : undefined
+                objectName: "hubDimming:" + modelData
+                anchors.fill: parent
+                visible: opacity > 0
+                opacity: hub.dimming === modelData ? 1 : 0
+                StageFade on opacity {}
+                color: Qt.rgba(0, 0, 0, 0.62)
+                cutouts: modelData === "plain" ? []
+                         : modelData === "unlocked" ? Object.values(hub.stageColumns)
+                         : column !== undefined ? [column] : []
+            }
         }
         Rectangle {
             objectName: "hubHeader"
@@ -185,63 +206,99 @@ Item {
                 }
             }
         }
+        // One column per flow, over its home-screen section while the home screen measures it; it
+        // fades in and out with the dimming as the cue or the reveal shows or hides it.
         Repeater {
-            model: hub.columns
+            model: hub.flows
             Item {
                 id: column
-                required property var modelData
-                readonly property bool hovered: hub.hoveredBlock === modelData.blockID
-                objectName: "hubColumn:" + modelData.blockID
-                x: modelData.x
-                y: modelData.y
-                width: modelData.width
-                height: modelData.height
-                scale: hovered ? 1.008 : 1
-                Behavior on scale { enabled: !hubView.reduceMotion; NumberAnimation { duration: 150 } }
+                required property string modelData
+                readonly property string blockID: modelData
+                readonly property var target: hub.stageColumns[blockID]
+                readonly property bool shown: hub.shownBlocks.indexOf(blockID) >= 0
+                readonly property bool hovered: hub.hoveredBlock === blockID
+                // 0 at rest, 1 hovered: every hover-dependent change eases with it.
+                property real hover: hovered ? 1 : 0
+                MicroFeedbackBehavior on hover { reduceMotion: hubView.reduceMotion }
+                objectName: "hubColumn:" + blockID
+                visible: target !== undefined && opacity > 0
+                opacity: shown ? 1 : 0
+                StageFade on opacity {}
+                x: target ? target.x : 0
+                y: target ? target.y : 0
+                width: target ? target.width : 0
+                height: target ? target.height : 0
+                readonly property real radius: target ? target.radius : 0
+                scale: 1 + 0.008 * hover
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.accessibleName
-                Accessible.description: modelData.hint
-                Accessible.onPressAction: hub.choose(modelData.blockID)
+                Accessible.name: target ? target.accessibleName : ""
+                Accessible.description: target ? target.hint : ""
+                Accessible.onPressAction: hub.choose(blockID)
 
                 // The column's fill is all but clear: its border casts the shadow, as strong as it is.
+                // The resting and the hovered shadow cross-fade, so no blur is redrawn as it eases.
                 PanelShadow {
                     objectName: "hubColumnShadow"
-                    cornerRadius: column.modelData.radius
-                    lineWidth: column.hovered ? 1.5 : 1
-                    color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b,
-                                   column.hovered ? 0.16 * 0.52 : 0.05 * 0.28)
-                    radius: column.hovered ? 10 : 6
+                    opacity: 1 - column.hover
+                    cornerRadius: column.radius
+                    lineWidth: 1
+                    color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, 0.05 * 0.28)
+                    radius: 6
+                }
+                PanelShadow {
+                    objectName: "hubColumnHoverShadow"
+                    opacity: column.hover
+                    visible: opacity > 0
+                    cornerRadius: column.radius
+                    lineWidth: 1.5
+                    color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, 0.16 * 0.52)
+                    radius: 10
                 }
                 Rectangle {
+                    objectName: "hubColumnFill"
                     anchors.fill: parent
-                    radius: column.modelData.radius
-                    color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, column.hovered ? 0.065 : 0.024)
-                    border.width: column.hovered ? 1.5 : 1
-                    border.color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, column.hovered ? 0.52 : 0.28)
+                    radius: column.radius
+                    color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, 0.024 + 0.041 * column.hover)
+                    border.width: 1 + 0.5 * column.hover
+                    border.color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, 0.28 + 0.24 * column.hover)
                 }
                 Repeater {
-                    model: column.hovered ? column.modelData.zones : []
+                    model: column.target ? column.target.zones : []
                     Rectangle {
                         required property var modelData
+                        objectName: "hubColumnZone"
                         x: modelData.x; y: modelData.y; width: modelData.width; height: modelData.height
                         radius: Math.min(modelData.radius, Math.min(width, height) / 2)
+                        opacity: column.hover
+                        visible: opacity > 0
                         color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, 0.045)
                         border.width: 1
                         border.color: Qt.rgba(hubView.accent.r, hubView.accent.g, hubView.accent.b, 0.24)
                     }
                 }
+                // Once every column shows, its chip fades in a moment after the column.
                 Rectangle {
-                    objectName: "hubChip:" + column.modelData.blockID
-                    visible: hub.unlocked
+                    id: chip
+                    objectName: "hubChip:" + column.blockID
+                    readonly property bool completed: column.target ? column.target.completed : false
+                    opacity: hub.unlocked ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity {
+                        enabled: !hubView.reduceMotion
+                        SequentialAnimation {
+                            PauseAnimation { duration: 150 }
+                            NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
+                        }
+                    }
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: parent.height - height / 2
                     width: chipRow.implicitWidth + 28
                     height: chipRow.implicitHeight + 14
                     radius: height / 2
-                    color: column.modelData.completed ? (theme ? theme.settingsSurface : "#1f1f1f") : hubView.accent
-                    border.width: column.modelData.completed ? 1 : 0
+                    color: chip.completed ? (hubView.theme ? hubView.theme.settingsSurface : "#1f1f1f") : hubView.accent
+                    border.width: chip.completed ? 1 : 0
                     border.color: Qt.rgba(1, 1, 1, 0.12)
-                    scale: column.hovered ? 1.035 : 1
+                    scale: 1 + 0.035 * column.hover
                     Row {
                         id: chipRow
                         anchors.centerIn: parent
@@ -249,8 +306,8 @@ Item {
                         PanelIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             size: 10
-                            symbol: column.modelData.completed ? "checkmark.circle.fill" : "play.fill"
-                            color: column.modelData.completed ? Qt.rgba(0.204, 0.78, 0.349, 0.85) : "white"
+                            symbol: chip.completed ? "checkmark.circle.fill" : "play.fill"
+                            color: chip.completed ? Qt.rgba(0.204, 0.78, 0.349, 0.85) : "white"
                         }
                         PanelLabel {
                             objectName: "hubChipText"
@@ -260,19 +317,20 @@ Item {
                             font.weight: Font.DemiBold
                             color: "white"
                             wrapMode: Text.NoWrap
-                            text: column.modelData.chip
+                            text: column.target ? column.target.chip : ""
                         }
                     }
                 }
                 MouseArea {
                     anchors.fill: parent
+                    enabled: column.shown
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onEntered: hub.hover(column.modelData.blockID, true)
-                    onExited: hub.hover(column.modelData.blockID, false)
-                    onClicked: hub.choose(column.modelData.blockID)
+                    onEntered: hub.hover(column.blockID, true)
+                    onExited: hub.hover(column.blockID, false)
+                    onClicked: hub.choose(column.blockID)
                 }
-                Component.onDestruction: if (hub) hub.hover(modelData.blockID, false)
+                Component.onDestruction: if (hub) hub.hover(blockID, false)
             }
         }
         // The demo cursor works on the cued column for as long as its cue lasts; each cue is a step

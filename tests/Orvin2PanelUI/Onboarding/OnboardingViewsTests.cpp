@@ -350,7 +350,7 @@ TEST_F(OnboardingViewsTest, TheHubWelcomesThenPlaysItsIntroAndAColumnsClickStart
   EXPECT_TRUE(model->property("unlocked").toBool());
   EXPECT_EQ(model->property("cutouts").toList().size(), 3);
   EXPECT_EQ(item(panel, "hubCursor"), nullptr);
-  ASSERT_NE(item(panel, "hubChip:import"), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubChip:import") != nullptr; }, kViewWait)) << "its chip fades in";
   EXPECT_EQ(item(panel, "hubChip:import")->findChild<QQuickItem*>("hubChipText")->property("text").toString(),
             QString::fromStdString(OnboardingCatalog::importFlow().title) +
                 QStringLiteral(" \u00B7 %1 min").arg(OnboardingCatalog::importFlow().minutes));
@@ -440,6 +440,152 @@ TEST_F(OnboardingViewsTest, TheHubsWelcomeCardGrowsInAndItsMarkAndTitleGlideInto
     EXPECT_GT(markHalfway.height(), markInHeader.height());
     EXPECT_LT(markHalfway.height(), markAtCard.height());
     EXPECT_EQ(item(panel, "hubWelcome"), nullptr) << "the welcome faded out with the phase change";
+  }
+}
+
+// The picker's stage on the stepped frame clock, the intro on the panel's clock: each change of the
+// dimming (plain, the cued column's hole, every column's holes) cross-fades its layers over 0.5 s,
+// so a newly cued column's hole fades in where it is rather than the last one moving there; the
+// columns fade in and out with it; at the reveal the chips follow 0.15 s later over 0.45 s; a
+// column's hover eases in over 0.15 s. With reduce motion each lands at once.
+TEST_F(OnboardingViewsTest, TheHubsStageCrossFadesItsDimmingAndColumnsAndEasesTheChipsAndTheHover) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    state().resetAll();
+    state().dismissOnboarding();
+    panels.clear();
+    SteppedFrames frames;
+    const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+    theme.setReduceMotion(reduce);
+    TestPanel& panel = show();
+    state().openHub();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubWelcome") != nullptr; }, kViewWait));
+    advance(1550ms);
+    if (!reduce) advance(300ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(panel, "hubPicker") != nullptr; }, kViewWait));
+    frames.step(500);
+    // A click in a corner of the dimming, which takes it: the pointer starts there, whatever an
+    // earlier test left pressed or hovered.
+    QTest::mouseClick(&panel.window, Qt::LeftButton, {}, QPoint(5, 790));
+    // How much of a layer or column shows: its opacity while it is on screen, else nothing.
+    const auto shown = [&](const QString& name) {
+      QQuickItem* found = testsupport::findQuickItem(panel.view.get(), name);
+      return found != nullptr && found->isVisible() ? found->opacity() * found->parentItem()->opacity() : 0.0;
+    };
+    const auto dimming = [&](const char* form) { return shown(QStringLiteral("hubDimming:") + QLatin1String(form)); };
+    const auto column = [&](const char* block) { return shown(QStringLiteral("hubColumn:") + QLatin1String(block)); };
+    EXPECT_EQ(dimming("plain"), 1) << "a plain dimming before the first cue";
+    EXPECT_EQ(dimming("cue:import"), 0);
+
+    // Each step of the intro: the dimming forms and the columns going out and coming in, at the
+    // start of the change, half way through its 0.5 s and once it is over.
+    const struct {
+      std::chrono::milliseconds to;  // into the intro: where its cue begins
+      const char* dimmingOut;
+      const char* dimmingIn;
+      const char* columnOut;  // none: nothing goes
+      const char* columnIn;
+    } changes[] = {
+        {13s, "plain", "cue:import", nullptr, "import"},
+        {18500ms, "cue:import", "cue:organize", "import", "organize"},
+        {28500ms, "cue:organize", "cue:export", "organize", "export"},
+    };
+    std::chrono::milliseconds into{0};
+    for (const auto& change : changes) {
+      SCOPED_TRACE(change.dimmingIn);
+      advance(change.to - into);
+      into = change.to;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return hub(panel)->property("dimming").toString() == change.dimmingIn; }, kViewWait));
+      const auto look = [&](double out, double in, double tolerance, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_NEAR(dimming(change.dimmingOut), out, tolerance);
+        EXPECT_NEAR(dimming(change.dimmingIn), in, tolerance);
+        if (change.columnOut != nullptr) EXPECT_NEAR(column(change.columnOut), out, tolerance);
+        EXPECT_NEAR(column(change.columnIn), in, tolerance);
+      };
+      frames.step(16);
+      if (reduce) {
+        look(0, 1, 0, "at once");
+        continue;
+      }
+      look(1, 0, 0.05, "at the start");
+      if (change.columnOut != nullptr) {
+        // The old hole stays over its own column as it fades.
+        QQuickItem* fading =
+            testsupport::findQuickItem(panel.view.get(), QStringLiteral("hubDimming:") + QLatin1String(change.dimmingOut));
+        QQuickItem* left =
+            testsupport::findQuickItem(panel.view.get(), QStringLiteral("hubColumn:") + QLatin1String(change.columnOut));
+        ASSERT_NE(fading, nullptr);
+        ASSERT_NE(left, nullptr);
+        const QVariantList holes = fading->property("cutouts").toList();
+        ASSERT_EQ(holes.size(), 1);
+        EXPECT_NEAR(holes.front().toMap().value("x").toDouble(), left->x(), 0.01);
+      }
+      frames.step(234);
+      look(0.5, 0.5, 0.1, "half way");
+      frames.step(266);
+      look(0, 1, 0, "at the end");
+    }
+
+    // The reveal: every column's holes, the two other columns fading in; the chips 0.15 s later.
+    for (int tick = 0; tick < 200 && !state().introSeen(); ++tick) advance(250ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub(panel)->property("dimming").toString() == "unlocked"; }, kViewWait));
+    // The chip of the column that stays, so that its own fade is what shows.
+    const auto chip = [&] { return shown("hubChip:export"); };
+    frames.step(16);
+    if (reduce) {
+      EXPECT_EQ(dimming("unlocked"), 1);
+      EXPECT_EQ(dimming("cue:export"), 0);
+      EXPECT_EQ(column("import"), 1);
+      EXPECT_EQ(chip(), 1) << "at once";
+    } else {
+      EXPECT_NEAR(dimming("unlocked"), 0, 0.05);
+      EXPECT_NEAR(dimming("cue:export"), 1, 0.05);
+      EXPECT_NEAR(column("import"), 0, 0.05);
+      EXPECT_EQ(column("export"), 1) << "the cued column stays";
+      EXPECT_EQ(chip(), 0);
+      frames.step(118);
+      EXPECT_EQ(chip(), 0) << "the chips wait 0.15 s";
+      frames.step(116);  // 0.25 s in
+      EXPECT_NEAR(dimming("unlocked"), 0.5, 0.1);
+      EXPECT_NEAR(column("import"), 0.5, 0.1);
+      frames.step(125);  // 0.375 s in: half way through the chips' 0.45 s
+      EXPECT_NEAR(chip(), 0.5, 0.1);
+      frames.step(250);
+      EXPECT_EQ(dimming("unlocked"), 1);
+      EXPECT_EQ(dimming("cue:export"), 0);
+      EXPECT_EQ(column("import"), 1);
+      EXPECT_EQ(chip(), 1);
+    }
+    QQuickItem* revealed = testsupport::findQuickItem(panel.view.get(), "hubDimming:unlocked");
+    ASSERT_NE(revealed, nullptr);
+    EXPECT_EQ(revealed->property("cutouts").toList().size(), 3);
+
+    // Hovering a column raises it by 1.008 and its chip by 1.035, easing out over 0.15 s.
+    QQuickItem* hovered = item(panel, "hubColumn:import");
+    QQuickItem* hoveredChip = item(panel, "hubChip:import");
+    ASSERT_NE(hovered, nullptr);
+    ASSERT_NE(hoveredChip, nullptr);
+    QTest::mouseMove(&panel.window, hovered->mapToScene(QPointF(hovered->width() / 2, hovered->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub(panel)->property("hoveredBlock").toString() == "import"; }, kViewWait));
+    frames.step(16);
+    if (reduce) {
+      EXPECT_DOUBLE_EQ(hovered->scale(), 1.008);
+      EXPECT_DOUBLE_EQ(hoveredChip->scale(), 1.035);
+    } else {
+      EXPECT_GT(hovered->scale(), 1);
+      EXPECT_LT(hovered->scale(), 1.004);
+      frames.step(59);  // half way
+      EXPECT_GT(hovered->scale(), 1.004);
+      EXPECT_LT(hovered->scale(), 1.008);
+      EXPECT_GT(hoveredChip->scale(), 1.0175);
+      frames.step(100);
+      EXPECT_DOUBLE_EQ(hovered->scale(), 1.008);
+      EXPECT_DOUBLE_EQ(hoveredChip->scale(), 1.035);
+    }
+    QTest::mouseMove(&panel.window, QPoint(5, 790));
+    frames.step(200);
+    EXPECT_DOUBLE_EQ(hovered->scale(), 1);
   }
 }
 
