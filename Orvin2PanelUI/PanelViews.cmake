@@ -83,6 +83,7 @@ set(panel_qml_icons
   Controls/icons/arrow.left.circle.svg
   Controls/icons/square.dashed.svg
   Controls/icons/stop.circle.fill.svg
+  Controls/icons/stop.circle.svg
   Controls/icons/tray.svg
   Controls/icons/trash.svg
   Controls/icons/pencil.svg

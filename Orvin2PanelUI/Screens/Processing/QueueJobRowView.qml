@@ -348,8 +348,10 @@ Item {
                             visible: row.card ? row.card.canRemove : false
                             height: visible ? implicitHeight : 0
                         }
-                        MenuItem {
+                        PanelMenuItem {
+                            objectName: "moreRemove"
                             text: "Remove from Queue"
+                            destructive: true
                             visible: row.card ? row.card.canRemove : false
                             height: visible ? implicitHeight : 0
                             onTriggered: row.command("remove")
@@ -434,6 +436,9 @@ Item {
                         symbol: "arrow.clockwise"
                         Accessible.description: row.card ? row.card.retryHelp : ""
                         onClicked: row.command("retryRouting")
+                        HoverHandler { id: retryHover }
+                        ToolTip.text: row.card ? row.card.retryHelp : ""
+                        ToolTip.visible: retryHover.hovered && ToolTip.text.length > 0
                     }
                 }
                 PanelLabel {
@@ -498,9 +503,12 @@ Item {
         objectName: "cardContextMenu"
         Instantiator {
             model: row.card ? row.card.menu : []
-            delegate: MenuItem {
+            delegate: PanelMenuItem {
                 required property var modelData
+                objectName: "cardMenu:" + modelData.title
                 text: modelData.title
+                symbol: modelData.symbol
+                destructive: modelData.destructive
                 enabled: modelData.action.length > 0
                 height: modelData.action.length > 0 ? implicitHeight : 9
                 onTriggered: row.command(modelData.action)

@@ -2,11 +2,14 @@
 // platform over a recording queue: the empty state and "Start new" go home, a running import's stop
 // asks first while an export's stops at once, the bar's "Stop" cancels the run, moves and removals
 // reach the queue and the list follows them without a reset, the selection's bulk removal keeps
-// finished jobs, and the progress and summary show only when they should.
+// finished jobs, and the progress and summary show only when they should. The cards' menus draw
+// their symbols and put removing and stopping in red, and the routing retry explains itself in a
+// tooltip.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,7 +18,10 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
 #include "Orvin2PanelUI/Screens/Processing/ProcessingScreen.h"
@@ -433,6 +439,143 @@ TEST_F(ProcessingViewTest, TheContextMenuOffersTheCardsCommandsInOrder) {
       kWait));
   click(moveUp);
   EXPECT_THAT(queue.titles(), ElementsAre("B", "A"));
+}
+
+// The entries of the open menu that holds an entry reading `first`, as they show, top to bottom.
+struct ShownEntry {
+  std::string title;
+  std::string symbol;
+  bool destructive = false;
+  QColor ink;
+};
+
+std::vector<ShownEntry> openMenuEntries(QQuickWindow& window, const QString& first) {
+  QQuickItem* anchor = nullptr;
+  std::function<void(QQuickItem*)> seek = [&](QQuickItem* from) {
+    if (anchor != nullptr) return;
+    if (from->inherits("QQuickMenuItem") && from->property("text").toString() == first && from->isVisible() &&
+        from->width() > 0) {
+      anchor = from;
+      return;
+    }
+    for (QQuickItem* child : from->childItems()) seek(child);
+  };
+  seek(window.contentItem());
+  std::vector<ShownEntry> entries;
+  if (anchor == nullptr) return entries;
+  std::vector<QQuickItem*> items;
+  for (QQuickItem* each : anchor->parentItem()->childItems()) {
+    if (each->inherits("QQuickMenuItem") && each->isVisible() && each->height() > 0) items.push_back(each);
+  }
+  std::sort(items.begin(), items.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+  for (QQuickItem* each : items) {
+    const QString title = each->property("text").toString();
+    if (title.isEmpty()) continue;  // a divider
+    QQuickItem* icon = ::testsupport::findQuickItem(each, "menuSymbol");
+    const bool drawn = icon != nullptr && icon->isVisible();
+    QColor ink;
+    if (QQuickItem* label = each->property("contentItem").value<QQuickItem*>()) ink = label->property("color").value<QColor>();
+    entries.push_back({title.toStdString(), drawn ? icon->property("symbol").toString().toStdString() : std::string(),
+                       each->property("destructive").toBool(), ink});
+  }
+  return entries;
+}
+
+// Each status's context menu draws every item's symbol before its title, and removing and stopping
+// (items 4 to 6) read in red; the compact More menu's "Remove from Queue" is red too.
+TEST_F(ProcessingViewTest, TheMenusDrawTheirSymbolsAndPutRemovingAndStoppingInRed) {
+  add(importJob("Done"), imported(cleanImport()));
+  add(importJob("Waiting"));
+  add(importJob("Later"));
+  add(importJob("Running"), running());
+  queue.processing = false;
+  open();
+  ASSERT_TRUE(waitForCard("Running"));
+  click(inCard("Waiting", "cardHeader"), Qt::ShiftModifier);
+  const QColor red("#ff453a");
+  struct Case {
+    const char* card;
+    const char* first;
+    std::vector<std::tuple<std::string, std::string, bool>> entries;
+  };
+  const Case cases[] = {
+      {"Done", "Show in File Manager", {{"Show in File Manager", "folder", false}}},
+      {"Waiting",
+       "Move Up",
+       {{"Move Up", "arrow.up", false},
+        {"Move Down", "arrow.down", false},
+        {"Remove from Queue", "trash", true},
+        {"Remove 1 Selected from Queue", "trash", true}}},
+      {"Running", "Stop Job", {{"Stop Job", "stop.circle", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    QQuickItem* header = inCard(c.card, "cardHeader");
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(&window, Qt::RightButton, Qt::NoModifier, header->mapToScene(QPointF(200, 10)).toPoint());
+    std::vector<ShownEntry> shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(shown = openMenuEntries(window, QString::fromUtf8(c.first))).empty(); },
+                                kWait));
+    ASSERT_EQ(shown.size(), c.entries.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const auto& [title, symbol, destructive] = c.entries[i];
+      EXPECT_EQ(shown[i].title, title);
+      EXPECT_EQ(shown[i].symbol, symbol) << title;
+      EXPECT_EQ(shown[i].destructive, destructive) << title;
+      EXPECT_EQ(shown[i].ink == red, destructive) << title << " " << shown[i].ink.name().toStdString();
+    }
+    QTest::keyClick(&window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenuEntries(window, QString::fromUtf8(c.first)).empty(); }, kWait));
+  }
+
+  // Docked, an organize that cannot be reopened keeps its moves and removal in the More menu.
+  queue.jobList.clear();
+  queue.statusMap.clear();
+  add(importJob("Tidy", {}, /*organize=*/true));
+  add(importJob("Next", {}, /*organize=*/true));
+  open(342);
+  ASSERT_TRUE(waitForCard("Tidy"));
+  QQuickItem* more = inCard("Tidy", "compactAction:more");
+  ASSERT_NE(more, nullptr);
+  click(more);
+  std::vector<ShownEntry> shown;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !(shown = openMenuEntries(window, "Move Down")).empty(); }, kWait));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].title, "Remove from Queue");
+  EXPECT_TRUE(shown[1].destructive);
+  EXPECT_EQ(shown[1].ink, red);
+  EXPECT_FALSE(shown[0].destructive);
+}
+
+// The routing retry says what it does in a tooltip over the button, not only to accessibility.
+TEST_F(ProcessingViewTest, TheRoutingRetryExplainsItselfInATooltip) {
+  AutomationOutcome unrouted = cleanImport();
+  unrouted.routedTrackCount = 1;
+  unrouted.failedRouteAssignments = {{"Kick", "Drums"}, {"Snare", "Drums"}};
+  add(importJob("Routed", {"Kick", "Snare"}), imported(unrouted));
+  open();
+  ASSERT_TRUE(waitForCard("Routed"));
+  QQuickItem* retry = inCard("Routed", "retryRoutingButton");
+  ASSERT_NE(retry, nullptr);
+  const QString help = QString::fromUtf8(
+      "Re-runs only the routing of the 2 tracks whose bus assignment failed. Nothing is re-imported.");
+  QTest::mouseMove(&window, retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+  QQuickItem* tip = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::function<QQuickItem*(QQuickItem*)> byText = [&](QQuickItem* from) -> QQuickItem* {
+          if (from->property("text").toString() == help && from->isVisible() && from != retry) return from;
+          for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = byText(child)) return found;
+          }
+          return nullptr;
+        };
+        tip = byText(window.contentItem());
+        return tip != nullptr;
+      },
+      kWait))
+      << "no tooltip reads the retry's help";
+  EXPECT_NE(tip->parentItem(), nullptr);
 }
 
 }  // namespace
