@@ -490,11 +490,14 @@ Item {
                                     spacing: 5
                                     // The track layout glyph: three staggered strokes for individual files,
                                     // two merging into one for a single file.
+                                    // The hover brightens the glyph and its words over 0.12 s, as it does the fill.
                                     LayoutGlyph {
+                                        objectName: "layoutGlyph"
                                         height: 9
                                         anchors.verticalCenter: parent.verticalCenter
                                         individual: row.individualTracks
                                         ink: parent.parent.active ? row.primaryColor : row.secondaryColor
+                                        MicroFeedbackBehavior on ink { duration: 120; reduceMotion: row.reduceMotion }
                                     }
                                     PanelLabel {
                                         visible: row.formatWords
@@ -504,6 +507,7 @@ Item {
                                         font.pixelSize: 12
                                         text: row.formatSummary
                                         color: parent.parent.active ? row.primaryColor : row.secondaryColor
+                                        MicroFeedbackBehavior on color { duration: 120; reduceMotion: row.reduceMotion }
                                     }
                                 }
                                 ToolTip.visible: formatArea.containsMouse
@@ -865,17 +869,23 @@ Item {
                         }
                     }
                 }
-                // The compact line's settings, folded open from its chip; each opens the print in the editor.
+                // The compact line's settings, folded open and shut from its chip on the structural
+                // spring, made only while open or folding shut (as the track list); each opens the
+                // print in the editor.
                 Collapsible {
+                    id: settingsFold
                     objectName: "miniSettings"
                     width: content.width
                     expanded: row.isSettingsExpanded && row.isMini
+                    animated: true
+                    reduceMotion: row.reduceMotion
+                    readonly property bool holdsRows: expanded || height > 0
                     Column {
                         x: 26
                         width: content.width - 26
                         topPadding: 4
                         Repeater {
-                            model: row.isSettingsExpanded && row.isMini ? row.miniSettings : []
+                            model: settingsFold.holdsRows ? row.miniSettings : []
                             delegate: Item {
                                 required property var modelData
                                 required property int index
@@ -899,11 +909,16 @@ Item {
                                         width: parent.width - settingLabel.width - 8
                                         layoutDirection: Qt.RightToLeft
                                         spacing: 4
-                                        PanelLabel {
-                                            theme: row.theme
-                                            secondary: true
-                                            font.pixelSize: 10
-                                            text: "\u203A"
+                                        Item {
+                                            width: 6
+                                            height: 12
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            PanelIcon {
+                                                anchors.centerIn: parent
+                                                symbol: "chevron.right"
+                                                size: 12
+                                                color: row.secondaryColor
+                                            }
                                         }
                                         PanelLabel {
                                             objectName: "settingValue"

@@ -1,8 +1,9 @@
 // A print row of the prints list in its real view (ExportSessionView.qml over the real screen
 // objects and export model, collaborators faked, and a real queue) in an offscreen window, on a
-// frame clock the test steps: the tracks chip folds the track list open and shut on the structural
-// spring, its chevron turning with it; the chip's hover look eases in over 0.12 s; everything lands
-// at once with reduce motion. The play glyph is drawn white.
+// frame clock the test steps: the chip folds its list open and shut on the structural spring, its
+// chevron turning with it, in the wide row (the tracks) and the compact line (the settings); the
+// wide chip's and the compact layout button's hover looks ease in over 0.12 s; everything lands at
+// once with reduce motion. The play glyph is drawn white.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -148,10 +149,10 @@ class PrintRowViewTest : public testsupport::QueueFixture {
   std::unique_ptr<QObject> keepGoing;
 };
 
-// The wide row's chip opens the track list: the fold and the chevron's quarter turn on the
-// structural spring, the chip taking the accent as they go; shutting it folds the list away with
-// its rows still drawn until it has gone. With reduce motion both land at once. Looked at as the
-// change starts, on its way and once it has ended.
+// The wide row's chip opens the track list, the compact line's the settings list: the fold and the
+// chevron's quarter turn on the structural spring, the chip taking the accent as they go; shutting
+// it folds the list away with its rows still drawn until it has gone. With reduce motion both land
+// at once. Looked at as the change starts, on its way and once it has ended.
 TEST_F(PrintRowViewTest, TheChipFoldsItsListOpenAndShutOnTheStructuralSpring) {
   const struct {
     const char* layout;
@@ -159,7 +160,8 @@ TEST_F(PrintRowViewTest, TheChipFoldsItsListOpenAndShutOnTheStructuralSpring) {
     int layoutWidth;
     const char* fold;
     const char* content;
-  } layouts[] = {{"wide row", 1300, 0, "trackList", "trackGroup:Drums"}};
+  } layouts[] = {{"wide row", 1300, 0, "trackList", "trackGroup:Drums"},
+                 {"compact line", 600, 2, "miniSettings", "miniSetting:Tracks"}};
   for (const auto& layout : layouts) {
     for (const bool reduce : {false, true}) {
       SCOPED_TRACE(std::string(layout.layout) + (reduce ? ", reduce motion" : ", motion"));
@@ -221,8 +223,8 @@ TEST_F(PrintRowViewTest, TheChipFoldsItsListOpenAndShutOnTheStructuralSpring) {
   }
 }
 
-// The pointer over the wide row's chip brightens its fill and text: an ease-out of 0.12 s, at once
-// with reduce motion.
+// The pointer over the wide row's chip brightens its fill and text, over the compact line's layout
+// button its glyph: an ease-out of 0.12 s, at once with reduce motion.
 TEST_F(PrintRowViewTest, TheHoverLooksEaseInOverATenthOfASecond) {
   const struct {
     const char* control;
@@ -231,7 +233,8 @@ TEST_F(PrintRowViewTest, TheHoverLooksEaseInOverATenthOfASecond) {
     const char* target;
     const char* hovered;
     const char* property;
-  } controls[] = {{"wide chip", 1300, 0, "tracksChip", "tracksChip", "color"}};
+  } controls[] = {{"wide chip", 1300, 0, "tracksChip", "tracksChip", "color"},
+                  {"compact layout button", 600, 2, "formatControl", "layoutGlyph", "ink"}};
   for (const auto& control : controls) {
     for (const bool reduce : {false, true}) {
       SCOPED_TRACE(std::string(control.control) + (reduce ? ", reduce motion" : ", motion"));
