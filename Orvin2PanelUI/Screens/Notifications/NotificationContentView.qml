@@ -61,17 +61,22 @@ Item {
         bottomPadding: padding
         leftPadding: padding
         rightPadding: padding
+        // One element to assistive tools, holding the title, the body and the button, each of them
+        // still reachable on its own.
+        Accessible.role: Accessible.Grouping
 
         PanelLabel {
             objectName: "notificationTitle"
             visible: standard.title.length > 0
             width: standard.innerWidth
             theme: view.theme
-            font.bold: true
+            font.weight: Font.DemiBold
             font.pixelSize: view.isPopup ? 22 : 15
             horizontalAlignment: view.isPopup ? Text.AlignHCenter : Text.AlignLeft
             textFormat: Text.PlainText
             text: standard.title
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item {
             visible: standard.body.length > 0
@@ -104,6 +109,8 @@ Item {
                     horizontalAlignment: view.isPopup ? Text.AlignHCenter : Text.AlignLeft
                     textFormat: Text.PlainText
                     text: standard.body
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

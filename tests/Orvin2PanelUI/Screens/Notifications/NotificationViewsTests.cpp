@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -440,6 +442,37 @@ TEST_F(NotificationViewTest, ThePopUpsNotNowStandsUnderItsCardOnTheBackdropBothC
     EXPECT_NEAR((cardRect.top() + notNowRect.bottom()) / 2, shownRect.center().y(), 1) << "centred together";
     click(notNow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store->presentedPopup(); }, kWait));
+  }
+}
+
+// A standard notification's content: its title semibold, as the panel's titles are, and the whole
+// one element to assistive tools that holds the title, the body and the button, each reachable on
+// its own.
+TEST_F(NotificationViewTest, AStandardNotificationsTitleIsSemiboldAndItsContentOneAccessibleGroup) {
+  feed = {standard(70, InAppNotification::Delivery::bell, "Orvin 2.1 is here", "https://orvin.example/2.1")};
+  refresh();
+  for (const char* placement : {"popover", "popup"}) {
+    SCOPED_TRACE(placement);
+    show(QByteArray(" NotificationContentView { notification: panel.store.current; placement: \"") + placement +
+         "\"; space: Qt.size(400, 600) }");
+    QQuickItem* title = waitFor("notificationTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("font").value<QFont>().weight(), QFont::DemiBold);
+
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(waitFor("standardNotificationView"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    QStringList inside;
+    const auto collect = [&](auto&& self, QAccessibleInterface* from) -> void {
+      for (int i = 0; i < from->childCount(); ++i) {
+        QAccessibleInterface* child = from->child(i);
+        if (child == nullptr) continue;
+        if (!child->text(QAccessible::Name).isEmpty()) inside << child->text(QAccessible::Name);
+        self(self, child);
+      }
+    };
+    collect(collect, group);
+    EXPECT_EQ(inside, (QStringList{"Orvin 2.1 is here", "Body of 70", "Read"}));
   }
 }
 
