@@ -79,10 +79,8 @@ Item {
         }
     }
 
-    Behavior on implicitHeight {
-        enabled: !row.reduceMotion
-        SpringAnimation { spring: 4; damping: 0.72; epsilon: 0.5 }
-    }
+    // The card grows and shrinks with its steps and its band on the structural spring.
+    StructuralBehavior on implicitHeight { reduceMotion: row.reduceMotion }
 
     HoverHandler { id: hover }
 
@@ -588,7 +586,7 @@ Item {
             symbol: "chevron.right"
             size: 14
             rotation: row.isExpanded ? 90 : 0
-            Behavior on rotation { enabled: !row.reduceMotion; NumberAnimation { duration: 200 } }
+            StructuralBehavior on rotation { reduceMotion: row.reduceMotion }
         }
         TapHandler {
             gesturePolicy: TapHandler.ReleaseWithinBounds

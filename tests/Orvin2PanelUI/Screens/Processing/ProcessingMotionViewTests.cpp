@@ -4,7 +4,8 @@
 // lands at once: the progress row fades out as a run ends while the summary banner comes down from
 // the top edge as it fades in, the content below following the header over an ease-out of 0.25 s,
 // and the banner leaves the same way when dismissed; a removed card shrinks to 0.97 at its top edge
-// as it fades and an added one grows from there; the list and the empty state cross-fade; a wider
+// as it fades and an added one grows from there, and a card opens to its steps on the structural
+// spring; the list and the empty state cross-fade; a wider
 // width class moves the margins on the structural spring and a narrower one lands at once.
 #include <gtest/gtest.h>
 
@@ -236,6 +237,45 @@ TEST_F(ProcessingMotionTest, ACardComesAndGoesScaledAtItsTopEdgeAsItFades) {
     advance(1500);
     EXPECT_EQ(coming->opacity(), 1);
     EXPECT_NEAR(coming->scale(), 1, 0.002);
+  }
+}
+
+// A card opens to its steps on the structural spring (a little past its height, then back) and its
+// chevron turns with it; with reduce motion both land at once.
+TEST_F(ProcessingMotionTest, ACardOpensToItsStepsOnTheStructuralSpring) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    fresh();
+    add(importJob("Drums", {"Kick", "Snare", "Bass", "Keys"}));
+    open(reduce);
+    QQuickItem* opening = card("Drums");
+    QQuickItem* chevron = ::testsupport::findQuickItem(opening, "stepsChevron");
+    ASSERT_TRUE(opening && chevron);
+    QQuickItem* arrow = chevron->childItems().value(0);
+    ASSERT_NE(arrow, nullptr);
+    const double closed = opening->height();
+    click(::testsupport::findQuickItem(opening, "cardTitle"));
+    ASSERT_TRUE(opening->property("isExpanded").toBool());
+    advance(16);
+    if (reduce) {
+      EXPECT_GT(opening->height(), closed + 60) << "at once";
+      EXPECT_EQ(arrow->rotation(), 90);
+      continue;
+    }
+    advance(84);
+    double tallest = opening->height();
+    const double early = opening->height();
+    EXPECT_TRUE(between(arrow->rotation(), 0, 90)) << arrow->rotation();
+    for (int t = 100; t < 1500; t += 16) {
+      advance(16);
+      tallest = std::max(tallest, opening->height());
+    }
+    const double rest = opening->height();
+    EXPECT_GT(rest, closed + 60);
+    EXPECT_TRUE(between(early, closed, rest)) << early;
+    EXPECT_GT(tallest, rest + 0.005 * (rest - closed)) << "a damping fraction of 0.72 passes its place a little";
+    EXPECT_LT(tallest, rest + 0.05 * (rest - closed));
+    EXPECT_NEAR(arrow->rotation(), 90, 0.1);
   }
 }
 
