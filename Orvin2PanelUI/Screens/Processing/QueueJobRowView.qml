@@ -391,7 +391,9 @@ Item {
                     objectName: "completedBand"
                     visible: row.isCompleted
                     spacing: 8
-                    // The badges and the retry keep their size; the message takes what they leave.
+                    // The badges and the retry keep their size; the message takes what they leave and
+                    // wraps there rather than lose its last words (a docked card has room for little
+                    // more than the badges).
                     readonly property real besideMessage: (failedBadge.visible ? failedBadge.width + spacing : 0)
                                                           + (warningBadge.visible ? warningBadge.width + spacing : 0)
                                                           + (retryButton.visible ? retryButton.width + spacing : 0)
@@ -400,10 +402,8 @@ Item {
                         theme: row.theme
                         secondary: true
                         font.pixelSize: 11
-                        wrapMode: Text.NoWrap
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         width: Math.min(implicitWidth, Math.max(0, bandContent.width - completedBand.besideMessage))
-                        maximumLineCount: 1
                         text: row.card ? row.card.completion : ""
                         anchors.verticalCenter: parent.verticalCenter
                     }

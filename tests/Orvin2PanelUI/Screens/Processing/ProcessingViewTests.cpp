@@ -3,8 +3,8 @@
 // asks first while an export's stops at once, the bar's "Stop" cancels the run, moves and removals
 // reach the queue and the list follows them without a reset, the selection's bulk removal keeps
 // finished jobs, and the progress and summary show only when they should. The cards' menus draw
-// their symbols and put removing and stopping in red, and the routing retry explains itself in a
-// tooltip.
+// their symbols and put removing and stopping in red, the routing retry explains itself in a
+// tooltip, and a docked card's outcome reads whole.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -576,6 +576,34 @@ TEST_F(ProcessingViewTest, TheRoutingRetryExplainsItselfInATooltip) {
       kWait))
       << "no tooltip reads the retry's help";
   EXPECT_NE(tip->parentItem(), nullptr);
+}
+
+// Docked, a finished job's outcome stands beside its badges whole, on more lines if it must.
+TEST_F(ProcessingViewTest, ADockedCardsOutcomeReadsWholeBesideItsBadges) {
+  AutomationOutcome outcome;
+  outcome.requested = 4;
+  outcome.applied = 4;
+  outcome.routedTrackCount = 4;
+  outcome.warnings = {"Kick was quiet", "Snare was quiet", "Bass was quiet"};
+  QueueJob job = importJob("Band Demo", {"Kick", "Snare", "Bass", "Keys"});
+  job.subtitle = "4 tracks";
+  add(job, imported(outcome));
+  open(342);
+  ASSERT_TRUE(waitForCard("Band Demo"));
+  QQuickItem* message = inCard("Band Demo", "completionMessage");
+  QQuickItem* badge = inCard("Band Demo", "warningBadge");
+  QQuickItem* card = item("jobCard:Band Demo");
+  ASSERT_TRUE(message && badge && card);
+  ASSERT_TRUE(badge->isVisible());
+  EXPECT_EQ(message->property("text").toString(),
+            QString::fromUtf8("4 of 4 tracks \u00b7 4 routed \u00b7 3 warnings"));
+  EXPECT_FALSE(message->property("truncated").toBool());
+  EXPECT_GE(message->height() + 0.5, message->property("contentHeight").toDouble());
+  const QRectF text = message->mapRectToItem(card, QRectF(0, 0, message->width(), message->height()));
+  const QRectF beside = badge->mapRectToItem(card, QRectF(0, 0, badge->width(), badge->height()));
+  EXPECT_LE(text.right(), beside.left()) << "beside the badge, not under it";
+  EXPECT_LE(beside.right(), card->width() + 0.5) << "the badge inside the card";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return text.bottom() <= card->height() + 0.5; }, kWait));
 }
 
 }  // namespace
