@@ -32,7 +32,8 @@ Item {
     property point velocity: Qt.point(0, 0)
     property point acceleration: Qt.point(0, 0)
 
-    property bool muted: true
+    // Each presentation starts with the clip's own sound on; the mute control silences it.
+    property bool muted: false
     property bool ended: false
     property int replayToken: 0
 
@@ -145,6 +146,7 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.55)
         readonly property string help: content.muted ? "Unmute" : "Mute"
         PanelIcon {
+            objectName: "presenterMuteSymbol"
             anchors.centerIn: parent
             size: 9
             symbol: content.muted ? "speaker.slash.fill" : "speaker.wave.2.fill"

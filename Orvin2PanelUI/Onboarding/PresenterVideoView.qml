@@ -2,7 +2,8 @@ import QtQuick
 import QtMultimedia
 
 // The presenter's clip: plays `source` once, filling the view and cropped rather than letterboxed,
-// without sound (the narration speaks over it). While it plays it reports its position every
+// without its sound unless `muted` is cleared (the panel's own presenter keeps it off: the narration
+// speaks over it; the presenter window's mute control starts it on). While it plays it reports its position every
 // 250 ms (`time`, in seconds); at the clip's end, or when the clip cannot be played, it reports
 // `ended` once and stays there, on the clip's last picture with the player stopped. A new
 // `restartToken` plays it again from the start, also after the end. The source is read when the

@@ -334,12 +334,21 @@ TEST_F(PresenterPanelXcbTest, AClipThatIsThereIsPlayedWithItsMuteAndReplayContro
   ASSERT_NE(video, nullptr) << "a clip that is there plays";
   EXPECT_TRUE(video->property("source").toUrl().path().endsWith("onb-test.mp4"));
   EXPECT_EQ(shown("PresenterPlaceholder"), nullptr);
+  // The clip starts with its sound on; the full look's control mutes it, and unmutes it again.
   QQuickItem* mute = shown("presenterMute");
-  ASSERT_NE(mute, nullptr) << "the full look offers to unmute its clip";
-  EXPECT_EQ(mute->property("help").toString(), "Unmute");
-  presenter().content()->setProperty("muted", false);
+  ASSERT_NE(mute, nullptr) << "the full look offers to mute its clip";
+  const auto symbol = [&] { return mute->findChild<QQuickItem*>("presenterMuteSymbol")->property("symbol").toString(); };
+  EXPECT_FALSE(video->property("muted").toBool());
   EXPECT_EQ(mute->property("help").toString(), "Mute");
-  EXPECT_FALSE(video->property("muted").toBool()) << "the player follows the control";
+  EXPECT_EQ(symbol(), "speaker.wave.2.fill");
+  const QPoint muteCentre = mute->mapToScene(QPointF(mute->width() / 2, mute->height() / 2)).toPoint();
+  QTest::mouseClick(presenter().window(), Qt::LeftButton, {}, muteCentre);
+  EXPECT_TRUE(video->property("muted").toBool()) << "the player follows the control";
+  EXPECT_EQ(mute->property("help").toString(), "Unmute");
+  EXPECT_EQ(symbol(), "speaker.slash.fill");
+  QTest::mouseClick(presenter().window(), Qt::LeftButton, {}, muteCentre);
+  EXPECT_FALSE(video->property("muted").toBool());
+  EXPECT_EQ(mute->property("help").toString(), "Mute");
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 15000)) << "the clip's end reaches the walk";
   EXPECT_EQ(shown("presenterMute"), nullptr) << "an ended clip offers no mute";
