@@ -102,6 +102,7 @@ Window {
             loadStatus: sheet.workflow ? sheet.workflow.loadStatus : null
             // Escape in this window clears the editor's selection or asks to leave, on either step.
             escapeAsksHome: true
+            onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
             // Every change of class runs on the structural spring (none with reduce motion).
             layoutWidth: ["regular", "compact", "narrow"][widthMotion.shown]
             WidthClassMotion {

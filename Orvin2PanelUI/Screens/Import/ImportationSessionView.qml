@@ -25,6 +25,8 @@ Item {
     property QtObject editSession: null
     property QtObject controlBar: null
     property QtObject loadStatus: null
+    // The walkthrough (PanelOnboardingRoot), or null: while it walks a block the steps only fade.
+    property QtObject onboarding: null
     // The window takes Escape for itself (the workflow sheet asks to leave): the bar's Back then
     // answers no key.
     property bool escapeAsksHome: false
@@ -43,6 +45,11 @@ Item {
     readonly property bool onSettings: subScreen === "sessionSettings"
     readonly property string modeLabel: currentState === "import" ? "Import" : "Organize"
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    // A step comes in from its edge as it fades (the editor from the leading edge, the session
+    // settings from the trailing one, each moving by its own width), on the structural animation of
+    // the step change; it only fades with reduce motion or while the walkthrough walks a block, so the
+    // tour's targets do not slide under its spotlight.
+    readonly property bool stepsOnlyFade: reduceMotion || (onboarding !== null && onboarding.walking === true)
     readonly property int trackCount: engine && engine.tracks ? engine.tracks.length : 0
     // The bottom space the steps keep free for the bar (never below 0).
     readonly property real reservedBottomInset: Math.max(0, bottomStack.height)
@@ -65,9 +72,20 @@ Item {
         id: editorPage
         objectName: "editorStep"
         anchors.fill: parent
-        visible: !workspace.onSettings
-        opacity: visible ? 1 : 0
-        Behavior on opacity { enabled: !workspace.reduceMotion; NumberAnimation { duration: 200 } }
+        visible: editorMotion.present
+        // A step on its way out takes no input (and gives up the keyboard) while it fades.
+        enabled: editorMotion.shown
+        opacity: editorMotion.opacity
+        transform: Translate { x: editorMotion.dx }
+        FadeMotion {
+            id: editorMotion
+            objectName: "editorStepMotion"
+            shown: !workspace.onSettings
+            edge: "leading"
+            distance: editorPage.width
+            duration: PanelMotion.structuralSettleDuration
+            reduceMotion: workspace.stepsOnlyFade
+        }
         EditSessionView {
             id: editSessionView
             anchors.fill: parent
@@ -86,7 +104,7 @@ Item {
             }
         }
     }
-    // The session settings step.
+    // The session settings step, made when it comes and dropped once it has gone.
     Loader {
         id: settingsPage
         objectName: "sessionSettingsStep"
@@ -94,8 +112,20 @@ Item {
         anchors.leftMargin: 26
         anchors.rightMargin: 26
         anchors.topMargin: 18
-        active: workspace.onSettings
+        active: settingsMotion.present
         visible: active
+        enabled: settingsMotion.shown
+        opacity: settingsMotion.opacity
+        transform: Translate { x: settingsMotion.dx }
+        FadeMotion {
+            id: settingsMotion
+            objectName: "settingsStepMotion"
+            shown: workspace.onSettings
+            edge: "trailing"
+            distance: settingsPage.width
+            duration: PanelMotion.structuralSettleDuration
+            reduceMotion: workspace.stepsOnlyFade
+        }
         sourceComponent: ProToolsImportSessionView {
             theme: workspace.theme
             screen: workspace.settingsScreen
@@ -112,16 +142,31 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         spacing: 0
-        // The zoom controls, on the editor step only.
+        // The zoom controls, on the editor step only: they rise from behind the bar as they fade in
+        // and sink behind it as they fade out (a fade alone with reduce motion). Their room above
+        // the bar goes with the step at once; they keep their place while they leave.
         Item {
             width: parent.width
-            height: zoomPanel.visible ? zoomPanel.height + 8 : 0
+            height: zoomMotion.shown ? zoomPanel.height + 8 : 0
             Rectangle {
                 id: zoomPanel
                 objectName: "zoomPanel"
-                visible: !workspace.onSettings
+                visible: zoomMotion.present
+                opacity: zoomMotion.opacity
+                transform: Translate { y: zoomMotion.dy }
+                FadeMotion {
+                    id: zoomMotion
+                    objectName: "zoomPanelMotion"
+                    shown: !workspace.onSettings
+                    edge: "bottom"
+                    distance: zoomPanel.height + 8
+                    duration: PanelMotion.structuralSettleDuration
+                    reduceMotion: workspace.reduceMotion
+                }
                 anchors.right: parent.right
                 anchors.rightMargin: 15
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 8
                 width: zoomRow.width + 18
                 height: 22 + 8
                 radius: 12

@@ -6,6 +6,8 @@
 // answers Return and Escape itself, over the bar's own keys.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "Orvin2PanelUI/Screens/Import/ImportSessionSettingsScreen.h"
 #include "OrvinEditorEngine/Models/TrackModel.h"
 #include "Platform/Defaults/Defaults.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Orvin2PanelUI/Screens/Import/ImportViewFixture.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/VardaProToolsKit/Support/FakePTSLClient.h"
@@ -33,6 +36,7 @@ Item {
     property QtObject navigation
     property QtObject run
     property QtObject settingsScreen
+    property QtObject onboarding: null
     property QtObject engine: QtObject {
         property var tracks: [{}, {}]
         property string gridMode: "seconds"
@@ -46,6 +50,7 @@ Item {
         run: host.run
         settingsScreen: host.settingsScreen
         engine: host.engine
+        onboarding: host.onboarding
     }
 }
 )";
@@ -145,7 +150,7 @@ TEST_F(WorkspaceViewTest, NextGoesToTheSettingsWhereImportWaitsForASession) {
   settle();
   EXPECT_EQ(navigation.importSubScreen(), ImportScreens::sessionSettings);
   EXPECT_EQ(root->property("engine").value<QObject*>()->property("stops").toInt(), 1);  // playback stops first
-  EXPECT_EQ(item("zoomPanel"), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return item("zoomPanel") == nullptr; })) << "it leaves with the editor";
   EXPECT_NE(item("ProToolsImportSessionView"), nullptr);
   EXPECT_TRUE(bar->property("isFinalActionDisabled").toBool());
   EXPECT_EQ(bar->property("finalActionLabel").toString(), "Import");
@@ -320,6 +325,121 @@ TEST_F(WorkspaceViewTest, TheConfirmationAnswersReturnAndEscapeOverTheBarsKeys) 
     EXPECT_FALSE(run->isConfirmingImport());
     EXPECT_TRUE(QTest::qWaitFor([&] { return item("PanelImportConfirmation") == nullptr; })) << "the card goes";
     EXPECT_EQ(navigation.importSubScreen(), ImportScreens::sessionSettings) << "the step behind stays";
+  }
+}
+
+}  // namespace
+}  // namespace orvin2
+
+namespace orvin2 {
+namespace {
+
+// The step change on the panel's stepped clock: the session settings come in from the trailing edge
+// by their own width as the editor leaves to the leading edge, both fading, and the zoom panel sinks
+// behind the bar as it fades; back again, the editor comes in from the leading edge. With reduce
+// motion everything only fades; while the walkthrough walks a block the steps only fade and the
+// zoom panel still moves.
+class WorkspaceMotionTest : public WorkspaceViewTest {
+ protected:
+  // The shown item's place in the window and opacity; a failure (and NaN) when it is not shown.
+  QQuickItem* shown(const char* name) {
+    QQuickItem* found = item(name);
+    if (found == nullptr) ADD_FAILURE() << name << " is not shown";
+    return found;
+  }
+  double sceneX(const char* name) {
+    QQuickItem* found = shown(name);
+    return found ? found->mapToScene(QPointF(0, 0)).x() : std::nan("");
+  }
+  double sceneY(const char* name) {
+    QQuickItem* found = shown(name);
+    return found ? found->mapToScene(QPointF(0, 0)).y() : std::nan("");
+  }
+  double opacity(const char* name) {
+    QQuickItem* found = shown(name);
+    return found ? found->opacity() : std::nan("");
+  }
+  SteppedFrames frames;
+};
+
+TEST_F(WorkspaceMotionTest, TheStepsMoveInFromTheirEdgesAndTheZoomPanelFromTheBar) {
+  struct Case {
+    const char* what;
+    bool reduceMotion;
+    bool walking;
+  };
+  const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+  QQmlComponent walkthrough(&engine);
+  walkthrough.setData("import QtQml\nQtObject { property bool walking: true }", QUrl());
+  const std::unique_ptr<QObject> walks(walkthrough.create());
+  hasSession = true;  // no question about a missing session over the settings step
+  for (const Case& each : {Case{"motion", false, false}, Case{"reduce motion", true, false}, Case{"walkthrough", false, true}}) {
+    SCOPED_TRACE(each.what);
+    root.reset();
+    theme.setReduceMotion(each.reduceMotion);
+    start(AppState::import);
+    root->setProperty("onboarding", QVariant::fromValue<QObject*>(each.walking ? walks.get() : nullptr));
+    frames.step(16);
+    const bool stepsMove = !each.reduceMotion && !each.walking;
+    const bool zoomMoves = !each.reduceMotion;
+    const double width = root->width();
+    const double zoomY = sceneY("zoomPanel");
+    const double zoomOpacity = opacity("zoomPanel");
+
+    clickOn(item("barPrimary"), Qt::NoModifier);  // "Next"
+    ASSERT_EQ(navigation.importSubScreen(), ImportScreens::sessionSettings);
+    frames.step(16);
+    ASSERT_NE(item("sessionSettingsStep"), nullptr);
+    EXPECT_LT(opacity("sessionSettingsStep"), 0.1) << "the start";
+    EXPECT_GT(opacity("editorStep"), 0.9);
+    if (stepsMove) EXPECT_GT(sceneX("sessionSettingsStep"), 26 + (width - 52) * 0.8);
+
+    frames.step(200);  // the middle
+    const double comingIn = opacity("sessionSettingsStep");
+    const double goingOut = opacity("editorStep");
+    EXPECT_GT(comingIn, 0.1);
+    EXPECT_LT(comingIn, 0.9);
+    EXPECT_GT(goingOut, 0.1);
+    EXPECT_LT(goingOut, 0.9);
+    EXPECT_NE(item("zoomPanel"), nullptr) << "it fades out rather than vanishing";
+    EXPECT_LT(opacity("zoomPanel"), zoomOpacity);
+    EXPECT_GT(opacity("zoomPanel"), 0);
+    if (stepsMove) {
+      EXPECT_GT(sceneX("sessionSettingsStep"), 26) << "from the trailing edge";
+      EXPECT_LT(sceneX("sessionSettingsStep"), 26 + width - 52);
+      EXPECT_LT(sceneX("editorStep"), 0) << "to the leading edge";
+      EXPECT_GT(sceneX("editorStep"), -width);
+    } else {
+      EXPECT_EQ(sceneX("sessionSettingsStep"), 26) << "a fade in place";
+      EXPECT_EQ(sceneX("editorStep"), 0);
+    }
+    if (zoomMoves) {
+      EXPECT_GT(sceneY("zoomPanel"), zoomY) << "sinking towards the bar";
+    } else {
+      EXPECT_EQ(sceneY("zoomPanel"), zoomY);
+    }
+
+    frames.step(1000);  // the end
+    EXPECT_EQ(opacity("sessionSettingsStep"), 1);
+    EXPECT_EQ(sceneX("sessionSettingsStep"), 26);
+    EXPECT_EQ(item("editorStep"), nullptr);
+    EXPECT_EQ(item("zoomPanel"), nullptr);
+
+    clickOn(item("barBack"), Qt::NoModifier);
+    ASSERT_EQ(navigation.importSubScreen(), ImportScreens::editor);
+    frames.step(200);
+    ASSERT_NE(item("editorStep"), nullptr);
+    if (stepsMove) {
+      EXPECT_LT(sceneX("editorStep"), 0) << "back from the leading edge";
+      EXPECT_GT(sceneX("sessionSettingsStep"), 26) << "away to the trailing edge";
+    }
+    if (zoomMoves) EXPECT_GT(sceneY("zoomPanel"), zoomY) << "rising from behind the bar";
+    frames.step(1000);
+    EXPECT_EQ(opacity("editorStep"), 1);
+    EXPECT_EQ(sceneX("editorStep"), 0);
+    EXPECT_EQ(item("sessionSettingsStep"), nullptr) << "dropped once it has gone";
+    EXPECT_EQ(sceneY("zoomPanel"), zoomY);
+    EXPECT_EQ(opacity("zoomPanel"), zoomOpacity);
   }
 }
 
