@@ -70,6 +70,17 @@ Item {
     property bool isTracksExpanded: false
     property bool isSettingsExpanded: false
     property bool isConfirmingDelete: false
+    // Counts the changes of the session's routes and settings, which the wide source menu's entries
+    // follow.
+    property int sourceMenuRevision: 0
+    Connections {
+        target: row.wideSource && row.screen ? row.screen.viewModel : null
+        function onRoutesChanged() { ++row.sourceMenuRevision }
+        function onRoutesLoadingChanged() { ++row.sourceMenuRevision }
+        function onSettingsChanged() { ++row.sourceMenuRevision }
+        function onMixSourceChanged() { ++row.sourceMenuRevision }
+        function onPrintsChanged() { ++row.sourceMenuRevision }
+    }
     // The Flickable the row scrolls in, or null (the row is then made at once). The row's content is
     // made when the row first comes within one screen of the viewport's visible part.
     property Item viewport: null
@@ -382,14 +393,14 @@ Item {
                                 // drawing's width, the square turning about its centre over it.
                                 Item {
                                     visible: row.hasTracks || row.isMini
-                                    width: 6
-                                    height: 12
+                                    width: 5
+                                    height: 10
                                     anchors.verticalCenter: parent.verticalCenter
                                     PanelIcon {
                                         objectName: "chipChevron"
                                         anchors.centerIn: parent
                                         symbol: "chevron.right"
-                                        size: 12
+                                        size: 10
                                         color: chipBox.tint
                                         rotation: chipBox.turn
                                     }
@@ -583,14 +594,17 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         color: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.12)
                     }
-                    // Mix source: its glyph and title shimmer as placeholders while the routes are read.
+                    // Mix source: the source glyph (the warning triangle while the print's source has a
+                    // warning), and in the wide form a menu cell of the session's routes beside it; in
+                    // the narrow form the glyph itself opens the menu. Both shimmer as placeholders, and
+                    // open nothing, while the routes are read.
                     Item {
                         id: sourceCell
                         readonly property bool loading: !!(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
                         visible: !row.isMini
                         width: row.wideSource ? 182 : 22
                         StructuralBehavior on width { reduceMotion: row.reduceMotion }
-                        height: 22
+                        height: Math.max(22, sourceMenuCell.visible ? sourceMenuCell.height : 0)
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.ignored: loading
                         LoadingShimmer {
@@ -598,7 +612,7 @@ Item {
                             anchors.fill: parent
                             theme: row.theme
                             active: sourceCell.loading
-                            placeholders: row.wideSource ? [sourceGlyph, sourceTitle] : [sourceGlyph]
+                            placeholders: row.wideSource ? [sourceGlyph, sourceMenuCell] : [sourceGlyph]
                         }
                         Row {
                             spacing: 6
@@ -629,32 +643,68 @@ Item {
                                     color: "#ffd60a"
                                 }
                             }
-                            PanelLabel {
-                                id: sourceTitle
-                                visible: sourceTitleFade.present
-                                opacity: sourceTitleFade.opacity
-                                scale: sourceTitleFade.scale
-                                FadeMotion { id: sourceTitleFade; shown: row.wideSource; fromScale: 0.9 }
+                            // The print's source among the offered entries: the session's routes, an
+                            // inherited source the session lacks in front, and "No mapped output" only
+                            // while the print has no source at all. A print's own source the session
+                            // lacks is shown without an entry of its own.
+                            MenuCellView {
+                                id: sourceMenuCell
+                                objectName: "sourceMenuCell"
+                                // The entries as the list computes them, again whenever the print, the
+                                // session's routes or its mix source change.
+                                readonly property var menuData: row.wideSource && row.screen
+                                    ? (row.sourceMenuRevision, row.sourceTitle, row.sourceUnset, row.mixSourceWarning,
+                                       row.screen.sourceMenu(row.printId, false))
+                                    : ({})
+                                readonly property var menuEntries: menuData.entries || []
+                                readonly property int checkedEntry: menuEntries.findIndex((entry) => entry.checked)
+                                function entry(i) { return i >= 0 && i < menuEntries.length ? menuEntries[i] : null }
+                                visible: sourceMenuFade.present
+                                opacity: sourceMenuFade.opacity
+                                scale: sourceMenuFade.scale
+                                FadeMotion { id: sourceMenuFade; shown: row.wideSource; fromScale: 0.9; reduceMotion: row.reduceMotion }
                                 width: 160
+                                anchors.verticalCenter: parent.verticalCenter
+                                enabled: !sourceCell.loading
                                 theme: row.theme
-                                secondary: row.sourceUnset
-                                wrapMode: Text.NoWrap
-                                elide: Text.ElideRight
-                                font.pixelSize: 12
-                                text: row.sourceTitle + "  \u2304"
+                                // The entries by place, made again only when their number changes: a pick
+                                // that only moves the check keeps the menu's entries as they are.
+                                readonly property int entryCount: menuEntries.length
+                                items: {
+                                    const places = []
+                                    for (let i = 0; i < entryCount; ++i) places.push(i)
+                                    return places
+                                }
+                                itemTitle: (i) => entry(i) ? entry(i).title : row.sourceTitle
+                                isUnset: (i) => entry(i) ? entry(i).unset : row.sourceUnset
+                                // Only "No mapped output" explains itself.
+                                itemHelp: (i) => (entry(i) ? entry(i).unset : row.sourceUnset)
+                                                 ? (entry(i) ? entry(i).help : row.sourceHelp) : undefined
+                                isLoading: sourceCell.loading
+                                loadingLabel: "Reading routes\u2026"
+                                emptyLabel: "No routes available"
+                                Binding on selection { value: sourceMenuCell.checkedEntry }
+                                onSelectionChanged: {
+                                    if (selection >= 0 && selection !== checkedEntry) row.screen.chooseSource(row.printId, selection)
+                                }
                             }
                         }
-                        ToolTip.visible: sourceArea.containsMouse
+                        // The glyph's help: in the wide form the source's warning, if any; in the narrow
+                        // form the source or its warning, the glyph opening the menu.
+                        ToolTip.visible: sourceArea.containsMouse && (!row.wideSource || row.mixSourceWarning.length > 0)
                         ToolTip.delay: 600
-                        ToolTip.text: row.sourceHelp
+                        ToolTip.text: row.wideSource ? row.mixSourceWarning : row.sourceHelp
                         MouseArea {
                             id: sourceArea
-                            anchors.fill: parent
+                            objectName: "sourceArea"
+                            width: row.wideSource ? sourceGlyph.width : parent.width
+                            height: parent.height
                             hoverEnabled: true
                             enabled: !sourceCell.loading
                             onClicked: {
+                                if (row.wideSource) return
                                 sourceMenuLoader.active = true
-                                sourceMenuLoader.item.menu = row.screen.sourceMenu(row.printId, !row.wideSource)
+                                sourceMenuLoader.item.menu = row.screen.sourceMenu(row.printId, true)
                                 sourceMenuLoader.item.popup()
                             }
                         }
@@ -910,13 +960,13 @@ Item {
                                         layoutDirection: Qt.RightToLeft
                                         spacing: 4
                                         Item {
-                                            width: 6
-                                            height: 12
+                                            width: 5
+                                            height: 10
                                             anchors.verticalCenter: parent.verticalCenter
                                             PanelIcon {
                                                 anchors.centerIn: parent
                                                 symbol: "chevron.right"
-                                                size: 12
+                                                size: 10
                                                 color: row.secondaryColor
                                             }
                                         }

@@ -3,7 +3,8 @@
 // frame clock the test steps: the chip folds its list open and shut on the structural spring, its
 // chevron turning with it, in the wide row (the tracks) and the compact line (the settings); the
 // wide chip's and the compact layout button's hover looks ease in over 0.12 s; everything lands at
-// once with reduce motion. The play glyph is drawn white.
+// once with reduce motion. The play glyph is drawn white, and the wide row's mix source is a menu
+// cell of the session's routes that writes only what differs from the inherited source.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -284,6 +285,63 @@ TEST_F(PrintRowViewTest, ThePlayGlyphIsWhite) {
     }
   }
   EXPECT_EQ(QColor(whitest).name(), "#ffffff");
+}
+
+// The wide row's mix source is a 160-point menu cell of the session's routes showing the print's
+// source: a route picked becomes the print's own, the inherited one picked again clears it, and a
+// print with no source anywhere shows "No mapped output", greyed, offered first.
+TEST_F(PrintRowViewTest, TheWideMixSourceIsAMenuCellOfTheSessionsRoutes) {
+  SettingsDraft draft = rig.model.settings();
+  draft.mixSource = exporttest::route("Out 1-2", RouteOutputType::output, "Out 1-2");
+  rig.model.setSettings(draft);
+  ASSERT_NO_FATAL_FAILURE(show(1300, 0, false));
+  QQuickItem* cell = inRow("sourceMenuCell");
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(cell->isVisible());
+  EXPECT_EQ(cell->width(), 160);
+  QQuickItem* name = ::testsupport::findQuickItem(cell, "menuCellName");
+  ASSERT_NE(name, nullptr);
+  const auto shows = [&] { return name->property("text").toString().toStdString(); };
+  EXPECT_EQ(shows(), "Out 1-2") << "the inherited source";
+
+  const auto pick = [&](const QString& title) {
+    click(cell);
+    advance(300);
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      advance(16);
+      return (entry = inWindow("menuCellItem:" + title)) != nullptr && entry->height() > 0;
+    }, kRowWait)) << title.toStdString();
+    click(entry);
+    advance(500);
+  };
+  ASSERT_NO_FATAL_FAILURE(pick("Stem Bus"));
+  ASSERT_TRUE(drums().routeOutput.has_value());
+  EXPECT_EQ(drums().routeOutput->name, "Stem  Bus");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows() == "Stem Bus"; }, kRowWait)) << shows();
+  ASSERT_NO_FATAL_FAILURE(pick("Out 1-2"));
+  EXPECT_EQ(drums().routeOutput, std::nullopt) << "the inherited source picked: the print follows the session again";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows() == "Out 1-2"; }, kRowWait)) << shows();
+  EXPECT_EQ(inWindow("menuCellItem:No mapped output"), nullptr) << "a print with a source has no empty entry";
+
+  draft.mixSource.reset();
+  rig.model.setSettings(draft);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows() == "No mapped output"; }, kRowWait)) << shows();
+  EXPECT_EQ(colour(name, "color").rgb(), theme.secondaryText().rgb()) << "no source: greyed";
+  click(cell);
+  advance(300);
+  QQuickItem* unset = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    advance(16);
+    return (unset = inWindow("menuCellItem:No mapped output")) != nullptr && unset->height() > 0;
+  }, kRowWait));
+  QQuickItem* out = inWindow("menuCellItem:Out 1-2");
+  ASSERT_NE(out, nullptr);
+  EXPECT_LT(unset->mapToScene(QPointF()).y(), out->mapToScene(QPointF()).y()) << "offered first";
+  click(out);
+  advance(500);
+  ASSERT_TRUE(drums().routeOutput.has_value());
+  EXPECT_EQ(drums().routeOutput->name, "Out 1-2");
 }
 
 }  // namespace
