@@ -27,7 +27,10 @@
 // `first_verdict_s` and `all_verdicts_s` tell the rest, `on_copies` how many tracks ended on a mono
 // copy the stereo step made; CPU is the panel process's (the helper's is its own process's, not
 // counted). A drop that leaves a stem without a verdict is an error, not a figure: a failed helper
-// request ends as soon as it is refused.
+// request ends as soon as it is refused; so is a drop that has not landed within 15 minutes. A helper
+// that gives no first verdict within two minutes ends the program at once (status 1) with a line
+// naming what did not come up. The panel's thread sleeps between the events of a drop, as the
+// panel's does, so the helper has the machine's cores to itself.
 // The files are written once per run (16-bit 44.1 kHz stereo WAV, a pause every minute) and stay in
 // the page cache for every row.
 //
@@ -35,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -43,8 +47,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -243,9 +249,21 @@ void application() {
   new QCoreApplication(argc, argv);
 }
 
-// Runs the event loop until `done` holds.
-void driveUntil(const std::function<bool()>& done) {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+// How long the helper may take to come up and give its first verdict (installed, started, its model
+// loaded) on a busy machine, and how long one drop may take to land.
+constexpr std::chrono::seconds kHelperLimit{120};
+constexpr std::chrono::minutes kDropLimit{15};
+
+// Runs the event loop until `done` holds, asleep between events as the panel's loop is (the thread
+// wakes only for the work the drop posts to it), or until `limit` has passed; whether `done` holds.
+// The timed variant of processEvents() would not wait: it takes pending events and returns at
+// once, so a loop around it keeps a core busy.
+bool driveUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.start(limit);
+  while (!done() && deadline.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return done();
 }
 
 // The real helper, installed from its assembled bundle into this run's private user folders and
@@ -261,13 +279,33 @@ struct PanelHelper {
     client = std::make_shared<orvin2::PanelDaemonClient>(std::move(configuration), platform::SteadyClock::shared());
     analysis = std::make_shared<orvin2::DaemonAudioAnalysis>(client);
     bool answered = false;
-    [](PanelHelper* self, bool* done) -> QCoro::Task<void> {
-      QCoro::Task<orvin2::AudioClassification> asking = self->analysis->classify(platform::FileUrl(dropFiles().front()));
-      const orvin2::AudioClassification verdict = co_await std::move(asking);
-      if (verdict.label.empty()) std::fprintf(stderr, "DropRecognitionBench: the helper gave no verdict\n");
+    std::optional<std::string> failure;
+    [](PanelHelper* self, bool* done, std::optional<std::string>* failure) -> QCoro::Task<void> {
+      try {
+        QCoro::Task<orvin2::AudioClassification> asking =
+            self->analysis->classify(platform::FileUrl(dropFiles().front()));
+        const orvin2::AudioClassification verdict = co_await std::move(asking);
+        if (verdict.label.empty()) *failure = "it answered without a verdict";
+      } catch (const std::exception& error) {
+        *failure = error.what();
+      }
       *done = true;
-    }(this, &answered);
-    driveUntil([&] { return answered; });
+    }(this, &answered, &failure);
+    if (!driveUntil([&] { return answered; }, kHelperLimit)) {
+      failure = "no verdict within " + std::to_string(kHelperLimit.count()) + " s";
+    }
+    if (failure) {
+      // Every row times the helper's verdicts: without a helper there is nothing to measure.
+      std::fprintf(stderr,
+                   "DropRecognitionBench: the helper did not come up (installed from %s by the panel's daemon "
+                   "client and asked for one verdict): %s\n",
+                   ORVIN_BENCH_HELPER_BUNDLE, failure->c_str());
+      if (const std::optional<std::string> note = client->unavailableMessage()) {
+        std::fprintf(stderr, "DropRecognitionBench: the panel would say: %s\n", note->c_str());
+      }
+      testsupport::StopProgramsRunningFrom(folder().path() / "user" / "data");
+      std::exit(1);
+    }
   }
   ~PanelHelper() { testsupport::StopProgramsRunningFrom(folder().path() / "user" / "data"); }
 
@@ -295,6 +333,8 @@ struct Timeline {
   std::size_t onCopies = 0;
   // Dropped files left without a verdict (a failed helper request counts as done in the progress).
   std::size_t unjudged = 0;
+  // Whether the load ended within kDropLimit.
+  bool landed = true;
 };
 
 // One drop on a fresh editor, loader, stereo-content service and recognition manager, wired as the
@@ -347,7 +387,7 @@ Timeline dropOnce(const std::vector<fs::path>& files, std::size_t expectedTracks
   });
   QObject::connect(&loader, &orvin2::HomeViewModel::loadEnded, [&] { timeline.ended = true; });
   loader.loadFiles(files);
-  driveUntil([&] { return timeline.ended; });
+  timeline.landed = driveUntil([&] { return timeline.ended; }, kDropLimit);
   if (!timeline.allVerdicts) timeline.allVerdicts = since();
   if (!timeline.firstVerdict) timeline.firstVerdict = timeline.allVerdicts;
   for (const auto& track : editor.engine().tracks()) {
@@ -373,6 +413,12 @@ void panelDrop(benchmark::State& state, DropKind kind) {
   for (auto _ : state) {
     const Timeline timeline = dropOnce(files, files.size());
     onCopies += static_cast<double>(timeline.onCopies);
+    if (!timeline.landed) {
+      static const std::string message =
+          "the drop's load did not end within " + std::to_string(kDropLimit.count()) + " minutes";
+      state.SkipWithError(message.c_str());
+      return;
+    }
     if (!timeline.firstTrack || !timeline.allTracks) {
       state.SkipWithError("the drop did not land every track");
       return;
