@@ -105,6 +105,7 @@ Window {
             onboarding: sheet.graph && sheet.graph.onboarding !== undefined ? sheet.graph.onboarding : null
             // Every change of class runs on the structural spring (none with reduce motion).
             layoutWidth: ["regular", "compact", "narrow"][widthMotion.shown]
+            layoutAnimates: widthMotion.animates
             WidthClassMotion {
                 id: widthMotion
                 objectName: "workflowWidthMotion"

@@ -14,6 +14,8 @@ Item {
     property QtObject theme
     property QtObject navigation
     property string layoutWidth: "regular"
+    // Whether the latest change of `layoutWidth` runs animated (the window's width class says so).
+    property bool layoutAnimates: true
     property QtObject run: null
     property QtObject settingsScreen: null
     // The editor engine (its `tracks`, `gridMode` and `stop()`), when there is one.
@@ -132,6 +134,7 @@ Item {
             typeScreen: workspace.currentState === "organize" ? "organize" : "import"
             bottomInset: workspace.reservedBottomInset
             layoutWidth: workspace.layoutWidth
+            layoutAnimates: workspace.layoutAnimates
             gridMusical: workspace.engine ? workspace.engine.gridMode === "musical" : false
         }
     }

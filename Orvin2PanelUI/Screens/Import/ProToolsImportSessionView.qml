@@ -21,10 +21,14 @@ Item {
     property string layoutWidth: "regular"
     // The editor's grid is musical: the spot position may be typed in bars and beats.
     property bool gridMusical: false
+    // Whether the host runs the latest change of `layoutWidth` animated: the two layouts then
+    // cross-fade; otherwise (and with reduce motion) one takes the other's place at once.
+    property bool layoutAnimates: true
 
     readonly property QtObject viewModel: screen ? screen.viewModel : null
     readonly property bool sideBySide: layoutWidth === "regular"
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
+    readonly property bool layoutSwapsAtOnce: reduceMotion || !layoutAnimates
     readonly property var words: ImportScreensKit.routingWords(viewModel ? viewModel.destinationKind : 0)
     readonly property bool picksRoutes: viewModel ? viewModel.destinationKind === 0 : true
     // The row to bring back into view when the layout flips.
@@ -634,7 +638,7 @@ Item {
         anchors.fill: parent
         visible: sideBySideFade.present
         opacity: sideBySideFade.opacity
-        FadeMotion { id: sideBySideFade; shown: settings.sideBySide }
+        FadeMotion { id: sideBySideFade; shown: settings.sideBySide; reduceMotion: settings.layoutSwapsAtOnce; stillWithReduceMotion: true }
         readonly property real usable: Math.max(0, width - 24)
         Flickable {
             id: leftColumn
@@ -687,7 +691,7 @@ Item {
         anchors.rightMargin: 12
         visible: stackedFade.present
         opacity: stackedFade.opacity
-        FadeMotion { id: stackedFade; shown: !settings.sideBySide }
+        FadeMotion { id: stackedFade; shown: !settings.sideBySide; reduceMotion: settings.layoutSwapsAtOnce; stillWithReduceMotion: true }
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         // As the side-by-side list's: at its top while the header grows, until the user scrolls it.

@@ -4,8 +4,9 @@
 // row's route pick going to the whole selection, "Below a Track" when Pro Tools cannot be reached,
 // an empty catalogue from a helper that did not answer, read again by the refresh button, the
 // reads following the step's window: a hide stops them, the next show reads again; the routing
-// list as the tour's target in either layout, and the Placement card resizing on the structural
-// spring with the cards below following it.
+// list as the tour's target in either layout, the Placement card resizing on the structural spring
+// with the cards below following it, and the layouts cross-fading only when the width class changes
+// animated.
 #include <gmock/gmock.h>
 
 #include <QSignalSpy>
@@ -92,6 +93,7 @@ Item {
     property QtObject screen
     property string typeScreen: "import"
     property string layoutWidth: "regular"
+    property bool layoutAnimates: true
     // The frames of the tour's targets on this surface.
     readonly property alias tourFrames: registry
     OnboardingAnchor.registry: registry
@@ -102,6 +104,7 @@ Item {
         screen: host.screen
         typeScreen: host.typeScreen
         layoutWidth: host.layoutWidth
+        layoutAnimates: host.layoutAnimates
     }
 }
 )";
@@ -569,6 +572,44 @@ void SessionSettingsMotionTest::expectPlacementFollows(bool reduce) {
   after(1500);
   EXPECT_EQ(card->height(), to) << "the end";
   EXPECT_TRUE(followsTheCard());
+}
+
+// A change of width class the host animates cross-fades the two layouts; with reduce motion, or a
+// change the host applies at once, the stacked layout takes the other's place at once.
+TEST_F(SessionSettingsMotionTest, TheLayoutsCrossFadeOnlyWhenTheWidthClassChangesAnimated) {
+  struct Case {
+    const char* what;
+    bool reduce;
+    bool animates;
+  };
+  const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+  start(true);
+  waitForRoutes();
+  for (const Case& each : {Case{"animated", false, true}, Case{"reduce motion", true, true},
+                           Case{"applied at once", false, false}}) {
+    SCOPED_TRACE(each.what);
+    theme.setReduceMotion(each.reduce);
+    root->setProperty("layoutAnimates", each.animates);
+    root->setProperty("layoutWidth", "regular");
+    after(1500);
+    ASSERT_NE(item("sideBySideColumns"), nullptr);
+    root->setProperty("layoutWidth", "compact");
+    after(120);
+    QQuickItem* stacked = item("stackedColumns");
+    ASSERT_NE(stacked, nullptr);
+    if (each.reduce || !each.animates) {
+      EXPECT_EQ(stacked->opacity(), 1);
+      EXPECT_EQ(item("sideBySideColumns"), nullptr);
+    } else {
+      EXPECT_GT(stacked->opacity(), 0);
+      EXPECT_LT(stacked->opacity(), 1);
+      ASSERT_NE(item("sideBySideColumns"), nullptr);
+      EXPECT_LT(item("sideBySideColumns")->opacity(), 1);
+    }
+    after(1500);
+    EXPECT_EQ(stacked->opacity(), 1);
+    EXPECT_EQ(item("sideBySideColumns"), nullptr);
+  }
 }
 
 TEST_F(SessionSettingsMotionTest, ThePlacementCardResizesOnTheStructuralSpringAndTheCardsBelowFollow) {
