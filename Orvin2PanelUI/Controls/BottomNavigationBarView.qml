@@ -196,10 +196,8 @@ Item {
                     radius: parent.radius
                     width: index <= bar.rules.current ? 25 : 0
                     color: bar.theme ? bar.theme.accent : "#ff6b3d"
-                    Behavior on width {
-                        enabled: !bar.reduceMotion
-                        SpringAnimation { spring: 5; damping: 0.72 }
-                    }
+                    // The fill grows or shrinks from the leading edge on the structural spring.
+                    StructuralBehavior on width { reduceMotion: bar.reduceMotion }
                 }
             }
         }

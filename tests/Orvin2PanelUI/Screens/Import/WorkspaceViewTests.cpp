@@ -3,7 +3,8 @@
 // the session settings; there, without a session, the button reads "Import", is disabled and the bar
 // says why; organizing says "Organize" and names the missing session; a selection Pro Tools could not
 // be asked for leaves the placement incomplete; the confirmation names the tempo the run writes and
-// answers Return and Escape itself, over the bar's own keys.
+// answers Return and Escape itself, over the bar's own keys; on the stepped clock, the steps and the
+// zoom panel move in and out from their edges and the step pill fills on the structural spring.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -440,6 +441,46 @@ TEST_F(WorkspaceMotionTest, TheStepsMoveInFromTheirEdgesAndTheZoomPanelFromTheBa
     EXPECT_EQ(item("sessionSettingsStep"), nullptr) << "dropped once it has gone";
     EXPECT_EQ(sceneY("zoomPanel"), zoomY);
     EXPECT_EQ(opacity("zoomPanel"), zoomOpacity);
+  }
+}
+
+// The step indicator's pill for the step reached fills on the structural spring: a touch past its
+// 25 points before it settles; with reduce motion at once.
+TEST_F(WorkspaceMotionTest, TheStepPillFillsOnTheStructuralSpring) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    const std::unique_ptr<QObject> keepGoing = keepQmlAnimationsGoing(engine);
+    root.reset();
+    theme.setReduceMotion(reduce);
+    navigation.setImportSubScreen(ImportScreens::editor);
+    start(AppState::import);
+    frames.step(16);
+    QQuickItem* steps = item("barSteps");
+    ASSERT_NE(steps, nullptr);
+    QQuickItem* second = nullptr;
+    for (QQuickItem* pill : steps->childItems()) {
+      for (QQuickItem* fill : pill->childItems()) {
+        if (fill->objectName() == QLatin1String("stepFill")) second = fill;
+      }
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->width(), 0);
+
+    clickOn(item("barPrimary"), Qt::NoModifier);
+    frames.step(16);
+    if (reduce) {
+      EXPECT_EQ(second->width(), 25);
+      continue;
+    }
+    EXPECT_LT(second->width(), 25 * 0.5) << "the start";
+    double peak = 0;
+    for (int t = 0; t < 1500; t += 16) {
+      frames.step(16);
+      peak = std::max(peak, second->width());
+    }
+    EXPECT_GT(peak, 25.3) << "the structural spring's overshoot";
+    EXPECT_LT(peak, 26.5);
+    EXPECT_NEAR(second->width(), 25, 0.1) << "at rest";
   }
 }
 
