@@ -55,9 +55,10 @@ Window {
         HoverHandler { id: closeHover }
         TapHandler { onTapped: sheet.closeRequested() }
     }
-    // Escape in this window, wherever its focus is.
-    Item {
-        focus: true
-        Keys.onEscapePressed: sheet.closeRequested()
+    // The close button's cancel key: Escape anywhere in this window, the page holding the focus
+    // included (a shortcut is offered the key before the focused item is).
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: sheet.closeRequested()
     }
 }

@@ -2,7 +2,8 @@
 // a Markdown page reports its height and hands out its link and its click address; a file: link
 // reaches the opener, which refuses it; a link to a new window is handed out and opens none; a form
 // submission, a script's navigation and a frame never leave the page (a loopback server that would
-// answer them hears nothing); neither Ctrl and the wheel nor a pinch zooms the page. These run on X11 under a virtual server (the web engine draws with
+// answer them hears nothing); neither Ctrl and the wheel nor a pinch zooms the page; Escape closes
+// the page's own window while the page has the focus. These run on X11 under a virtual server (the web engine draws with
 // OpenGL); elsewhere they skip.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -264,6 +265,64 @@ TEST_F(NotificationWebEngineTest, NeitherCtrlAndTheWheelNorAPinchZoomsThePage) {
   EXPECT_EQ(web->property("zoomFactor").toDouble(), 1.0);
   EXPECT_EQ(evaluate("window.innerWidth").toDouble(), width) << "the page was zoomed";
   EXPECT_EQ(evaluate("window.visualViewport.scale").toDouble(), 1.0) << "the page was pinched";
+}
+
+// The page's own window: once the user has clicked into the page (its field holds the focus),
+// Escape still closes the window, once, as the close button's cancel key.
+TEST_F(NotificationWebEngineTest, EscapeClosesThePageWindowWhileThePageHasTheFocus) {
+  feed = {customPage(InAppNotification::CustomFormat::html,
+                     "<!doctype html><body><input id=\"field\" style=\"width:300px;height:40px\"></body>")};
+  store = std::make_unique<InAppNotificationStore>([this] { return InAppNotificationsService::Result(feed); },
+                                                   defaults, clock, [](const std::string&) {});
+  bool refreshed = false;
+  [](InAppNotificationStore& store, bool& done) -> QCoro::Task<void> {
+    co_await store.refresh(InAppNotificationStore::RefreshReason::appeared);
+    done = true;
+  }(*store, refreshed);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed; }, kPageWait));
+  QQmlComponent component(&engine);
+  component.setData("import QtQuick\nimport Orvin2.Panel\nItem {\n id: host\n property QtObject store\n"
+                    " property int closes: 0\n"
+                    " NotificationPageSheet { objectName: \"sheet\"; visible: true; notification: host.store.current\n"
+                    "  onCloseRequested: host.closes++ }\n}",
+                    QUrl());
+  view.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext())));
+  ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+  view->setProperty("store", QVariant::fromValue<QObject*>(store.get()));
+  component.completeCreate();
+  // The panel the window stands beside; the window shows once the panel does.
+  view->setParentItem(window.contentItem());
+  window.resize(400, 300);
+  window.show();
+  auto* sheet = view->findChild<QQuickWindow*>("sheet");
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (web = testsupport::findVisibleQuickItem(sheet->contentItem(), "CustomNotificationWebView")) != nullptr; },
+                              kPageWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("document.getElementById('field') !== null").toBool(); }, kPageWait));
+  sheet->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+
+  const QVariantList centre =
+      evaluate("(function () { var box = document.getElementById('field').getBoundingClientRect();"
+               " return [box.left + box.width / 2, box.top + box.height / 2]; })()")
+          .toList();
+  ASSERT_EQ(centre.size(), 2);
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, web->mapToScene(QPointF(centre[0].toDouble(), centre[1].toDouble())).toPoint());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("document.activeElement && document.activeElement.id === 'field'").toBool(); },
+                              kPageWait))
+      << "the page's field has the focus";
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QQuickItem* focused = sheet->activeFocusItem(); focused != nullptr; focused = focused->parentItem()) {
+      if (focused == web) return true;
+    }
+    return false;
+  }, kPageWait)) << "the web view holds the window's focus";
+
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("closes").toInt() == 1; }, kPageWait));
+  QTest::qWait(100);
+  EXPECT_EQ(view->property("closes").toInt(), 1) << "once";
 }
 
 }  // namespace orvin2::notificationwebtest
