@@ -91,7 +91,12 @@ Column {
                     horizontalAlignment: TextInput.AlignHCenter
                     font.family: "DejaVu Sans Mono"
                     Accessible.name: field.label + " " + field.componentNames[group.index]
+                    // Each cell says which part of the value it holds ("Start hours") while the
+                    // pointer rests on it.
                     ToolTip.text: Accessible.name
+                    ToolTip.visible: cellHover.hovered
+                    ToolTip.delay: 600
+                    HoverHandler { id: cellHover }
                     Component.onCompleted: text = cells.cells[group.index]
                     Connections {
                         target: cells
