@@ -46,6 +46,29 @@ TEST(OnboardingCatalogTest, BlocksComeInCatalogueOrderWithTheirStepCountsAndOffe
   }
 }
 
+// A card over a workspace's bottom bar names the bar's trailing button as it reads on that step's
+// page: in import and organize "Next" on the editor and the mode's own action on the session
+// settings; in export the prints page's "Print settings", then "Print".
+TEST(OnboardingCatalogTest, ACardOverTheBottomBarNamesItsButtonAsItReads) {
+  const std::map<std::string, std::string> buttons{
+      {"import-3", "Next"},          {"import-5", "Import"}, {"organize-3", "Next"}, {"organize-5", "Organize"},
+      {"export-3", "Print settings"}, {"export-5", "Print"}};
+  std::set<std::string> checked;
+  for (const OnboardingBlock& block : OnboardingCatalog::blocks()) {
+    for (const OnboardingStep& step : block.steps) {
+      if (step.anchor != OnboardingAnchorID::wizardCommitBar) continue;
+      SCOPED_TRACE(step.id);
+      const auto button = buttons.find(step.id);
+      ASSERT_NE(button, buttons.end()) << "a card over the bar the table does not know";
+      std::smatch named;
+      ASSERT_TRUE(std::regex_search(step.text, named, std::regex("[Cc]lick (.+?)(?: below|\\.)"))) << step.text;
+      EXPECT_EQ(named[1].str(), button->second) << step.text;
+      checked.insert(step.id);
+    }
+  }
+  EXPECT_EQ(checked.size(), buttons.size());
+}
+
 TEST(OnboardingCatalogTest, LookupIsExactAndNamesBlocksOnly) {
   ASSERT_NE(OnboardingCatalog::block("import-settings"), nullptr);
   EXPECT_EQ(OnboardingCatalog::block("import-settings"), &OnboardingCatalog::blocks()[3]);

@@ -313,7 +313,7 @@ TEST_F(PanelOnboardingProcessTest, ANewUserWalksTheImportFlowOverTheDemoStemsInt
                      "transportSegment"));
   append(steps, continueOn());
   // import-3: Session settings, spotlit in the commit bar, is the only way on.
-  append(steps, card("Open Session settings", "Click Session settings below to continue.", "barPrimary", "trackHeadersAnchor"));
+  append(steps, card("Open Session settings", "Click Next below to continue.", "barPrimary", "trackHeadersAnchor"));
   append(steps, filmHold());
   append(steps, {"click:barPrimary", "wait-for:ProToolsImportSessionView"});
   append(steps, filmCut());
@@ -499,7 +499,7 @@ TEST_F(PanelOnboardingSessionTest, TheLastFlowWalkedOverTheOpenSessionEndsInTheF
                         "transportSegment", "tourTitle", true));
   append(steps, spotlit("Tempo and grid", "Detect tempo from the audio or choose a different grid.", "trailingControls",
                         "tourTitle", true));
-  append(steps, spotlit("Open Session settings", "Click Session settings below to continue.", "barPrimary", false));
+  append(steps, spotlit("Open Session settings", "Click Next below to continue.", "barPrimary", false));
   append(steps, {"wait-for:ProToolsImportSessionView", "wait:2000"});
   append(steps, spotlit("Set the placement", "Choose where the imported audio starts on the timeline.", "placementCard",
                         "tourTitle", true));
