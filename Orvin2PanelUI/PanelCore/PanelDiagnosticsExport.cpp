@@ -36,6 +36,8 @@ PanelDiagnosticsExport::PanelDiagnosticsExport(Services services, QObject* paren
       defaults_(services.defaults),
       workspace_(std::move(services.workspace)),
       writePanelLog_(services.writePanelLog ? std::move(services.writePanelLog) : std::function<void()>(writeProcessLog)),
+      revealer_(std::move(services.fileManagerBus),
+                [this](const fs::path& folder) { return workspace_.openFolder(folder); }),
       collector_(std::move(services.script), services.timers) {}
 
 PanelDiagnosticsExport::~PanelDiagnosticsExport() = default;
@@ -61,7 +63,11 @@ void PanelDiagnosticsExport::dismissError() { setErrorMessage({}); }
 void PanelDiagnosticsExport::finished(const DiagnosticsOutcome& outcome) {
   if (const auto* archive = std::get_if<fs::path>(&outcome)) {
     diagnosticsLog().notice("Diagnostics archive written: {}", archive->string());
-    workspace_.openFolder(archive->parent_path());
+    revealer_.reveal({*archive}, [archive = *archive](FileRevealer::Outcome outcome) {
+      if (outcome == FileRevealer::Outcome::failed) {
+        diagnosticsLog().error("The diagnostics archive could not be shown: {}", archive.string());
+      }
+    });
   } else {
     const auto& failure = std::get<DiagnosticsFailure>(outcome);
     diagnosticsLog().error("Diagnostics export failed ({} {})", DiagnosticsCollector::kErrorDomain, failure.code);

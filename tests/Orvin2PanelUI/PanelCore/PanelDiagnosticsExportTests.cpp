@@ -1,12 +1,16 @@
 // The diagnostics export over real collector scripts written by each test and run as child
 // processes: what each way of ending reads as, that the chosen folder reaches the collector as one
-// argument, that a hung collector is stopped at its time limit on a virtual clock, and the shipped
-// collector's archive.
+// argument, that a hung collector is stopped at its time limit on a virtual clock, the shipped
+// collector's archive, and the archive shown selected by a file manager on a session bus of the
+// test's own (its folder opened where the file manager refuses, or where there is no bus).
 #include <gmock/gmock.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
@@ -33,9 +37,11 @@ using ::testing::HasSubstr;
 
 class PanelDiagnosticsExportTest : public ::testing::Test {
  protected:
-  // An export whose collector is `script` (none: missing from the installation).
+  // An export whose collector is `script` (none: missing from the installation), asking the file
+  // manager on `bus` (by default none: the folder opens).
   std::unique_ptr<PanelDiagnosticsExport> makeExport(std::optional<fs::path> script,
-                                                     std::function<void()> writePanelLog = [] {}) {
+                                                     std::function<void()> writePanelLog = [] {},
+                                                     QDBusConnection bus = QDBusConnection("no file manager")) {
     return std::make_unique<PanelDiagnosticsExport>(PanelDiagnosticsExport::Services{
         .defaults = defaults_,
         .workspace = workspace_.withFolderOpener([this](const fs::path& folder) {
@@ -45,6 +51,7 @@ class PanelDiagnosticsExportTest : public ::testing::Test {
         .script = std::move(script),
         .timers = timers_,
         .writePanelLog = std::move(writePanelLog),
+        .fileManagerBus = std::move(bus),
     });
   }
 
@@ -203,6 +210,90 @@ TEST_F(PanelDiagnosticsExportTest, AHungCollectorIsStoppedWithWhatItStartedAtIts
   EXPECT_TRUE(revealed_.empty());
   testsupport::driveQtEventLoop(clock_, [&] { return isGone(child); });
   if (!isGone(child)) ::kill(child, SIGKILL);
+}
+
+// A session bus of the test's own: a dbus-daemon child process, ended with the object.
+class OwnSessionBus {
+ public:
+  OwnSessionBus() {
+    daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    if (!daemon_.waitForStarted(10000)) return;
+    while (address_.isEmpty() && daemon_.waitForReadyRead(10000)) {
+      if (daemon_.canReadLine()) address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+  }
+  ~OwnSessionBus() {
+    for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+    daemon_.kill();
+    daemon_.waitForFinished(10000);
+  }
+  bool running() const { return !address_.isEmpty(); }
+  // A connection of its own to the bus, named `name`.
+  QDBusConnection connect(const QString& name) {
+    names_ << name;
+    return QDBusConnection::connectToBus(address_, name);
+  }
+
+ private:
+  QProcess daemon_;
+  QString address_;
+  QStringList names_;
+};
+
+// A file manager on the bus, as another process would be: it answers ShowItems with the addresses it
+// was asked to show, or refuses.
+class BusFileManager final : public QDBusVirtualObject {
+ public:
+  BusFileManager(QDBusConnection bus, bool refuses) : bus_(std::move(bus)), refuses_(refuses) {
+    bus_.registerVirtualObject(FileRevealer::kPath, this);
+    bus_.registerService(FileRevealer::kService);
+  }
+  ~BusFileManager() override {
+    bus_.unregisterService(FileRevealer::kService);
+    bus_.unregisterObject(FileRevealer::kPath);
+  }
+  QString introspect(const QString&) const override {
+    return QStringLiteral("<interface name=\"org.freedesktop.FileManager1\"><method name=\"ShowItems\">"
+                          "<arg type=\"as\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/></method></interface>");
+  }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.member() != QLatin1String(FileRevealer::kShowItems)) return false;
+    if (refuses_) return connection.send(message.createErrorReply(QDBusError::Failed, "no window"));
+    shown = message.arguments().value(0).toStringList();
+    return connection.send(message.createReply());
+  }
+  QStringList shown;
+
+ private:
+  QDBusConnection bus_;
+  bool refuses_;
+};
+
+// The made archive is shown selected in its folder by the file manager, and no folder is opened
+// beside it; a file manager that refuses leaves the folder to open.
+TEST_F(PanelDiagnosticsExportTest, TheArchiveIsShownSelectedByTheFileManagerOrItsFolderOpens) {
+  OwnSessionBus bus;
+  if (!bus.running()) GTEST_SKIP() << "no dbus-daemon to run a session bus on";
+  int made = 0;
+  for (const bool refuses : {false, true}) {
+    SCOPED_TRACE(refuses ? "the file manager refuses" : "the file manager shows it");
+    revealed_.clear();
+    BusFileManager manager(bus.connect(QStringLiteral("file-manager-%1").arg(++made)), refuses);
+    auto diagnostics = makeExport(script("touch \"$2/Orvin Logs.zip\"; echo \"Created: $2/Orvin Logs.zip\""), [] {},
+                                  bus.connect(QStringLiteral("panel-%1").arg(made)));
+    const fs::path out = output();
+    exportInto(*diagnostics, out);
+    ASSERT_EQ(diagnostics->errorMessage().toStdString(), "");
+    testsupport::driveQtEventLoop(clock_, [&] { return !manager.shown.isEmpty() || !revealed_.empty(); });
+    if (refuses) {
+      EXPECT_TRUE(manager.shown.isEmpty());
+      EXPECT_EQ(revealed_, std::vector<fs::path>{out});
+    } else {
+      EXPECT_EQ(manager.shown, QStringList{QUrl::fromLocalFile(QString::fromStdString((out / "Orvin Logs.zip").string()))
+                                               .toString(QUrl::FullyEncoded)});
+      EXPECT_TRUE(revealed_.empty()) << "no folder opens beside the selection";
+    }
+  }
 }
 
 TEST_F(PanelDiagnosticsExportTest, TheShippedCollectorArchivesTheHelpersAndThePanelsLogsAndSettings) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -799,7 +800,7 @@ TEST_F(SettingsWindowViewTest, TheDiagnosticsExportShowsItsProgressAndItsFailure
                               .make = [&] {
                                 return std::make_unique<PanelDiagnosticsExport>(PanelDiagnosticsExport::Services{
                                     .defaults = suite, .workspace = workspace, .script = collector, .timers = timers,
-                                    .writePanelLog = [] {}});
+                                    .writePanelLog = [] {}, .fileManagerBus = QDBusConnection("no file manager")});
                               }});
   model->selectSection("general");
   ASSERT_TRUE(QTest::qWaitFor([&] { return item("GeneralSettingsPane") != nullptr; }, kWait));
