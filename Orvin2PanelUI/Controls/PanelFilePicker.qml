@@ -219,6 +219,12 @@ Window {
         nameFilters: picker.chosenSuffix.length > 0 ? ["*." + picker.chosenSuffix] : picker.nameFilters
     }
 
+    // The picker stands for the system's open and save panels: a window of its own, attached to no
+    // panel window, so it keeps the panel's cursors itself (a foreign cursor gives way over it).
+    StandardCursorGuard {
+        anchors.fill: parent
+    }
+
     Item {
         anchors.fill: parent
         anchors.margins: 14

@@ -175,5 +175,42 @@ TEST_F(StandardCursorGuardTest, StandardShapesStayAndAStrayIBeamOrAWindowBitmapB
   EXPECT_TRUE(shows(Qt::ArrowCursor)) << "a bitmap on the window shows " << shown();
 }
 
+// The panel's own file picker in front, a window attached to none of the panel's: the arrow holds
+// over it, the I-beam over its name field, and the foreign cursor comes back once the pointer leaves.
+TEST_F(StandardCursorGuardTest, TheArrowHoldsOverThePanelsFilePickerInFront) {
+  QQmlComponent component(&engine_);
+  component.setData("import Orvin2.Panel\nPanelFilePicker { mode: \"save\"; fileName: \"Orvin Preset\" }", QUrl());
+  std::unique_ptr<QQuickWindow> picker(qobject_cast<QQuickWindow*>(component.create()));
+  ASSERT_NE(picker, nullptr) << component.errorString().toStdString();
+  ASSERT_EQ(picker->transientParent(), nullptr);
+  picker->setPosition(450, 100);
+  QMetaObject::invokeMethod(picker.get(), "show");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
+  const auto moveOver = [&](QPoint local) {
+    const QPoint global = picker->mapToGlobal(local);
+    QCursor::setPos(global);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == global; }, 2000));
+  };
+  const auto pickerShows = [&](Qt::CursorShape shape) {
+    return QTest::qWaitFor([&] {
+      const QCursor* override = QGuiApplication::overrideCursor();
+      return (override != nullptr ? override->shape() : picker->cursor().shape()) == shape;
+    }, 2000);
+  };
+  QQuickItem* name = testsupport::findQuickItem(picker->contentItem(), "pickerName");
+  ASSERT_NE(name, nullptr);
+
+  QGuiApplication::setOverrideCursor(foreignCursor());
+  moveOver(QPoint(picker->width() / 2, picker->height() / 2));
+  EXPECT_TRUE(pickerShows(Qt::ArrowCursor)) << "over the listing";
+  moveOver(name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+  EXPECT_TRUE(pickerShows(Qt::IBeamCursor)) << "over the name field";
+  moveTo(QPoint(-50, -50));
+  EXPECT_TRUE(shows(Qt::BitmapCursor)) << "away from the panel, the foreign cursor is back";
+  QGuiApplication::restoreOverrideCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the keeper's own cursor went with the pointer";
+  picker->setVisible(false);
+}
+
 }  // namespace
 }  // namespace orvin2
