@@ -110,12 +110,9 @@ Flickable {
         SettingsFootnote { theme: generalPane.theme; note: "A record of what Orvin did. Export it as one .zip when you report a problem." }
 
         SettingsSectionHeader { theme: generalPane.theme; text: "Reset" }
-        // Destructive: its label is red, and the button spans the row with the label at its
-        // leading edge.
+        // Destructive: its label is red. It stands alone at the row's leading edge.
         OrvinChromeButton {
             objectName: "restoreAllButton"
-            width: parent.width
-            leading: true
             theme: generalPane.theme
             Accessible.name: "Restore All Settings\u2026"
             onClicked: restoreDialog.isPresented = true

@@ -833,7 +833,8 @@ namespace orvin2 {
 namespace {
 
 // The General pane: the product's version on the one row above the folder, selectable and kept to
-// one line, and "Restore All Settings…" as a destructive button across its row that asks first.
+// one line, and "Restore All Settings…" as a destructive button at its row's leading edge that asks
+// first.
 TEST_F(SettingsPanesViewTest, TheGeneralPaneShowsTheVersionAndARedRestoreThatAsksFirst) {
   openWindow();
   model->selectSection("general");
@@ -851,11 +852,10 @@ TEST_F(SettingsPanesViewTest, TheGeneralPaneShowsTheVersionAndARedRestoreThatAsk
 
   QQuickItem* restore = item("restoreAllButton");
   ASSERT_NE(restore, nullptr);
-  EXPECT_DOUBLE_EQ(restore->width(), restore->parentItem()->width()) << "across the row";
+  EXPECT_EQ(restore->mapToItem(restore->parentItem(), QPointF()).x(), 0.0) << "at the row's leading edge";
   QQuickItem* label = item("restoreAllLabel");
   EXPECT_EQ(label->property("text").toString(), QStringLiteral("Restore All Settings\u2026"));
   EXPECT_EQ(label->property("color").value<QColor>(), QColor("#ff453a")) << "destructive";
-  EXPECT_LT(label->mapToItem(restore, QPointF()).x(), 20.0) << "at the leading edge";
   QObject* question = pane->findChild<QObject*>("restoreDialog");
   ASSERT_NE(question, nullptr);
   reveal(restore, QStringLiteral("GeneralSettingsPane"));
