@@ -2,7 +2,9 @@
 
 #include "Platform/Logging/ConsoleSink.h"
 #include "Platform/Logging/LogEntrySink.h"
+#include "Platform/Logging/ProcessLogFileSink.h"
 #include "Platform/Logging/SpdlogBridge.h"
+#include "Platform/Paths/Paths.h"
 
 #include <spdlog/logger.h>
 
@@ -21,7 +23,9 @@ namespace {
 // Until configure() runs, the process logs like a unit test: stored, not shown.
 struct State {
   State()
-      : entrySink(std::make_shared<LogEntrySink>(store)), consoleSink(std::make_shared<ConsoleSink>(stderr)) {
+      : entrySink(std::make_shared<LogEntrySink>(store)),
+        consoleSink(std::make_shared<ConsoleSink>(stderr)),
+        fileSink(std::make_shared<ProcessLogFileSink>()) {
     applyLevelsLocked();
   }
 
@@ -29,6 +33,8 @@ struct State {
   void applyLevelsLocked() {
     entrySink->setStoreMinimum(minimumLevel);
     consoleSink->setMinimum(consoleOutput ? std::optional(minimumLevel) : std::nullopt);
+    // The same level as the store's: the file holds what the store holds.
+    fileSink->setMinimum(fileCopy ? std::optional(minimumLevel) : std::nullopt);
     LogLevel lowest = minimumLevel;
     for (const auto& [id, level] : captureMinimums) lowest = std::min(lowest, level);
     enabledFrom.store(lowest, std::memory_order_relaxed);
@@ -37,12 +43,14 @@ struct State {
   LogStore store;
   const std::shared_ptr<LogEntrySink> entrySink;
   const std::shared_ptr<ConsoleSink> consoleSink;
+  const std::shared_ptr<ProcessLogFileSink> fileSink;
 
   // Guards the members below it, except the atomics, which it only orders writes of.
   std::mutex mutex;
   std::unordered_map<std::string, std::shared_ptr<spdlog::logger>> channels;
   LogLevel minimumLevel = LogLevel::info;
   bool consoleOutput = false;
+  bool fileCopy = false;
   std::map<std::uint64_t, LogLevel> captureMinimums;
   // The lowest level anything records: the minimum level or a live capture's own minimum.
   std::atomic<LogLevel> enabledFrom{LogLevel::info};
@@ -93,6 +101,35 @@ void Logging::setConsoleOutput(bool enabled) {
   s.applyLevelsLocked();
 }
 
+std::filesystem::path Logging::defaultFileCopyFolder() {
+  return Paths::child(Paths::applicationSupport(), kFileCopyFolderName);
+}
+
+bool Logging::startFileCopy(ProcessLogFile::Options options) {
+  std::unique_ptr<ProcessLogFile> file;
+  try {
+    if (options.folder.empty()) options.folder = defaultFileCopyFolder();
+    file = ProcessLogFile::open(std::move(options));
+  } catch (...) {
+    // No home folder to find the default in: no copy.
+  }
+  State& s = state();
+  const bool started = file != nullptr;
+  std::lock_guard lock(s.mutex);
+  s.fileSink->setFile(std::move(file));
+  s.fileCopy = started;
+  s.applyLevelsLocked();
+  return started;
+}
+
+void Logging::stopFileCopy() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.fileCopy = false;
+  s.applyLevelsLocked();
+  s.fileSink->setFile(nullptr);
+}
+
 void Logging::setClock(LogClock clock) {
   State& s = state();
   std::lock_guard lock(s.clockMutex);
@@ -118,7 +155,8 @@ std::shared_ptr<spdlog::logger> Logging::channel(std::string_view subsystem, std
   std::string name = spdlog_bridge::loggerName(subsystem, category);
   std::lock_guard lock(s.mutex);
   if (const auto found = s.channels.find(name); found != s.channels.end()) return found->second;
-  auto logger = std::make_shared<spdlog::logger>(name, spdlog::sinks_init_list{s.entrySink, s.consoleSink});
+  auto logger =
+      std::make_shared<spdlog::logger>(name, spdlog::sinks_init_list{s.entrySink, s.consoleSink, s.fileSink});
   // Levels are checked before formatting (isEnabled) and again by each sink.
   logger->set_level(spdlog::level::trace);
   s.channels.emplace(std::move(name), logger);

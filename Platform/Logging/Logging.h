@@ -1,11 +1,17 @@
 // Logging: the process-wide root of the logging facility: its store, its minimum level, its
-// console output and its clock.
+// console output, its copy on disk and its clock.
 //
 // Logging is process-wide by nature, so this is the one place in the system with global state.
 // The composition root (an executable's main) calls configure() once at start; every Logger and
 // LogCapture then works through this root. A process that never configures it (a unit test) gets
-// a safe default: entries at info and above go to the store, nothing is written to stderr, and the
-// time comes from the system clock.
+// a safe default: entries at info and above go to the store, nothing is written to stderr or to
+// disk, and the time comes from the system clock.
+//
+// The store lives in memory and ends with the process. A program whose log must outlive it (one
+// started with no terminal, whose end a person looks into later) also keeps a copy on disk, as
+// the platform's own log keeps every process's: startFileCopy writes every entry the store keeps,
+// of every subsystem, to a small rotating file of the program's own (ProcessLogFile) in a
+// per-user folder.
 //
 // The root lives until the process ends, after every static destructor, so logging from static
 // destructors and late threads stays safe.
@@ -16,10 +22,12 @@
 
 #include "Platform/Logging/LogLevel.h"
 #include "Platform/Logging/LogStore.h"
+#include "Platform/Logging/ProcessLogFile.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -61,6 +69,21 @@ class Logging {
 
   // Switches the console lines on or off.
   static void setConsoleOutput(bool enabled);
+
+  // The folder of the programs' on-disk logs: kFileCopyFolderName in the user's data folder
+  // (Paths::applicationSupport), beside the products' own folders. Throws PathError without a
+  // home folder.
+  static constexpr std::string_view kFileCopyFolderName = "orvin-log";
+  static std::filesystem::path defaultFileCopyFolder();
+
+  // From now on, also writes every entry the store keeps to the on-disk log `options` names (in
+  // defaultFileCopyFolder() when it names no folder), replacing any copy started before. Returns
+  // whether the copy started: false (and no copy) when the folder or the file cannot be made or
+  // opened. Never throws; logging works the same either way, and a copy that later cannot write
+  // (a full disk) loses lines, never a log call. configure() leaves the copy as it is.
+  static bool startFileCopy(ProcessLogFile::Options options);
+  // Stops the copy and closes its file.
+  static void stopFileCopy();
 
   // Replaces the time source; an empty clock restores the system clock.
   static void setClock(LogClock clock);
