@@ -82,6 +82,19 @@ NavigationPlan reaction(std::optional<AppState> previous, AppState now) {
   return plan;
 }
 
+ScreenChangeMotion screenChangeMotion(NavigationWay way) {
+  switch (way) {
+    case NavigationWay::homeScreenWrites:
+    case NavigationWay::workflowWrites:
+    case NavigationWay::goingHome:
+      return ScreenChangeMotion::structural;
+    case NavigationWay::onboarding:
+    case NavigationWay::resuming:
+      break;
+  }
+  return ScreenChangeMotion::none;
+}
+
 EditorGridMode gridMode(std::string_view storedGridMode) {
   return storedGridMode == "seconds" ? EditorGridMode::seconds : EditorGridMode::musical;
 }

@@ -60,6 +60,17 @@ enum class NavigationStep {
 
 using NavigationPlan = std::vector<NavigationStep>;
 
+// The ways to move, for the motion each draws its change of screen with.
+enum class NavigationWay { homeScreenWrites, workflowWrites, goingHome, onboarding, resuming };
+
+// How a change of screen is drawn.
+enum class ScreenChangeMotion {
+  // The screens come and go by their transitions, on AppMotion::structural.
+  structural,
+  // The new screen is there at once and the old one gone: a change made without animation.
+  none,
+};
+
 // The editor's grid.
 enum class EditorGridMode { seconds, musical };
 
@@ -95,6 +106,11 @@ NavigationPlan onboarding(const OnboardingNavigationStep& step, AppState current
 // opens for a workspace and closes for any other screen; on the export screen the prints list
 // shows, with no print selected, and the finished jobs leave the queue.
 NavigationPlan reaction(std::optional<AppState> previous, AppState now);
+
+// How a change of screen made `way` is drawn: the dashboard's and the workflow screens' choices and
+// going home run on the structural spring; the screen an onboarding step shows, and the one a
+// queued job is reopened in, are there at once.
+ScreenChangeMotion screenChangeMotion(NavigationWay way);
 
 // The grid a new editor session starts in, from the stored default grid mode: seconds for exactly
 // "seconds", the musical grid for "bpm" and anything else.

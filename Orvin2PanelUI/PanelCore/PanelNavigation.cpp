@@ -17,7 +17,9 @@ void assign(PanelNavigation* navigation, T& field, T value, Signal changed) {
 
 PanelNavigation::PanelNavigation(QObject* parent) : QObject(parent) {}
 
-void PanelNavigation::setCurrentState(AppState state) {
+void PanelNavigation::setCurrentState(AppState state, ScreenChangeMotion motion) {
+  if (state == currentState_) return;
+  screenChangeMotion_ = motion;
   assign(this, currentState_, state, &PanelNavigation::currentStateChanged);
 }
 

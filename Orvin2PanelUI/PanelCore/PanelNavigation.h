@@ -8,8 +8,10 @@
 // else.
 //
 // Each property's signal is emitted after its value changed, and only then (setting a property to
-// the value it holds emits nothing). Views read the screen and the pages by name: the screen's
-// stored name ("dashboard", "organize", "export", "import", "processing") and the pages' names.
+// the value it holds emits nothing). A change of the current screen carries how it is drawn
+// (screenChangeMotion), set with it and read by the views as the screen changes. Views read the
+// screen and the pages by name: the screen's stored name ("dashboard", "organize", "export",
+// "import", "processing") and the pages' names.
 // Lives on the Qt GUI thread; every member is called there.
 #pragma once
 
@@ -19,6 +21,7 @@
 #include "Orvin2PanelUI/Navigation/AppState.h"
 #include "Orvin2PanelUI/Navigation/ExportScreens.h"
 #include "Orvin2PanelUI/Navigation/ImportScreens.h"
+#include "Orvin2PanelUI/Navigation/NavigationRules.h"
 
 namespace orvin2 {
 
@@ -42,7 +45,11 @@ class PanelNavigation final : public QObject {
   bool isPresentingSettings() const { return isPresentingSettings_; }
   bool isPresentingImportWizard() const { return isPresentingImportWizard_; }
 
-  void setCurrentState(AppState state);
+  // How the last change of the current screen is drawn; none before the first.
+  ScreenChangeMotion screenChangeMotion() const { return screenChangeMotion_; }
+
+  // Changes the current screen, drawn with `motion` (none: as a change made without animation).
+  void setCurrentState(AppState state, ScreenChangeMotion motion = ScreenChangeMotion::none);
   void setImportSubScreen(ImportScreens page);
   // The workspace's bar picks a page by its name ("sessionSettings"; any other name is the editor).
   Q_INVOKABLE void showImportSubScreen(const QString& page) {
@@ -65,6 +72,7 @@ class PanelNavigation final : public QObject {
   QString exportSubScreenName() const;
 
   AppState currentState_ = AppState::dashboard;
+  ScreenChangeMotion screenChangeMotion_ = ScreenChangeMotion::none;
   ImportScreens importSubScreen_ = ImportScreens::editor;
   ExportScreens exportSubScreen_ = ExportScreens::prints;
   bool isPresentingSettings_ = false;

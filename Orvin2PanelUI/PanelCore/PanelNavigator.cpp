@@ -37,13 +37,17 @@ PanelNavigator::PanelNavigator(PanelNavigation& navigation, Services services, Q
   connect(&navigation_, &PanelNavigation::currentStateChanged, this, &PanelNavigator::followScreenChange);
 }
 
-void PanelNavigator::chooseFromHomeScreen(AppState state) { run(NavigationRules::homeScreenWrites(state), state); }
-
-void PanelNavigator::chooseFromWorkflow(AppState state) {
-  run(NavigationRules::workflowWrites(navigation_.currentState(), state), state);
+void PanelNavigator::chooseFromHomeScreen(AppState state) {
+  run(NavigationRules::homeScreenWrites(state), state, NavigationWay::homeScreenWrites);
 }
 
-void PanelNavigator::goHomeNow() { run(NavigationRules::goingHome(navigation_.currentState()), AppState::dashboard); }
+void PanelNavigator::chooseFromWorkflow(AppState state) {
+  run(NavigationRules::workflowWrites(navigation_.currentState(), state), state, NavigationWay::workflowWrites);
+}
+
+void PanelNavigator::goHomeNow() {
+  run(NavigationRules::goingHome(navigation_.currentState()), AppState::dashboard, NavigationWay::goingHome);
+}
 
 void PanelNavigator::leaveToHome() {
   if (services_.onboarding != nullptr && services_.onboarding->isEngaged()) services_.onboarding->dismiss();
@@ -52,7 +56,7 @@ void PanelNavigator::leaveToHome() {
 
 void PanelNavigator::navigateForOnboarding(const OnboardingNavigationStep& step) {
   const bool backward = services_.onboarding != nullptr && services_.onboarding->movesBackward();
-  run(NavigationRules::onboarding(step, navigation_.currentState(), backward), step.screen);
+  run(NavigationRules::onboarding(step, navigation_.currentState(), backward), step.screen, NavigationWay::onboarding);
 }
 
 void PanelNavigator::pressSettings() {
@@ -83,7 +87,7 @@ QCoro::Task<void> PanelNavigator::resume(QueueJob job) {
     navigatorLog().notice("Job {} is being reopened already", job.id.text());
     co_return;
   }
-  run(NavigationRules::resuming(resumption->screen), resumption->screen);
+  run(NavigationRules::resuming(resumption->screen), resumption->screen, NavigationWay::resuming);
   if (services_.restorer == nullptr) {
     navigatorLog().notice("Job {} stays queued: its screen cannot restore it yet", job.id.text());
     co_return;
@@ -115,9 +119,10 @@ void PanelNavigator::applyDefaultGrid() {
   services_.engine->setSnapEnabled(defaults.snapEnabled);
 }
 
-void PanelNavigator::run(const NavigationPlan& plan, AppState target) {
+void PanelNavigator::run(const NavigationPlan& plan, AppState target, NavigationWay way) {
   ++generation_;
-  for (const NavigationStep step : plan) perform(step, target);
+  const ScreenChangeMotion motion = NavigationRules::screenChangeMotion(way);
+  for (const NavigationStep step : plan) perform(step, target, motion);
 }
 
 void PanelNavigator::followScreenChange() {
@@ -125,10 +130,10 @@ void PanelNavigator::followScreenChange() {
   const AppState now = navigation_.currentState();
   const NavigationPlan plan = NavigationRules::reaction(previousState_, now);
   previousState_ = now;
-  for (const NavigationStep step : plan) perform(step, now);
+  for (const NavigationStep step : plan) perform(step, now, navigation_.screenChangeMotion());
 }
 
-void PanelNavigator::perform(NavigationStep step, AppState target) {
+void PanelNavigator::perform(NavigationStep step, AppState target, ScreenChangeMotion motion) {
   using S = NavigationStep;
   EditorEngineControl* engine = services_.engine;
   ExportModelControl* exportModel = services_.exportModel;
@@ -164,7 +169,7 @@ void PanelNavigator::perform(NavigationStep step, AppState target) {
       if (services_.resetStereoContent) services_.resetStereoContent();
       return;
     case S::moveToTarget:
-      navigation_.setCurrentState(target);
+      navigation_.setCurrentState(target, motion);
       return;
     case S::openWorkspaceSheet:
       navigation_.setPresentingImportWizard(true);

@@ -7,7 +7,8 @@
 // One per root view, over the panel graph's PanelNavigation, which it follows: every change of the
 // current screen, whoever makes it, is followed by what the rules say follows it (the workspace
 // sheet follows the screen, the export screen shows its prints list, the queue drops finished
-// jobs). The screens call the moves below instead of setting the screen themselves.
+// jobs). The screens call the moves below instead of setting the screen themselves; each move
+// changes the screen with the motion the rules give its way (NavigationRules::screenChangeMotion).
 //
 // Its collaborators are the panel graph's models, reached through small interfaces; each slot may
 // be empty while the model behind it is not built yet, and an empty slot's steps are skipped. The
@@ -96,8 +97,8 @@ class PanelNavigator final : public QObject {
   std::optional<AppState> previousState() const { return previousState_; }
 
  private:
-  void run(const NavigationPlan& plan, AppState target);
-  void perform(NavigationStep step, AppState target);
+  void run(const NavigationPlan& plan, AppState target, NavigationWay way);
+  void perform(NavigationStep step, AppState target, ScreenChangeMotion motion);
   void followScreenChange();
 
   PanelNavigation& navigation_;

@@ -188,6 +188,7 @@ void PanelRootModel::recompute() {
   const PanelNavigation* panel = panelNavigation();
   const PanelContent content = PanelContentRules::content(mandatoryUpdate_, publishedStatus(daemon_.data()));
   const AppState state = panel != nullptr ? panel->currentState() : AppState::dashboard;
+  const bool animates = panel != nullptr && panel->screenChangeMotion() == ScreenChangeMotion::structural;
 
   PanelToolbarRules::Inputs inputs;
   inputs.onboardingEngaged = onboardingEngaged_;
@@ -205,10 +206,12 @@ void PanelRootModel::recompute() {
 
   const bool contentChanged = content != content_;
   const bool stateChanged = state != state_;
+  const bool motionChanged = animates != screenChangeAnimates_;
   const bool toolbarChanged = !(toolbar == toolbar_);
   const bool columnChanged = !(column == workspaceColumn_);
   content_ = content;
   state_ = state;
+  screenChangeAnimates_ = animates;
   toolbar_ = toolbar;
   workspaceColumn_ = column;
   homeExitObject_->setValue(HomeExit{homeExit.isOffered, homeExit.needsConfirmation,
@@ -216,6 +219,7 @@ void PanelRootModel::recompute() {
                                        if (navigator) navigator->leaveToHome();
                                      }});
   if (contentChanged) emit this->contentChanged();
+  if (motionChanged) emit screenChangeAnimatesChanged();
   if (stateChanged) emit screenChanged();
   if (toolbarChanged) emit this->toolbarChanged();
   if (columnChanged) emit workspaceColumnChanged();

@@ -46,6 +46,10 @@ class PanelRootModel : public QObject {
   // Results.
   Q_PROPERTY(QString content READ content NOTIFY contentChanged)
   Q_PROPERTY(QString currentState READ currentState NOTIFY screenChanged)
+  // Whether the screens' transitions run, on the structural spring, for the last change of screen;
+  // false: the new screen is there at once. Told before the screen itself, so a view that animates
+  // the change knows how before it moves.
+  Q_PROPERTY(bool screenChangeAnimates READ screenChangeAnimates NOTIFY screenChangeAnimatesChanged)
   Q_PROPERTY(bool showsPrintsGroup READ showsPrintsGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsRoutingGroup READ showsRoutingGroup NOTIFY toolbarChanged)
   Q_PROPERTY(bool showsSelectionCounter READ showsSelectionCounter NOTIFY toolbarChanged)
@@ -101,6 +105,7 @@ class PanelRootModel : public QObject {
   QString content() const;
   PanelContent panelContent() const { return content_; }
   QString currentState() const;
+  bool screenChangeAnimates() const { return screenChangeAnimates_; }
   PanelToolbarRules::Items toolbarItems() const { return toolbar_; }
   bool showsPrintsGroup() const { return toolbar_.printsGroup; }
   bool showsRoutingGroup() const { return toolbar_.routingGroup; }
@@ -137,6 +142,7 @@ class PanelRootModel : public QObject {
   void daemonChanged();
   void inputsChanged();
   void contentChanged();
+  void screenChangeAnimatesChanged();
   void screenChanged();
   void toolbarChanged();
   void workspaceColumnChanged();
@@ -164,6 +170,7 @@ class PanelRootModel : public QObject {
 
   PanelContent content_ = PanelContent::screens;
   AppState state_ = AppState::dashboard;
+  bool screenChangeAnimates_ = false;
   PanelToolbarRules::Items toolbar_;
   PanelContentRules::WorkspaceColumn workspaceColumn_;
 };

@@ -150,10 +150,12 @@ Rectangle {
             visible: rootModel.content === "screens"
 
             PanelScreenLayer {
+                objectName: "screenLayer:dashboard"
                 anchors.fill: parent
                 z: rootModel.stackingOrder("dashboard")
                 shown: rootModel.currentState === "dashboard"
                 transition: rootModel.transition("dashboard", root.theme.reduceMotion)
+                changeAnimates: rootModel.screenChangeAnimates
                 sourceComponent: HomeView {
                     theme: root.theme
                     currentState: rootModel.currentState
@@ -167,19 +169,23 @@ Rectangle {
                 }
             }
             PanelScreenLayer {
+                objectName: "screenLayer:import"
                 anchors.fill: parent
                 z: rootModel.stackingOrder("import")
                 shown: rootModel.currentState === "import" || rootModel.currentState === "organize"
                 transition: rootModel.transition("import", root.theme.reduceMotion)
+                changeAnimates: rootModel.screenChangeAnimates
                 sourceComponent: ImportWorkspaceReopener {
                     model: rootModel
                 }
             }
             PanelScreenLayer {
+                objectName: "screenLayer:export"
                 anchors.fill: parent
                 z: rootModel.stackingOrder("export")
                 shown: rootModel.currentState === "export"
                 transition: rootModel.transition("export", root.theme.reduceMotion)
+                changeAnimates: rootModel.screenChangeAnimates
                 sourceComponent: ExportSessionView {
                     theme: root.theme
                     screen: root.graph && root.graph.exportScreen !== undefined ? root.graph.exportScreen : null
@@ -193,10 +199,12 @@ Rectangle {
                 }
             }
             PanelScreenLayer {
+                objectName: "screenLayer:processing"
                 anchors.fill: parent
                 z: rootModel.stackingOrder("processing")
                 shown: rootModel.currentState === "processing"
                 transition: rootModel.transition("processing", root.theme.reduceMotion)
+                changeAnimates: rootModel.screenChangeAnimates
                 sourceComponent: ProcessingView {
                     theme: root.theme
                     currentState: rootModel.currentState

@@ -3,6 +3,8 @@ import Orvin2.Panel
 
 // One screen of the panel column in its layer: the dashboard appears in place and fades out below
 // the others; the others slide in from the trailing edge and out to it, or fade with reduce motion.
+// The transitions run on the structural spring while `changeAnimates` says the change of screen
+// that brought them animates; otherwise (the tour's moves) the layer is in its new state at once.
 // The first placement is not animated. A screen on its way out takes no input, and looks as it did:
 // the screen it gives way to takes clicks from the moment it shows, under the one still leaving.
 Item {
@@ -12,7 +14,14 @@ Item {
     property string transition: "fade"
     property alias sourceComponent: loader.sourceComponent
     property bool animates: false
+    property bool changeAnimates: true
     readonly property bool slides: transition === "slideFromTrailingEdge"
+
+    // How far the layer is drawn towards the trailing edge, in its own widths (1: out of sight).
+    property real away: 1
+    // How much of the layer shows; a sliding layer shows whole until it is out of sight. The spring
+    // passes 0 and 1 a little, so what is drawn is held between them.
+    property real presence: 0
 
     visible: shown || moving.running || fading.running
     // While leaving, the layer's shape holds no point, and as it clips its children to that shape no
@@ -21,17 +30,47 @@ Item {
     clip: true
     containmentMask: shown ? null : noPoint
     Item { id: noPoint }
-    opacity: shown ? 1 : 0
-    x: shown || !slides ? 0 : width
-    Component.onCompleted: animates = true
+    // Drawn shifted rather than moved: the layer's own place is its host's (it fills the screens).
+    transform: Translate { x: layer.away * layer.width }
+    opacity: Math.max(0, Math.min(1, presence))
 
-    Behavior on x {
-        enabled: layer.animates && layer.slides
-        NumberAnimation { id: moving; duration: 350; easing.type: Easing.OutCubic }
+    // Placed by hand as `shown` changes, so that how it moves is read at that moment (the change of
+    // screen tells its motion before the screen itself changes), and each spring is switched on or
+    // off just before the value it carries is written.
+    onShownChanged: place(animates && changeAnimates)
+    onTransitionChanged: place(false)
+    Component.onCompleted: {
+        place(false)
+        animates = true
     }
-    Behavior on opacity {
-        enabled: layer.animates && !layer.slides && !(layer.shown && layer.transition === "appearInPlaceFadeOut")
-        NumberAnimation { id: fading; duration: 250 }
+    property bool slideSprings: false
+    property bool fadeSprings: false
+    // Reads the transition itself rather than `slides`, whose binding may not have followed it yet.
+    function place(animated) {
+        const sliding = transition === "slideFromTrailingEdge"
+        slideSprings = animated && sliding
+        away = shown || !sliding ? 0 : 1
+        fadeSprings = animated && !sliding && !(shown && transition === "appearInPlaceFadeOut")
+        presence = shown || sliding ? 1 : 0
+    }
+
+    Behavior on away {
+        enabled: layer.slideSprings
+        SpringAnimation {
+            id: moving
+            spring: PanelMotion.structuralSpring
+            damping: PanelMotion.structuralDamping
+            epsilon: 0.0005
+        }
+    }
+    Behavior on presence {
+        enabled: layer.fadeSprings
+        SpringAnimation {
+            id: fading
+            spring: PanelMotion.structuralSpring
+            damping: PanelMotion.structuralDamping
+            epsilon: 0.001
+        }
     }
     Loader {
         id: loader

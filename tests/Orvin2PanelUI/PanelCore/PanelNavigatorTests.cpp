@@ -1,10 +1,12 @@
 // The navigator on the panel's models: what each move does to the editor, the workspace and export
 // models, the load in flight and the queue, in order; the onboarding's part in going home and in
-// the settings button; and reopening a queued job, which leaves the queue only once it is back in
-// its screen.
+// the settings button; reopening a queued job, which leaves the queue only once it is back in its
+// screen; and how each move's change of screen is drawn.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,43 @@ class PanelNavigatorTest : public testsupport::QueueFixture {
   PanelNavigation navigation;
   std::unique_ptr<PanelNavigator> navigator;
 };
+
+// The user's moves change the screen on the structural spring; the tour's and a reopened job's
+// change it at once.
+TEST_F(PanelNavigatorTest, EachMoveSaysHowItsChangeOfScreenIsDrawn) {
+  OnboardingNavigationStep tourStep;
+  tourStep.screen = AppState::exportScreen;
+  const QueueJob job = queue.enqueue(importKind(), "Drums", "");
+  std::optional<QCoro::Task<void>> resuming;
+  struct Move {
+    const char* what;
+    std::function<void()> make;
+    AppState arrives;
+    ScreenChangeMotion motion;
+  };
+  const std::vector<Move> moves{
+      {"the dashboard chooses export", [&] { navigator->chooseFromHomeScreen(AppState::exportScreen); },
+       AppState::exportScreen, ScreenChangeMotion::structural},
+      {"home from export", [&] { navigator->goHomeNow(); }, AppState::dashboard, ScreenChangeMotion::structural},
+      {"a tour step on export", [&] { navigator->navigateForOnboarding(tourStep); }, AppState::exportScreen,
+       ScreenChangeMotion::none},
+      {"export sends its prints to the queue", [&] { navigator->chooseFromWorkflow(AppState::processing); },
+       AppState::processing, ScreenChangeMotion::structural},
+      {"a queued job reopened", [&] { resuming.emplace(navigator->resume(job)); },
+       AppState::import, ScreenChangeMotion::none},
+      {"the workspace's way home", [&] { navigator->leaveToHome(); }, AppState::dashboard,
+       ScreenChangeMotion::structural},
+      {"a screen set without a move", [&] { navigation.setCurrentState(AppState::processing); },
+       AppState::processing, ScreenChangeMotion::none},
+  };
+  for (const Move& move : moves) {
+    move.make();
+    EXPECT_EQ(navigation.currentState(), move.arrives) << move.what;
+    EXPECT_EQ(navigation.screenChangeMotion(), move.motion) << move.what;
+  }
+  restorer.outcome.resolve(true);
+  ASSERT_TRUE(resuming && pumpUntil([&] { return resuming->isReady(); }));
+}
 
 TEST_F(PanelNavigatorTest, EnteringAWorkspaceStartsAFreshEditorSessionOnTheStoredGrid) {
   startDefaults = {"seconds", 0.5, false};

@@ -2,7 +2,8 @@
 // hands it: the real navigation state, and a helper link that publishes the status a test sets
 // (the same properties the daemon publisher has). What the content area shows for each status and
 // update, which toolbar items each screen shows, the width class the content area measures, and the
-// one growth of a window the panel fills.
+// one growth of a window the panel fills. On a stepped clock: the user's changes of screen run on
+// the structural spring and the tour's land at once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelRootModel.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
+#include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
@@ -545,6 +548,114 @@ TEST_F(PanelRootWayHomeTest, HomeTakesAClickTheMomentItShows) {
   ASSERT_EQ(navigation_.currentState(), AppState::dashboard);
   click("chooseExport");
   EXPECT_EQ(navigation_.currentState(), AppState::exportScreen) << "the click on Home's export card was lost";
+}
+
+// The root's screens on a clock the test steps.
+class PanelRootMotionTest : public PanelRootWayHomeTest {
+ protected:
+  PanelRootMotionTest() : animationsGoing_(keepQmlAnimationsGoing(engine_)) { frames_.step(100); }
+
+  QQuickItem* layer(const char* state) const {
+    return root_->findChild<QQuickItem*>(QStringLiteral("screenLayer:") + QString::fromLatin1(state));
+  }
+  PanelNavigator* navigator() const {
+    return qobject_cast<PanelNavigator*>(model()->property("navigator").value<QObject*>());
+  }
+  // How far right of its place a layer is drawn.
+  static double drawnX(QQuickItem* layer) {
+    return layer->mapToScene(QPointF(0, 0)).x() - layer->parentItem()->mapToScene(QPointF(0, 0)).x();
+  }
+
+  SteppedFrames frames_;
+  std::unique_ptr<QObject> animationsGoing_;
+};
+
+// Home's card, the bar's Home button and the tour change the screen. The user's changes slide the
+// screen in from the trailing edge (or out to it, over Home, which is there at once) on the
+// structural spring, a little past its place and back, settled within a second; with reduce motion
+// the screen fades in its place on the same spring. A tour step's screen is there at the next frame
+// and the one it leaves gone.
+TEST_F(PanelRootMotionTest, TheUsersChangesOfScreenRunOnTheStructuralSpringTheToursLandAtOnce) {
+  OnboardingNavigationStep tourOnExport;
+  tourOnExport.screen = AppState::exportScreen;
+  OnboardingNavigationStep tourOnHome;
+  tourOnHome.screen = AppState::dashboard;
+  enum class Seen { slidesIn, slidesOut, fadesIn, atOnce };
+  struct Change {
+    const char* what;
+    bool reduce;
+    std::function<void()> make;
+    const char* moving;
+    Seen seen;
+    const char* other;
+  };
+  const std::vector<Change> changes{
+      {"Home's export card", false, [&] { click("chooseExport"); }, "export", Seen::slidesIn, "dashboard"},
+      {"the bar's Home button", false, [&] { click("barHome"); }, "export", Seen::slidesOut, "dashboard"},
+      {"a tour step on export", false, [&] { navigator()->navigateForOnboarding(tourOnExport); }, "export",
+       Seen::atOnce, "dashboard"},
+      {"a tour step home", false, [&] { navigator()->navigateForOnboarding(tourOnHome); }, "dashboard",
+       Seen::atOnce, "export"},
+      {"Home's export card with reduce motion", true, [&] { click("chooseExport"); }, "export", Seen::fadesIn,
+       "dashboard"},
+  };
+  ASSERT_NE(navigator(), nullptr);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    root_->property("theme").value<QObject*>()->setProperty("reduceMotion", change.reduce);
+    frames_.step(1500);
+    QQuickItem* moving = layer(change.moving);
+    QQuickItem* other = layer(change.other);
+    ASSERT_NE(moving, nullptr);
+    ASSERT_NE(other, nullptr);
+    const double width = moving->width();
+    change.make();
+    frames_.step(16);
+    if (change.seen == Seen::atOnce) {
+      EXPECT_TRUE(moving->isVisible());
+      EXPECT_EQ(drawnX(moving), 0);
+      EXPECT_EQ(moving->opacity(), 1);
+      EXPECT_FALSE(other->isVisible()) << "the screen left is gone at once";
+      continue;
+    }
+    frames_.step(64);
+    ASSERT_TRUE(moving->isVisible());
+    const double x = drawnX(moving);
+    const double opacity = moving->opacity();
+    if (change.seen == Seen::slidesOut) {
+      EXPECT_TRUE(other->isVisible() && other->opacity() == 1) << "Home is there at once, beneath";
+    }
+    if (change.seen == Seen::fadesIn) {
+      EXPECT_EQ(x, 0) << "in its place";
+      EXPECT_GT(opacity, 0.05);
+      EXPECT_LT(opacity, 0.95);
+    } else {
+      EXPECT_EQ(opacity, 1) << "whole while it slides";
+      EXPECT_GT(x, 0.05 * width);
+      EXPECT_LT(x, 0.95 * width);
+    }
+    // Past its end and back: an underdamped spring, not a timed ease.
+    double least = x;
+    double most = x;
+    for (int t = 80; t < 1000; t += 16) {
+      frames_.step(16);
+      least = std::min(least, drawnX(moving));
+      most = std::max(most, drawnX(moving));
+    }
+    if (change.seen == Seen::slidesIn) {
+      EXPECT_LT(least, -0.005 * width) << "a little past its place";
+    }
+    if (change.seen == Seen::slidesOut) {
+      EXPECT_GT(most, 1.005 * width) << "a little past the edge";
+    }
+    EXPECT_EQ(moving->isVisible(), change.seen != Seen::slidesOut) << "settled within a second";
+    if (moving->isVisible()) {
+      EXPECT_EQ(drawnX(moving), 0);
+      EXPECT_EQ(moving->opacity(), 1);
+    }
+    EXPECT_EQ(other->isVisible(), change.seen == Seen::slidesOut);
+  }
+  root_->property("theme").value<QObject*>()->setProperty("reduceMotion", false);
 }
 
 // A fresh view counts as regular until it is laid out; then its content area's width classifies it,

@@ -28,6 +28,7 @@
 #include "Orvin2PanelUI/PanelShell/Sheets/PanelSheetsHost.h"
 #include "Platform/Defaults/Defaults.h"
 #include "tests/Orvin2PanelUI/Models/Queue/QueueTestSupport.h"
+#include "tests/Support/QuickItems.h"
 
 Q_IMPORT_QML_PLUGIN(Orvin2PanelQmlPlugin)
 
@@ -69,6 +70,8 @@ void settle(QQuickWindow* window) { (void)window->grabWindow(); }
 
 void click(QQuickItem* item) {
   ASSERT_NE(item, nullptr);
+  // A screen sliding in is still on its way under the pointer: click it where it comes to rest.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ::testsupport::motionsAtRest(item->window()->contentItem()); }));
   settle(item->window());
   const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
   QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
