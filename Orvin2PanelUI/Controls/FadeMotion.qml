@@ -9,8 +9,9 @@ import Orvin2.Panel
 //     FadeMotion { id: fade; shown: model.hasNotice; edge: "top"; reduceMotion: theme.reduceMotion }
 // The first state is taken as it stands; `animates` false makes every change land at once, and so
 // does `changesAnimate` false for the changes made while it is (a layout change its host makes
-// without animation). enter() replays the entrance of a view that stays shown while its content is
-// replaced.
+// without animation). `easesOut` runs the fade on the move's ease-out curve, for an owner that
+// animates the change with an ease-out. enter() replays the entrance of a view that stays shown
+// while its content is replaced.
 QtObject {
     id: motion
     property bool shown: false
@@ -21,6 +22,7 @@ QtObject {
     property int duration: 250
     property bool animates: false
     property bool changesAnimate: true
+    property bool easesOut: false
     // With reduce motion the view comes and goes at once, without the fade either.
     property bool stillWithReduceMotion: false
     readonly property bool present: shown || fading.running
@@ -47,7 +49,11 @@ QtObject {
 
     Behavior on opacity {
         enabled: motion.animates && motion.changesAnimate && !(motion.reduceMotion && motion.stillWithReduceMotion)
-        NumberAnimation { id: fading; duration: motion.duration; easing.type: Easing.InOutQuad }
+        NumberAnimation {
+            id: fading
+            duration: motion.duration
+            easing.type: motion.easesOut ? Easing.OutCubic : Easing.InOutQuad
+        }
     }
     Behavior on away {
         enabled: motion.animates && motion.changesAnimate && motion.moves

@@ -235,7 +235,7 @@ Rectangle {
         onCloseRequested: root.notifications.dismissPopup()
     }
     // The sign-in request outside the import workspace (over it, the workspace's own gate asks).
-    // It fades in and out over 0.2 s: it stays until the fade has run.
+    // It fades in and out over 0.2 s, easing out: it stays until the fade has run.
     Loader {
         id: rootSignIn
         objectName: "rootSignIn"
@@ -244,7 +244,9 @@ Rectangle {
         anchors.fill: parent
         z: 5
         opacity: wanted ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        Behavior on opacity {
+            NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
         active: wanted || opacity > 0
         // Fading out, it takes no more presses or keys.
         enabled: wanted

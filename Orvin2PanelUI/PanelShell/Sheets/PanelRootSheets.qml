@@ -50,8 +50,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 120
-        // It rises from the bottom edge as it fades in and sinks back as it fades out; it only fades
-        // with reduce motion.
+        // It rises from the bottom edge as it fades in and sinks back as it fades out, both easing
+        // out over 0.25 s; it only fades with reduce motion.
         visible: toastFade.present
         opacity: toastFade.opacity
         transform: Translate { y: toastFade.dy }
@@ -60,6 +60,7 @@ Item {
             shown: host.sheets !== null && host.sheets.showsToast
             edge: "bottom"
             distance: 40
+            easesOut: true
             reduceMotion: attachments.theme !== null && attachments.theme.reduceMotion
         }
         theme: attachments.theme

@@ -1,12 +1,14 @@
 // The panel's shared motion pieces in a window whose animation frames the test steps by hand: the
 // structural spring (AppMotion's response and damping, so it overshoots a little and settles), the
-// micro-feedback ease, the fade with a move from an edge and the rolling numeric text, each once
-// with reduce motion off and once with it on.
+// micro-feedback ease, the fade with a move from an edge (and the ease-out a toast's owner runs it
+// on) and the rolling numeric text, each once with reduce motion off and once with it on.
 #include <gtest/gtest.h>
 
 #include <QColor>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "tests/Orvin2PanelUI/Controls/ControlViewFixture.h"
 #include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
@@ -139,6 +141,64 @@ TEST_F(MotionViewTest, FadeWithAMoveFromTheTopEdgeOrAFadeAlone) {
     EXPECT_LT(notice->opacity(), 1);
     frames_.step(200);
     EXPECT_FALSE(notice->isVisible()) << "gone once faded";
+  }
+}
+
+// An owner that animates a view's coming with an ease-out (the toast) has the fade run on the same
+// curve as the move: at each frame the view is as far faded in as it has risen, and a quarter of the
+// time in both are further than a quarter of the way (an ease-out, not the fade's own ease in and
+// out).
+TEST_F(MotionViewTest, AFadeThatEasesOutRunsOnItsMovesCurve) {
+  const std::unique_ptr<QObject> animationsGoing = keepQmlAnimationsGoing(engine_);
+  for (const bool reduce : {false, true}) {
+    QQuickItem* view = placeWith(R"(
+      import QtQuick
+      import Orvin2.Panel
+      Item {
+          id: box
+          property bool reduceMotion
+          property alias shown: fade.shown
+          width: 100; height: 100
+          Rectangle {
+              objectName: "toast"
+              width: 100; height: 40
+              visible: fade.present
+              opacity: fade.opacity
+              transform: Translate { y: fade.dy }
+              FadeMotion {
+                  id: fade
+                  objectName: "fade"
+                  edge: "bottom"
+                  distance: 40
+                  easesOut: true
+                  reduceMotion: box.reduceMotion
+              }
+          }
+      })", reduce);
+    ASSERT_NE(view, nullptr);
+    QQuickItem* toast = child<QQuickItem>("toast");
+    QObject* motion = toast->findChild<QObject*>("fade");
+    ASSERT_NE(motion, nullptr);
+    for (const bool showing : {true, false}) {
+      SCOPED_TRACE(std::string(reduce ? "reduce motion, " : "") + (showing ? "in" : "out"));
+      view->setProperty("shown", showing);
+      for (int t = 16; t <= 240; t += 16) {
+        frames_.step(16);
+        const double faded = showing ? toast->opacity() : 1 - toast->opacity();
+        if (reduce) {
+          EXPECT_EQ(motion->property("dy").toDouble(), 0) << "a fade alone, in place";
+        } else {
+          const double dy = motion->property("dy").toDouble();
+          const double risen = showing ? 1 - dy / 40 : dy / 40;
+          EXPECT_NEAR(faded, risen, 0.03) << t << " ms";
+        }
+        if (t == 64) {
+          EXPECT_GT(faded, 0.3) << "an ease-out is ahead of a steady pace";
+        }
+      }
+      frames_.step(48);
+      EXPECT_EQ(toast->opacity(), showing ? 1 : 0);
+    }
   }
 }
 

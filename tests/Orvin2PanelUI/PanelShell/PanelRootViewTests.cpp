@@ -3,7 +3,7 @@
 // (the same properties the daemon publisher has). What the content area shows for each status and
 // update, which toolbar items each screen shows, the width class the content area measures, and the
 // one growth of a window the panel fills. On a stepped clock: the user's changes of screen run on
-// the structural spring and the tour's land at once.
+// the structural spring, the tour's land at once, and the sign-in card fades easing out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -656,6 +656,34 @@ TEST_F(PanelRootMotionTest, TheUsersChangesOfScreenRunOnTheStructuralSpringTheTo
     EXPECT_EQ(other->isVisible(), change.seen == Seen::slidesOut);
   }
   root_->property("theme").value<QObject*>()->setProperty("reduceMotion", false);
+}
+
+// The sign-in card fades in and out over 0.2 s easing out: a third of the way in it is about half
+// there (an ease-in-out would be a fifth of the way), and whole at 0.2 s.
+TEST_F(PanelRootMotionTest, TheSignInCardFadesEasingOut) {
+  std::unique_ptr<QObject> access(make(R"qml(
+import QtQml
+QtObject {
+    property bool welcomeSeen: true
+    property bool isAskingForAccount: false
+    function checkSession() {}
+    function dismissAccountRequest() { isAskingForAccount = false }
+}
+)qml"));
+  graph_->setProperty("access", QVariant::fromValue<QObject*>(access.get()));
+  QQuickItem* card = root_->findChild<QQuickItem*>(QStringLiteral("rootSignIn"));
+  ASSERT_NE(card, nullptr);
+  for (const bool asking : {true, false}) {
+    SCOPED_TRACE(asking ? "in" : "out");
+    access->setProperty("isAskingForAccount", asking);
+    frames_.step(64);
+    const double shown = asking ? card->opacity() : 1 - card->opacity();
+    EXPECT_GT(shown, 0.4);
+    EXPECT_LT(shown, 0.8);
+    frames_.step(150);
+    EXPECT_EQ(card->opacity(), asking ? 1 : 0);
+  }
+  graph_->setProperty("access", QVariant::fromValue<QObject*>(nullptr));
 }
 
 // A fresh view counts as regular until it is laid out; then its content area's width classifies it,
