@@ -167,6 +167,11 @@ int runOrvin2Daemon(int argc, char** argv, DaemonWorkers workers) {
   // The helper's logs go to the process's store (the product's and the kit's from there to the daily file); its
   // standard error carries only what the kit writes when it cannot serve.
   platform::Logging::configure(platform::LoggingOptions{.consoleOutput = false});
+  // The panel starts the helper with no terminal, so its own lines ("starting", "cannot serve",
+  // "self-install failed", "drained") would end with it: the log's copy on disk keeps every entry,
+  // of every subsystem, for the diagnostics collector. Started before anything logs, the self-install
+  // and the lock included. Without a usable folder the helper runs the same, its log in memory only.
+  platform::Logging::startFileCopy({.program = std::string(Orvin2Wire::packaging().executableName())});
 
   // 1. Self-install: ends the process when asked (its status says how it went).
   varda::panelkit::PanelSelfInstallEntry::installSelfIfAsked(Orvin2Wire::packaging(), argc, argv,

@@ -5,14 +5,19 @@
 // and runs the same start-up around them. In this order, on the calling (main) thread:
 //   The command line first: "--help" prints the usage (status 0); any argument but the self-install
 //   one below is refused on standard error (status 2); either way nothing else happens.
-//   0. Block SIGTERM and SIGINT, before any thread starts (every thread inherits the mask).
+//   0. Block SIGTERM and SIGINT, before any thread starts (every thread inherits the mask). Then
+//      start the log's copy on disk (platform::Logging::startFileCopy, named after the helper's
+//      program): every entry the process logs from here on, the helper's own "daemon" lines
+//      included, is also a line in that file, written at the call, so it is there however the
+//      process ends. The daily log file below still copies only its two subsystems.
 //   1. "--aax-panel-install-self" among the arguments: install the running helper app into the
 //      helper folder and end the process (0 installed, 70 failed; the helper app must carry the
 //      helper's identifier), before anything else. Whatever it logged of the product's and the
 //      scripting kit's subsystems is appended to the day's log.
 //   Then the kit's daemon entry takes the helper lock and binds the socket. A helper that cannot
-//   (another one serves) ends with status 1 and one line on standard error ("cannot serve: ..."),
-//   appending to the day's file as a self-install does, having built nothing of what follows.
+//   (another one serves) ends with status 1 and one line on standard error (its "cannot serve: ..."
+//   line is in the log's copy on disk), appending to the day's file as a self-install does, having
+//   built nothing of what follows.
 //   Holding the lock, the entry builds (steps 2-7):
 //   2. Remove helper copies an earlier build installed under its earlier name.
 //   3. Ask whether the process is trusted for Accessibility without prompting; when it is not, ask

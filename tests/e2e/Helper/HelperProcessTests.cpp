@@ -6,7 +6,12 @@
 // notice.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
 #include "VardaAAXPanelKit/AAXPanelWire/PanelDaemonErrorCode.h"
@@ -14,6 +19,34 @@
 
 namespace orvin2::e2e {
 namespace {
+
+// The helper's log on disk under the test's data folder: the one file of its program, where the
+// diagnostics collector gathers it.
+fs::path helperProcessLog(const fs::path& base) { return base / "data" / "orvin-log" / "orvin2-panel-daemon.log"; }
+
+// Its lines, each checked to be one whole entry (time, level, subsystem/category, message).
+std::vector<std::string> helperProcessLogLines(const fs::path& base) {
+  static const std::regex kEntry(
+      R"([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}Z (debug|info|notice|error|fault) [^ /]+/[^ :]+: .*)");
+  std::vector<std::string> lines;
+  std::istringstream text(readFile(helperProcessLog(base)));
+  for (std::string line; std::getline(text, line);) {
+    EXPECT_TRUE(std::regex_match(line, kEntry)) << "not a whole entry: " << line;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Where each line holding one of `texts` stands among `lines`, in their order (-1: none holds it).
+std::vector<long> helperLogPositions(const std::vector<std::string>& lines, const std::vector<std::string>& texts) {
+  std::vector<long> positions;
+  for (const std::string& text : texts) {
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    positions.push_back(found == lines.end() ? -1 : static_cast<long>(found - lines.begin()));
+  }
+  return positions;
+}
 
 // ---- The real helper ----
 
@@ -362,6 +395,106 @@ TEST_F(HelperProcessTest, StartedOutsideItsAppBundleTheHelperRefusesToInstallIts
 
   EXPECT_FALSE(fs::exists(helperFolder() / "Orvin Extension.app")) << "the folder above the program is not copied";
   EXPECT_THAT(dailyLog(), ::testing::Not(HasSubstr("self-install")));
+}
+
+// The helper's own logger, which the daily file leaves out, writes its lines into the log's copy on
+// disk from the start to the drain, beside every other subsystem's, the file and its folder the
+// user's alone; the daily log still holds none of them.
+TEST_F(HelperProcessTest, TheHelpersOwnLinesAreKeptInItsLogOnDiskFromItsStartToItsDrain) {
+  ChildProcess helper(kHelperExecutable, {}, base_ / "helper.err");
+  const std::unique_ptr<PanelConnection> panel = connect(helper, "helper.err");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(shutDown(*panel, helper, 2), 0) << stderrOf("helper.err");
+  EXPECT_EQ(stderrOf("helper.err"), "") << "nothing more on standard error";
+
+  const std::string own = " " + std::string(Orvin2Wire::kHelperBundleIdentifier) + "/daemon: ";
+  const std::vector<std::string> ownLines = {"notice" + own + "starting \u2014 axTrusted 0",
+                                             "notice" + own + "listening on " + socket().string(),
+                                             "notice" + own + "drained \u2014 exiting"};
+  const std::vector<std::string> lines = helperProcessLogLines(base_);
+  const std::vector<long> positions = helperLogPositions(lines, ownLines);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()) && positions.front() >= 0)
+      << "each once, in order: " << readFile(helperProcessLog(base_));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr(
+                         "notice com.varda.Orvin2/general: helper 0.8.0 starting on scripting port ")))
+      << "the product's lines are there too";
+  EXPECT_EQ(fs::status(helperProcessLog(base_)).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(helperProcessLog(base_).parent_path()).permissions() & fs::perms::mask, fs::perms::owner_all);
+
+  const std::string daily = dailyLog();
+  for (const std::string& text : {std::string("axTrusted"), std::string("listening on"), std::string("drained")}) {
+    EXPECT_THAT(daily, ::testing::Not(HasSubstr(text))) << daily;
+  }
+}
+
+// A helper that ends before it serves says why only to its own logger (and, for a second helper,
+// one line on standard error, which the panel does not keep): the reason is in its log on disk,
+// beside the lines of the helper serving at the time.
+TEST_F(HelperProcessTest, AHelperThatCannotServeOrInstallItselfLeavesWhyInItsLogOnDisk) {
+  const std::string own = " " + std::string(Orvin2Wire::kHelperBundleIdentifier) + "/";
+  {
+    SCOPED_TRACE("a second helper while one serves");
+    ChildProcess first(kHelperExecutable, {}, base_ / "first.err");
+    const std::unique_ptr<PanelConnection> panel = connect(first, "first.err");
+    ASSERT_NE(panel, nullptr);
+    ChildProcess second(kHelperExecutable, {}, base_ / "second.err");
+    EXPECT_EQ(second.waitForExit(), 1);
+    const std::string error = stderrOf("second.err");
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_EQ(shutDown(*panel, first, 2), 0);
+
+    const std::vector<std::string> lines = helperProcessLogLines(base_);
+    const std::vector<long> positions = helperLogPositions(
+        lines, {"daemon: listening on", "error" + own + "daemon: cannot serve: ", "daemon: drained \u2014 exiting"});
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()) && positions.front() >= 0)
+        << readFile(helperProcessLog(base_));
+  }
+  {
+    SCOPED_TRACE("a self-install from outside the helper app");
+    const fs::path loose = base_ / "loose" / "bin" / "x" / "orvin2-panel-daemon";
+    fs::create_directories(loose.parent_path());
+    fs::copy_file(kHelperExecutable, loose);
+    fs::permissions(loose, fs::perms::owner_all);
+    ChildProcess installer(loose, {"--aax-panel-install-self"}, base_ / "install.err");
+    EXPECT_EQ(installer.waitForExit(), 70) << stderrOf("install.err");
+    EXPECT_EQ(stderrOf("install.err"), "");
+    EXPECT_THAT(helperProcessLogLines(base_),
+                ::testing::Contains(HasSubstr("error" + own + "self-install: self-install failed (")));
+  }
+}
+
+// A helper killed outright (kill -9, out of memory) leaves its lines readable, and the next helper
+// goes on writing the same file after them.
+TEST_F(HelperProcessTest, AHelperKilledMidRunLeavesItsLogReadableAndTheNextOneWritesOn) {
+  {
+    ChildProcess killed(kHelperExecutable, {}, base_ / "killed.err");
+    const std::unique_ptr<PanelConnection> panel = connect(killed, "killed.err");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+    EXPECT_EQ(killed.waitForExit(), 128 + SIGKILL);
+  }
+  ChildProcess next(kHelperExecutable, {}, base_ / "next.err");
+  const std::unique_ptr<PanelConnection> panel = connect(next, "next.err");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(shutDown(*panel, next, 2), 0) << stderrOf("next.err");
+
+  const std::vector<std::string> lines = helperProcessLogLines(base_);
+  const auto count = [&](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(count("daemon: starting \u2014 axTrusted"), 2) << readFile(helperProcessLog(base_));
+  EXPECT_EQ(count("daemon: listening on"), 2);
+  EXPECT_EQ(count("daemon: drained \u2014 exiting"), 1) << "only the second drained";
+  // The killed helper's lines come first, then the next one's, up to its drain.
+  const auto last = [&](const std::string& text) {
+    const auto found = std::find_if(lines.rbegin(), lines.rend(),
+                                    [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::distance(found, lines.rend()) - 1;
+  };
+  const std::vector<long> firstOnes = helperLogPositions(lines, {"daemon: listening on"});
+  EXPECT_LT(firstOnes.front(), last("daemon: starting \u2014 axTrusted"));
+  EXPECT_LT(last("daemon: starting \u2014 axTrusted"), last("daemon: drained \u2014 exiting"));
 }
 
 // ---- The same start-up around fake workers ----
