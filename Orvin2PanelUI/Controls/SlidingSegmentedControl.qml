@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Orvin2.Panel
 
 // One value out of a few, side by side in a capsule track: a pill lies behind the chosen segment
-// and glides to a newly chosen one (no movement with reduce motion on). `segments` are maps with
+// and glides to a newly chosen one on the structural spring (no movement with reduce motion on);
+// the hover highlight eases in and out with the micro-feedback. `segments` are maps with
 // "item" (the value and the segment's identity), "title", and optional "accessibilityLabel",
 // "help", "tint", "selectedInk" and "isEnabled" (true unless false). The control keeps no copy of
 // the choice: a click on an enabled, unselected segment writes its item into `selection`, which the
@@ -59,10 +60,7 @@ Item {
         radius: height / 2
         color: control.selectedIndex >= 0 && control.segments[control.selectedIndex].tint !== undefined
                ? control.segments[control.selectedIndex].tint : control.accent
-        Behavior on x {
-            enabled: !control.reduceMotion
-            SpringAnimation { spring: 4; damping: 0.72 }
-        }
+        StructuralBehavior on x { reduceMotion: control.reduceMotion }
     }
     Row {
         x: control.trackInset
@@ -92,10 +90,7 @@ Item {
                     radius: height / 2
                     color: Qt.rgba(control.primaryText.r, control.primaryText.g, control.primaryText.b, 0.06)
                     opacity: control.hovered === cell.modelData.item && !cell.selected ? 1 : 0
-                    Behavior on opacity {
-                        enabled: !control.reduceMotion
-                        NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
-                    }
+                    MicroFeedbackBehavior on opacity { reduceMotion: control.reduceMotion }
                 }
                 PanelLabel {
                     anchors.centerIn: parent

@@ -1,7 +1,8 @@
 // The panel's shared motion pieces in a window whose animation frames the test steps by hand: the
 // structural spring (AppMotion's response and damping, so it overshoots a little and settles), the
 // micro-feedback ease, the fade with a move from an edge (and the ease-out a toast's owner runs it
-// on) and the rolling numeric text, each once with reduce motion off and once with it on.
+// on), the rolling numeric text and the segmented control's pill, each once with reduce motion off
+// and once with it on.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -199,6 +200,61 @@ TEST_F(MotionViewTest, AFadeThatEasesOutRunsOnItsMovesCurve) {
       frames_.step(48);
       EXPECT_EQ(toast->opacity(), showing ? 1 : 0);
     }
+  }
+}
+
+// The pill glides to a newly chosen segment on the structural spring, a little past it (a damping
+// fraction of 0.72 overshoots; an overdamped spring never passes it) and back, at rest within a
+// second; with reduce motion it is there at once.
+TEST_F(MotionViewTest, TheSegmentedPillGlidesOnTheStructuralSpringOrJumps) {
+  const std::unique_ptr<QObject> animationsGoing = keepQmlAnimationsGoing(engine_);
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "motion");
+    QQuickItem* view = placeWith(R"(
+      import QtQuick
+      import Orvin2.Panel
+      Item {
+          id: box
+          property bool reduceMotion
+          width: 320; height: 60
+          SlidingSegmentedControl {
+              x: 10; y: 10; width: 302
+              theme: QtObject {
+                  property bool reduceMotion: box.reduceMotion
+                  property color accent: "#ff6b3d"
+                  property color primaryText: "white"
+                  property color secondaryText: "#99ffffff"
+                  property string fontFamily: "DejaVu Sans"
+              }
+              segments: [{ item: "solo", title: "S" }, { item: "mute", title: "M" }, { item: "mix", title: "F" }]
+              selection: "solo"
+          }
+      })", reduce);
+    ASSERT_NE(view, nullptr);
+    QQuickItem* pill = shown("segmentPill");
+    QQuickItem* last = shown("segment:F");
+    ASSERT_NE(pill, nullptr);
+    ASSERT_NE(last, nullptr);
+    const double from = pill->x();
+    const double to = from + 2 * last->width();
+    QTest::mouseClick(&window_, Qt::LeftButton, {},
+                      last->mapToScene(QPointF(last->width() / 2, last->height() / 2)).toPoint());
+    if (reduce) {
+      EXPECT_EQ(pill->x(), to) << "at once";
+      continue;
+    }
+    EXPECT_EQ(pill->x(), from) << "nothing moves before a frame";
+    frames_.step(48);
+    EXPECT_GT(pill->x(), from + 0.1 * (to - from));
+    EXPECT_LT(pill->x(), to);
+    double furthest = pill->x();
+    for (int t = 48; t < 1000; t += 16) {
+      frames_.step(16);
+      furthest = std::max(furthest, pill->x());
+    }
+    EXPECT_GT(furthest, to + 0.005 * (to - from)) << "a little past the segment";
+    EXPECT_LT(furthest, to + 0.1 * (to - from));
+    EXPECT_NEAR(pill->x(), to, 0.5) << "at rest within a second";
   }
 }
 
