@@ -7,15 +7,19 @@
 # exits non-zero; what it printed is shown to the user as the reason. The panel runs it with its own
 # environment, so the XDG folders below are the panel's.
 #
-# Gathered (whatever of it exists): the helper's daily logs and the panel's log snapshots; the
-# helper's small state files in the product's container (its installed program and its socket are
-# left out); the product's settings document; the Accessibility trust list; the installed helper's
-# Info.plist; a short description of the system and of the running Orvin processes. The signed-in
-# account session lives elsewhere and is never gathered.
+# Gathered (whatever of it exists): the helper's daily logs (helper-logs/) and its log on disk
+# (helper-logs/process/, the current file and the one before it: every line the helper process
+# logged, its own start, refusals and drain among them, which the daily logs leave out); the panel's
+# log snapshots; the helper's small state files in the product's container (its installed program
+# and its socket are left out); the product's settings document; the Accessibility trust list; the
+# installed helper's Info.plist; a short description of the system and of the running Orvin
+# processes. The signed-in account session lives elsewhere and is never gathered; of the folder of
+# the programs' logs on disk, only the helper's two files are.
 set -u
 umask 077
 
 container_name="com.varda-co.orvin2"
+helper_program="orvin2-panel-daemon"
 output=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -39,6 +43,7 @@ output="$(cd -- "$output" && pwd -P)"
 data_home="${XDG_DATA_HOME:-${HOME:-}/.local/share}"
 config_home="${XDG_CONFIG_HOME:-${HOME:-}/.config}"
 container="$data_home/$container_name"
+process_logs="$data_home/orvin-log"
 
 staging="$(mktemp -d "${TMPDIR:-/tmp}/orvin2-diagnostics.XXXXXX")" || { echo "No temporary folder could be made."; exit 4; }
 trap 'rm -rf -- "$staging"' EXIT
@@ -46,7 +51,7 @@ trap 'rm -rf -- "$staging"' EXIT
 stamp="$(date -u +%Y%m%d-%H%M%S)"
 name="Orvin2-Diagnostics-$stamp"
 root="$staging/$name"
-mkdir -p -- "$root/helper-logs" "$root/panel-logs" "$root/state"
+mkdir -p -- "$root/helper-logs/process" "$root/panel-logs" "$root/state"
 
 # Copies regular files of at most 50 MB from folder $1 (not below it) into folder $2.
 copy_files() {
@@ -55,6 +60,10 @@ copy_files() {
 }
 
 copy_files "$container/Logs" "$root/helper-logs"
+if [ -d "$process_logs" ]; then
+  find "$process_logs" -maxdepth 1 -type f \( -name "$helper_program.log" -o -name "$helper_program.log.1" \) \
+    -size -51200k -exec cp -p -- {} "$root/helper-logs/process/" \; 2>/dev/null
+fi
 copy_files "$container/PanelLogs" "$root/panel-logs"
 copy_files "$container" "$root/state"
 for file in "$config_home/$container_name.json" "$config_home/orvin-accessibility/trusted.json"; do
