@@ -34,10 +34,11 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 10
-        PanelLabel {
-            theme: toast.theme
+        PanelIcon {
+            objectName: "toastSymbol"
+            symbol: "checkmark.circle.fill"
+            size: 16
             color: toast.theme ? toast.theme.accent : "#ff6b3d"
-            text: "\u2714"
             anchors.verticalCenter: parent.verticalCenter
         }
         PanelLabel {

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -29,6 +30,7 @@
 #include "Orvin2PanelUI/PanelCore/PanelNavigation.h"
 #include "Orvin2PanelUI/PanelCore/PanelNavigator.h"
 #include "Orvin2PanelUI/PanelShell/PanelRootModel.h"
+#include "Orvin2PanelUI/PanelShell/Sheets/PanelSheets.h"
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "tests/Orvin2PanelUI/Controls/SteppedFrames.h"
 #include "tests/Support/QuickItems.h"
@@ -684,6 +686,47 @@ QtObject {
     EXPECT_EQ(card->opacity(), asking ? 1 : 0);
   }
   graph_->setProperty("access", QVariant::fromValue<QObject*>(nullptr));
+}
+
+// A message for the toast brings the capsule up from the bottom: the accent check symbol before
+// the message, and the fade on the same ease-out as the rise (as far faded in as risen at every
+// frame, both ahead of a steady pace) over 0.25 s; its dismissal takes it down the same way.
+TEST_F(PanelRootMotionTest, TheToastRisesWithItsCheckSymbolFadingOnTheSameEaseOut) {
+  QObject* host = root_->findChild<QObject*>(QStringLiteral("rootSheets"))->property("host").value<QObject*>();
+  auto* sheets = qobject_cast<PanelSheets*>(host->property("sheets").value<QObject*>());
+  ASSERT_NE(sheets, nullptr);
+  QQuickItem* toast = root_->findChild<QQuickItem*>(QStringLiteral("CommitToast"));
+  ASSERT_NE(toast, nullptr);
+  // How far below its place the toast is drawn.
+  const auto lowered = [&] {
+    return toast->mapToScene(QPointF(0, 0)).y() - toast->parentItem()->mapToScene(QPointF(0, 0)).y() - toast->y();
+  };
+  for (const bool showing : {true, false}) {
+    SCOPED_TRACE(showing ? "in" : "out");
+    if (showing) {
+      sheets->setCommitMessage("Committed 12 tracks");
+    } else {
+      sheets->dismissToast();
+    }
+    for (int t = 16; t <= 240; t += 16) {
+      frames_.step(16);
+      const double faded = showing ? toast->opacity() : 1 - toast->opacity();
+      const double risen = showing ? 1 - lowered() / 40 : lowered() / 40;
+      EXPECT_NEAR(faded, risen, 0.03) << t << " ms";
+      if (t == 64) {
+        EXPECT_GT(faded, 0.3) << "an ease-out is ahead of a steady pace";
+      }
+    }
+    frames_.step(48);
+    EXPECT_EQ(toast->isVisible(), showing);
+    if (!showing) continue;
+    EXPECT_EQ(toast->opacity(), 1);
+    const QQuickItem* symbol = ::testsupport::findQuickItem(toast, QStringLiteral("toastSymbol"));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->property("symbol").toString(), "checkmark.circle.fill");
+    const QColor accent = root_->property("theme").value<QObject*>()->property("accent").value<QColor>();
+    EXPECT_EQ(symbol->property("color").value<QColor>(), accent);
+  }
 }
 
 // A fresh view counts as regular until it is laid out; then its content area's width classifies it,
