@@ -1,6 +1,7 @@
 #include "Orvin2PanelUI/Controls/GlowSweepItem.h"
 
 #include <QConicalGradient>
+#include <QEasingCurve>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <vector>
 
 #include "Orvin2PanelUI/ViewHelperKit/SurfaceShape.h"
 
@@ -43,6 +45,70 @@ QConicalGradient arcGradient(QPointF centre, qreal start, qreal span, const QCol
   return gradient;
 }
 
+struct GlowStop {
+  qreal position = 0;
+  QColor colour;
+};
+
+// `stops` as {"color", "position"} maps, positions held within 0 to 1, in order of position.
+std::vector<GlowStop> glowStops(const QVariantList& stops) {
+  std::vector<GlowStop> parsed;
+  for (const QVariant& stop : stops) {
+    const QVariantMap map = stop.toMap();
+    parsed.push_back({std::clamp(map.value(QStringLiteral("position")).toDouble(), 0.0, 1.0),
+                      map.value(QStringLiteral("color")).value<QColor>()});
+  }
+  std::stable_sort(parsed.begin(), parsed.end(),
+                   [](const GlowStop& a, const GlowStop& b) { return a.position < b.position; });
+  return parsed;
+}
+
+QColor glowMix(const QColor& a, const QColor& b, qreal t) {
+  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                          a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+// The colour a gradient of `stops` gives at `position`: between two stops a mix of theirs, before
+// the first and after the last the colour of that stop.
+QColor glowColourAt(const std::vector<GlowStop>& stops, qreal position) {
+  if (stops.empty()) return Qt::transparent;
+  if (position <= stops.front().position) return stops.front().colour;
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    if (position > stops[i].position) continue;
+    const qreal span = stops[i].position - stops[i - 1].position;
+    return glowMix(stops[i - 1].colour, stops[i].colour, span > 0 ? (position - stops[i - 1].position) / span : 1);
+  }
+  return stops.back().colour;
+}
+
+// The gradient `t` of the way from `from` to `to`, colour by colour: both are straight between their
+// stops, so taking both at every stop of either gives the mix everywhere.
+QVariantList blendedGlowStops(const QVariantList& from, const QVariantList& to, qreal t) {
+  const std::vector<GlowStop> a = glowStops(from);
+  const std::vector<GlowStop> b = glowStops(to);
+  std::vector<qreal> positions;
+  for (const GlowStop& stop : a) positions.push_back(stop.position);
+  for (const GlowStop& stop : b) positions.push_back(stop.position);
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  QVariantList blended;
+  for (const qreal position : positions) {
+    const QColor colour = glowMix(glowColourAt(a, position), glowColourAt(b, position), t);
+    blended.push_back(QVariantMap{{QStringLiteral("color"), colour}, {QStringLiteral("position"), position}});
+  }
+  return blended;
+}
+
+// An ease in and out (the standard curve, slow at both ends).
+qreal glowEasedInOut(qreal t) {
+  static const QEasingCurve curve = [] {
+    QEasingCurve made(QEasingCurve::BezierSpline);
+    made.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return made;
+  }();
+  return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
+}
+
 }  // namespace
 
 GlowSweepItem::GlowSweepItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -52,6 +118,63 @@ GlowSweepItem::GlowSweepItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
 
 int GlowSweepItem::layerCount() const {
   return static_cast<int>(std::min({lineWidths_.size(), blurs_.size(), animationDurations_.size()}));
+}
+
+void GlowSweepItem::setStops(const QVariantList& stops) {
+  if (stops == stops_) return;
+  QList<QVariantList> from;
+  // A first gradient has nothing to come from.
+  if (changesAnimate_ && !stops_.isEmpty()) {
+    for (int layer = 0; layer < layerCount(); ++layer) from.push_back(shownStops(layer));
+  }
+  fromStops_ = from;
+  stops_ = stops;
+  blendTime_ = 0;
+  if (blendDuration() <= 0) fromStops_.clear();
+  emit changed();
+  emit blendChanged();
+  if (!fromStops_.isEmpty()) emit blendStarted();
+}
+
+void GlowSweepItem::setBlendTime(qreal seconds) {
+  if (seconds == blendTime_) return;
+  blendTime_ = seconds;
+  // Every layer there: the old gradients are no longer needed.
+  const bool ended = !fromStops_.isEmpty() && seconds >= blendDuration();
+  if (ended) fromStops_.clear();
+  if (ended) emit changed();
+  emit blendChanged();
+  update();
+}
+
+qreal GlowSweepItem::blendDuration() const {
+  qreal longest = 0;
+  for (int layer = 0; layer < layerCount(); ++layer) longest = std::max(longest, animationDurations_[layer]);
+  return longest;
+}
+
+QVariantList GlowSweepItem::layerFromStops() const {
+  QVariantList layers;
+  for (int layer = 0; layer < layerCount(); ++layer) {
+    layers.push_back(layer < fromStops_.size() ? QVariant(fromStops_[layer]) : QVariant(stops_));
+  }
+  return layers;
+}
+
+QList<qreal> GlowSweepItem::layerProgress() const {
+  QList<qreal> progress;
+  for (int layer = 0; layer < layerCount(); ++layer) {
+    const qreal duration = animationDurations_[layer];
+    progress.push_back(layer >= fromStops_.size() || duration <= 0 ? 1.0 : glowEasedInOut(blendTime_ / duration));
+  }
+  return progress;
+}
+
+QVariantList GlowSweepItem::shownStops(int layer) const {
+  if (layer < 0 || layer >= fromStops_.size() || layer >= layerCount()) return stops_;
+  const qreal progress = layerProgress().value(layer, 1.0);
+  if (progress >= 1) return stops_;
+  return blendedGlowStops(fromStops_[layer], stops_, progress);
 }
 
 void GlowSweepItem::paint(QPainter* painter) {
@@ -101,15 +224,15 @@ void GlowSweepItem::paintSweep(QPainter& painter) {
 
 void GlowSweepItem::paintGlow(QPainter& painter) {
   const QRectF bounds(0, 0, width(), height());
-  QConicalGradient gradient(bounds.center(), 0);
-  for (const QVariant& stop : stops_) {
-    const QVariantMap map = stop.toMap();
-    // Our stops go clockwise; Qt's conic gradient turns the other way.
-    gradient.setColorAt(1 - std::clamp(map.value(QStringLiteral("position")).toDouble(), 0.0, 1.0),
-                        map.value(QStringLiteral("color")).value<QColor>());
-  }
   const SurfaceShape shape = effectShape(capsule_, cornerRadius_);
   for (int layer = 0; layer < layerCount(); ++layer) {
+    QConicalGradient gradient(bounds.center(), 0);
+    for (const QVariant& stop : shownStops(layer)) {
+      const QVariantMap map = stop.toMap();
+      // Our stops go clockwise; Qt's conic gradient turns the other way.
+      gradient.setColorAt(1 - std::clamp(map.value(QStringLiteral("position")).toDouble(), 0.0, 1.0),
+                          map.value(QStringLiteral("color")).value<QColor>());
+    }
     const qreal width = lineWidths_[layer];
     const qreal blur = blurs_[layer];
     // A blurred band reads as a wider, fainter one.

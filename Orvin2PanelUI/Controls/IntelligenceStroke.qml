@@ -2,8 +2,9 @@ import QtQuick
 import Orvin2.Panel
 
 // The glow round a shape: layered borders in one conic gradient whose stops `generator` replaces
-// every `updateInterval` seconds on the panel's clock while shown (the first at once). Reduce
-// motion removes the animation of a change, not the change itself.
+// every `updateInterval` seconds on the panel's clock while shown (the first at once). Each layer
+// eases in and out to the new gradient over its entry of `animationDurations`. Reduce motion
+// removes the animation of a change, not the change itself.
 GlowSweepItem {
     id: glow
     property QtObject theme
@@ -14,6 +15,18 @@ GlowSweepItem {
     property int generation: 0
 
     mode: GlowSweepItem.Glow
+    changesAnimate: !(theme && theme.reduceMotion)
+    // The layers' way to a new gradient: seconds since it came, at a steady pace; each layer eases
+    // its own share of it.
+    onBlendStarted: blending.restart()
+    NumberAnimation {
+        id: blending
+        target: glow
+        property: "blendTime"
+        from: 0
+        to: glow.blendDuration
+        duration: glow.blendDuration * 1000
+    }
 
     // On a GPU scene graph the shader effects draw it (this item then paints nothing); on the
     // software backend, or when the effects cannot be loaded, it paints itself.
@@ -37,6 +50,8 @@ GlowSweepItem {
     }
     Component.onCompleted: {
         chooseLook()
+        // The style's gradient to begin with, which the generator's first then takes over from.
+        if (glow.theme) glow.stops = glow.theme.intelligenceStyle()
         if (visible) regenerate()
     }
     onVisibleChanged: if (visible) regenerate()
