@@ -44,25 +44,25 @@ using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using std::chrono::system_clock;
 
-constexpr const char* kSubsystem = "com.example.test.daemon";
-using Lines = std::vector<std::string>;
+constexpr const char* kCopySubsystem = "com.example.test.daemon";
+using CopyLines = std::vector<std::string>;
 
-std::string readFile(const fs::path& file) {
+std::string copyText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Lines linesOf(const fs::path& file) {
-  Lines lines;
-  std::istringstream text(readFile(file));
+CopyLines copyLines(const fs::path& file) {
+  CopyLines lines;
+  std::istringstream text(copyText(file));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
 }
 
-fs::perms permissionsOf(const fs::path& path) { return fs::symlink_status(path).permissions() & fs::perms::mask; }
+fs::perms copyPermissions(const fs::path& path) { return fs::symlink_status(path).permissions() & fs::perms::mask; }
 
 // 2023-11-14T22:13:20Z plus `seconds`.
-system_clock::time_point at(int seconds) {
+system_clock::time_point copyTimeAt(int seconds) {
   return system_clock::time_point{} + std::chrono::seconds(1'700'000'000 + seconds);
 }
 
@@ -96,31 +96,31 @@ class ProcessLogFileTest : public ::testing::Test {
   }
 
   testsupport::TemporaryFolder folder_{"process-log"};
-  std::atomic<system_clock::time_point> now_{at(0)};
+  std::atomic<system_clock::time_point> now_{copyTimeAt(0)};
 };
 
 TEST_F(ProcessLogFileTest, EveryStoredEntryOfEverySubsystemIsOneLineInTheSnapshotsShape) {
   ASSERT_TRUE(startCopy());
-  const Logger daemon(kSubsystem, "daemon");
+  const Logger daemon(kCopySubsystem, "daemon");
   const Logger product("com.example.product", "general");
   LogCapture wantsDebug;  // logged, seen by the capture, but not stored: not written either
 
-  now_ = at(1) + std::chrono::milliseconds(93);
+  now_ = copyTimeAt(1) + std::chrono::milliseconds(93);
   daemon.notice("starting \u2014 axTrusted {}", 0);
   daemon.debug("below the minimum level");
   product.error("two\r\nlines\nand\ra {} {{}}", "return");
-  now_ = at(61);
+  now_ = copyTimeAt(61);
   Logging::setMinimumLevel(LogLevel::notice);
   product.info("no longer stored");
   daemon.fault("late");
   Logging::stopFileCopy();
   daemon.notice("after the copy stopped");
 
-  EXPECT_THAT(linesOf(currentFile()),
+  EXPECT_THAT(copyLines(currentFile()),
               ElementsAre("2023-11-14T22:13:21.093Z notice com.example.test.daemon/daemon: starting \u2014 axTrusted 0",
                           "2023-11-14T22:13:21.093Z error com.example.product/general: two lines and a return {}",
                           "2023-11-14T22:14:21.000Z fault com.example.test.daemon/daemon: late"));
-  EXPECT_THAT(readFile(currentFile()), EndsWith("late\n"));
+  EXPECT_THAT(copyText(currentFile()), EndsWith("late\n"));
   EXPECT_THAT(wantsDebug.messages(), ::testing::Contains("below the minimum level")) << "the capture still sees it";
 }
 
@@ -145,12 +145,12 @@ TEST_F(ProcessLogFileTest, FilesAreRotatedBeforeTheyPassTheirSizeAndOneEarlierFi
     for (int number = 1; number <= c.lines; ++number) file->append(numberedLine(number));
 
     const auto expected = [](const std::vector<int>& numbers) {
-      Lines lines;
+      CopyLines lines;
       for (const int number : numbers) lines.push_back(numberedLine(number).substr(0, 39));
       return lines;
     };
-    EXPECT_EQ(linesOf(currentFile()), expected(c.current));
-    EXPECT_EQ(linesOf(previousFile()), expected(c.previous));
+    EXPECT_EQ(copyLines(currentFile()), expected(c.current));
+    EXPECT_EQ(copyLines(previousFile()), expected(c.previous));
     EXPECT_LE(fs::file_size(currentFile()), kMax);
     EXPECT_EQ(std::distance(fs::directory_iterator(logFolder()), fs::directory_iterator{}), c.previous.empty() ? 1 : 2);
   }
@@ -158,18 +158,18 @@ TEST_F(ProcessLogFileTest, FilesAreRotatedBeforeTheyPassTheirSizeAndOneEarlierFi
 
 TEST_F(ProcessLogFileTest, ALongMessageIsCutAtACharacterAndTheFileStaysWithinItsSize) {
   ASSERT_TRUE(startCopy(4096));
-  const Logger logger(kSubsystem, "daemon");
+  const Logger logger(kCopySubsystem, "daemon");
   logger.notice("short");
   // Two-byte characters from an odd offset of the line, so the cut falls inside one.
   std::string longMessage = "x";
   for (int i = 0; i < 3000; ++i) longMessage += "\u00e9";
   logger.notice(longMessage);
 
-  const Lines current = linesOf(currentFile());
+  const CopyLines current = copyLines(currentFile());
   ASSERT_EQ(current.size(), 1u) << "the long line did not fit beside the short one";
   EXPECT_LE(current[0].size() + 1, 4096u);
   EXPECT_THAT(current[0], EndsWith("\u00e9\u00e9\u2026"));
-  EXPECT_THAT(linesOf(previousFile()), ElementsAre(EndsWith("daemon: short")));
+  EXPECT_THAT(copyLines(previousFile()), ElementsAre(EndsWith("daemon: short")));
 }
 
 TEST_F(ProcessLogFileTest, LinesOfThreadsLoggingAtOnceNeverInterleave) {
@@ -179,14 +179,14 @@ TEST_F(ProcessLogFileTest, LinesOfThreadsLoggingAtOnceNeverInterleave) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
-      const Logger logger(kSubsystem, "thread-" + std::to_string(t));
+      const Logger logger(kCopySubsystem, "thread-" + std::to_string(t));
       for (int i = 0; i < kPerThread; ++i) logger.notice("entry {} of a message long enough to be written in parts", i);
     });
   }
   for (auto& thread : threads) thread.join();
 
   std::vector<int> next(kThreads, 0);
-  const Lines lines = linesOf(currentFile());
+  const CopyLines lines = copyLines(currentFile());
   ASSERT_EQ(lines.size(), std::size_t{kThreads * kPerThread});
   const std::regex shape(R"(2023-11-14T22:13:20\.000Z notice com\.example\.test\.daemon/thread-([0-9]): entry ([0-9]+) of a message long enough to be written in parts)");
   for (const std::string& line : lines) {
@@ -204,14 +204,14 @@ TEST_F(ProcessLogFileTest, TwoWritersOfOneFileRotateItOnceAndLoseNoLine) {
   const auto second = writer(logFolder(), kMax);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  Lines written;
+  CopyLines written;
   for (int number = 1; number <= 16; ++number) {
     (number % 2 == 1 ? *first : *second).append(numberedLine(number));
     written.push_back(numberedLine(number).substr(0, 39));
   }
 
-  Lines kept = linesOf(previousFile());
-  const Lines current = linesOf(currentFile());
+  CopyLines kept = copyLines(previousFile());
+  const CopyLines current = copyLines(currentFile());
   kept.insert(kept.end(), current.begin(), current.end());
   std::sort(kept.begin(), kept.end());
   std::sort(written.begin(), written.end());
@@ -227,9 +227,9 @@ TEST_F(ProcessLogFileTest, ALineCutShortIsEndedBeforeTheNextOne) {
   fs::permissions(logFolder(), fs::perms::owner_all, fs::perm_options::replace);
   std::ofstream(currentFile()) << "2023-11-14T22:13:20.000Z notice earlier/daemon: whole\n2023-11-14T22:13:20.5";
   ASSERT_TRUE(startCopy());
-  Logger(kSubsystem, "daemon").notice("next start");
+  Logger(kCopySubsystem, "daemon").notice("next start");
 
-  EXPECT_THAT(linesOf(currentFile()), ElementsAre(EndsWith("whole"), "2023-11-14T22:13:20.5",
+  EXPECT_THAT(copyLines(currentFile()), ElementsAre(EndsWith("whole"), "2023-11-14T22:13:20.5",
                                                   "2023-11-14T22:13:20.000Z notice com.example.test.daemon/daemon: next start"));
 }
 
@@ -243,26 +243,26 @@ TEST_F(ProcessLogFileTest, TheFolderIsPrivateAndTheFilesOnlyTheOwnersWhateverThe
                                        fs::perms::others_read,
                     fs::perm_options::replace);
     ASSERT_TRUE(startCopy(100));
-    const Logger logger(kSubsystem, "daemon");
+    const Logger logger(kCopySubsystem, "daemon");
     // The second line rotates the reopened file out.
     for (int i = 0; i < 2; ++i) logger.notice("a line long enough to rotate the small file");
   }
   ::umask(umask);
-  EXPECT_EQ(permissionsOf(logFolder()), fs::perms::owner_all);
-  EXPECT_EQ(permissionsOf(logFolder().parent_path()), fs::perms::owner_all) << "missing parents are private too";
-  EXPECT_EQ(permissionsOf(currentFile()), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(permissionsOf(previousFile()), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(copyPermissions(logFolder()), fs::perms::owner_all);
+  EXPECT_EQ(copyPermissions(logFolder().parent_path()), fs::perms::owner_all) << "missing parents are private too";
+  EXPECT_EQ(copyPermissions(currentFile()), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(copyPermissions(previousFile()), fs::perms::owner_read | fs::perms::owner_write);
 
   // Where a program's copy goes when it names no folder: the user's data folder.
   const char* saved = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
   ::setenv("XDG_DATA_HOME", (folder_.path() / "data").c_str(), 1);
   const bool started = Logging::startFileCopy({.program = "probe"});
-  Logger(kSubsystem, "daemon").notice("in the default folder");
+  Logger(kCopySubsystem, "daemon").notice("in the default folder");
   if (before) ::setenv("XDG_DATA_HOME", before->c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
   ASSERT_TRUE(started);
-  EXPECT_THAT(readFile(folder_.path() / "data" / "orvin-log" / "probe.log"), HasSubstr("in the default folder"));
+  EXPECT_THAT(copyText(folder_.path() / "data" / "orvin-log" / "probe.log"), HasSubstr("in the default folder"));
 }
 
 // Where the copy cannot start, it does not: the process logs on into its store, and nothing is
@@ -297,7 +297,7 @@ TEST_F(ProcessLogFileTest, AFolderThatCannotBeMadeOrIsNotPrivateStartsNoCopyAndL
        }},
       {"a program name that is a path", [] {}, "../probe"},
   };
-  const Logger logger(kSubsystem, "daemon");
+  const Logger logger(kCopySubsystem, "daemon");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::error_code ignored;
@@ -317,7 +317,7 @@ TEST_F(ProcessLogFileTest, AFolderThatCannotBeMadeOrIsNotPrivateStartsNoCopyAndL
 TEST_F(ProcessLogFileTest, AFullDiskLosesLinesNotLogCallsAndTheCopyResumesWithRoom) {
   fs::create_directories(logFolder().parent_path());
   testsupport::FullFolder full(logFolder().parent_path());
-  const Logger logger(kSubsystem, "daemon");
+  const Logger logger(kCopySubsystem, "daemon");
   if (full.kind() == testsupport::FullFolder::Kind::readOnly) {
     // Not root: no disk can be filled, but a folder that cannot be written starts no copy.
     EXPECT_FALSE(startCopy());
@@ -336,7 +336,7 @@ TEST_F(ProcessLogFileTest, AFullDiskLosesLinesNotLogCallsAndTheCopyResumesWithRo
 
   fs::remove(logFolder().parent_path() / testsupport::FullFolder::kFillerName);
   logger.notice("with room again");
-  EXPECT_THAT(linesOf(currentFile()), ElementsAre(EndsWith("daemon: with room again")));
+  EXPECT_THAT(copyLines(currentFile()), ElementsAre(EndsWith("daemon: with room again")));
 }
 
 }  // namespace
