@@ -114,6 +114,7 @@ Item {
             theme: exporting.theme
             page: exporting.screen ? exporting.screen.printSettings : null
             layoutWidth: exporting.shownLayoutWidth
+            widthAnimates: widthMotion.animates
             bottomInset: pages.bottomInset + (refusal.visible ? refusal.height + 8 : 0)
             FadeMotion {
                 id: settingsMotion

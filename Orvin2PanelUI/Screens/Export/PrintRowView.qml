@@ -19,6 +19,10 @@ Item {
     property QtObject theme
     property QtObject screen
     property bool isMini: false
+    // Whether the change of width class that brought `isMini` runs on the structural spring (the
+    // export screen's width-class motion says so for a wider class); off, and with reduce motion,
+    // the row takes its new form at once.
+    property bool widthAnimates: false
     property bool striped: false
     // The compact form draws a divider above every row but a group's first.
     property bool showsDivider: false
@@ -125,6 +129,23 @@ Item {
     readonly property color secondaryColor: theme ? theme.secondaryText : "#99ffffff"
     readonly property bool formatWords: !isMini && screen && screen.showsFormatWords
     readonly property bool wideSource: !isMini && screen && screen.showsSourceMenu
+    // The wide line's own pieces (its dividers, the optional columns, the mix source) come and go
+    // with the form, by the width class's motion: they fade in on the structural curve as the
+    // class widens and go at once as it narrows. `wideness` carries the sizes that differ between
+    // the forms the same way, 1 wide and 0 compact. The columns the list's width brings or takes
+    // fade and move by their own motion within the wide form.
+    FadeMotion {
+        id: wideForm
+        shown: !row.isMini
+        changesAnimate: row.widthAnimates
+        duration: PanelMotion.structuralSettleDuration
+        reduceMotion: row.reduceMotion
+        stillWithReduceMotion: true
+    }
+    property real wideness: isMini ? 0 : 1
+    StructuralBehavior on wideness { animates: row.widthAnimates; reduceMotion: row.reduceMotion }
+    // A size `wide` in the wide line and `compact` in the compact one, on its way between them.
+    function formSize(wide, compact) { return compact + (wide - compact) * wideness }
     readonly property bool chipActive: isMini ? isSettingsExpanded : isTracksExpanded
     readonly property real miniNameWidth: screen && screen.nameColumnWidth >= 0 ? screen.nameColumnWidth : -1
     readonly property string miniChipTitle: isMini && screen ? screen.chipTitle(chipCandidates, screen.chipTitleWidth) : ""
@@ -185,14 +206,21 @@ Item {
         height: 1
         color: row.theme ? row.theme.divider : Qt.rgba(1, 1, 1, 0.1)
     }
+    // The selection's and the hover's fills ease in and out over the row's resting look; the wide
+    // table's stripe is part of that look and comes and goes with the width class, at once.
     Rectangle {
+        objectName: "rowBackground"
         anchors.fill: parent
         radius: row.isMini ? 0 : 6
-        color: row.selected ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.14)
-             : row.isHover ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
-             : row.striped ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.025)
-             : "transparent"
-        MicroFeedbackBehavior on color { reduceMotion: row.reduceMotion }
+        property color feedback: row.selected ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.14)
+                                              : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.05)
+        MicroFeedbackBehavior on feedback { reduceMotion: row.reduceMotion }
+        // 1 while selected or under the pointer, 0 otherwise.
+        property real lit: row.selected || row.isHover ? 1 : 0
+        MicroFeedbackBehavior on lit { reduceMotion: row.reduceMotion }
+        readonly property color resting: row.striped ? Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, 0.025)
+                                                     : "transparent"
+        color: lit === 0 ? resting : lit === 1 ? feedback : row.mix(resting, feedback, lit)
     }
     MouseArea {
         objectName: "rowArea"
@@ -226,8 +254,18 @@ Item {
                 Row {
                     id: line
                     spacing: row.isMini ? 10 : 3
-                    // A column coming or going: the others glide to their new places.
-                    move: StructuralMove { reduceMotion: row.reduceMotion }
+                    // A column coming or going: the others glide to their new places; a change of
+                    // form that lands at once puts them there at once.
+                    property bool nextLayoutAtOnce: false
+                    move: StructuralMove { reduceMotion: row.reduceMotion || line.nextLayoutAtOnce }
+                    onPositioningComplete: nextLayoutAtOnce = false
+                    Connections {
+                        target: row
+                        function onIsMiniChanged() {
+                            line.nextLayoutAtOnce = !row.widthAnimates
+                            meta.nextLayoutAtOnce = !row.widthAnimates
+                        }
+                    }
                     height: Math.max(nameColumn.height, 30)
 
                     // Selection box.
@@ -422,9 +460,9 @@ Item {
                         }
                     }
                     Rectangle {
-                        visible: formatDividerFade.present
-                        opacity: formatDividerFade.opacity
-                        FadeMotion { id: formatDividerFade; shown: row.formatWords }
+                        visible: wideForm.present && formatDividerFade.present
+                        opacity: wideForm.opacity * formatDividerFade.opacity
+                        ColumnFade { id: formatDividerFade; shown: row.screen !== null && row.screen.showsFormatWords }
                         width: 1
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
@@ -432,11 +470,14 @@ Item {
                     }
                     // The meta columns.
                     Row {
+                        id: meta
                         objectName: "printMeta:" + row.name
                         OnboardingAnchor.id: row.onboardingFocus ? "exportPrintMeta" : ""
                         spacing: row.isMini ? 8 : 12
                         anchors.verticalCenter: parent.verticalCenter
-                        move: StructuralMove { reduceMotion: row.reduceMotion }
+                        property bool nextLayoutAtOnce: false
+                        move: StructuralMove { reduceMotion: row.reduceMotion || meta.nextLayoutAtOnce }
+                        onPositioningComplete: nextLayoutAtOnce = false
                         Item {
                             width: row.isMini ? 16 : 44
                             height: 22
@@ -477,8 +518,11 @@ Item {
                             }
                         }
                         Item {
-                            width: row.isMini ? 16 : row.formatWords ? 184 : 30
-                            StructuralBehavior on width { reduceMotion: row.reduceMotion }
+                            objectName: "formatCell"
+                            // The words' room comes and goes with the list's width, on the spring.
+                            property real wideWidth: row.screen && row.screen.showsFormatWords ? 184 : 30
+                            StructuralBehavior on wideWidth { reduceMotion: row.reduceMotion }
+                            width: row.formSize(wideWidth, 16)
                             height: 22
                             Rectangle {
                                 objectName: "formatControl"
@@ -488,9 +532,10 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 opacity: row.mute ? (row.isMini ? 0.4 : 0.45) : 1
                                 readonly property bool active: !row.mute && formatArea.containsMouse
-                                color: row.isMini ? "transparent"
-                                     : Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
-                                MicroFeedbackBehavior on color { duration: 120; reduceMotion: row.reduceMotion }
+                                // The wide capsule's fill brightens on the hover; the compact button has none.
+                                property color fill: Qt.rgba(row.primaryColor.r, row.primaryColor.g, row.primaryColor.b, active ? 0.1 : 0.05)
+                                MicroFeedbackBehavior on fill { duration: 120; reduceMotion: row.reduceMotion }
+                                color: row.isMini ? "transparent" : fill
                                 Accessible.role: Accessible.Button
                                 Accessible.name: row.isMini ? row.miniLayoutLabel : row.individualTracks ? "Individual files" : "Single file"
                                 Accessible.description: row.mute ? "Unavailable for mute prints"
@@ -537,9 +582,9 @@ Item {
                         }
                         Row {
                             objectName: "audioFormatColumn"
-                            visible: audioFormatFade.present
-                            opacity: audioFormatFade.opacity
-                            FadeMotion { id: audioFormatFade; shown: !row.isMini && row.screen !== null && row.screen.showsAudioFormat }
+                            visible: wideForm.present && audioFormatFade.present
+                            opacity: wideForm.opacity * audioFormatFade.opacity
+                            ColumnFade { id: audioFormatFade; shown: row.screen !== null && row.screen.showsAudioFormat }
                             width: 112
                             spacing: 5
                             anchors.verticalCenter: parent.verticalCenter
@@ -567,7 +612,7 @@ Item {
                         }
                         PanelLabel {
                             objectName: "rangeText"
-                            visible: rangeFade.present
+                            visible: wideForm.present && rangeFade.present
                             ToolTip.text: row.rangeHelp
                             ToolTip.visible: rangeHover.hovered && row.rangeHelp.length > 0
                             ToolTip.delay: 600
@@ -576,8 +621,8 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             theme: row.theme
                             secondary: row.rangeKind !== 2
-                            opacity: rangeFade.opacity * (row.rangeKind === 2 ? 0.4 : 1)
-                            FadeMotion { id: rangeFade; shown: !row.isMini && row.screen !== null && row.screen.showsRangeAlways }
+                            opacity: wideForm.opacity * rangeFade.opacity * (row.rangeKind === 2 ? 0.4 : 1)
+                            ColumnFade { id: rangeFade; shown: row.screen !== null && row.screen.showsRangeAlways }
                             wrapMode: Text.NoWrap
                             elide: Text.ElideMiddle
                             font.pixelSize: 12
@@ -586,9 +631,9 @@ Item {
                         }
                     }
                     Rectangle {
-                        visible: sourceDividerFade.present
-                        opacity: sourceDividerFade.opacity
-                        FadeMotion { id: sourceDividerFade; shown: row.formatWords }
+                        visible: wideForm.present && sourceDividerFade.present
+                        opacity: wideForm.opacity * sourceDividerFade.opacity
+                        ColumnFade { id: sourceDividerFade; shown: row.screen !== null && row.screen.showsFormatWords }
                         width: 1
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
@@ -600,9 +645,11 @@ Item {
                     // open nothing, while the routes are read.
                     Item {
                         id: sourceCell
+                        objectName: "sourceCell"
                         readonly property bool loading: !!(row.screen && row.screen.viewModel && row.screen.viewModel.routesLoading)
-                        visible: !row.isMini
-                        width: row.wideSource ? 182 : 22
+                        visible: wideForm.present
+                        opacity: wideForm.opacity
+                        width: row.screen && row.screen.showsSourceMenu ? 182 : 22
                         StructuralBehavior on width { reduceMotion: row.reduceMotion }
                         height: Math.max(22, sourceMenuCell.visible ? sourceMenuCell.height : 0)
                         anchors.verticalCenter: parent.verticalCenter
@@ -662,7 +709,7 @@ Item {
                                 visible: sourceMenuFade.present
                                 opacity: sourceMenuFade.opacity
                                 scale: sourceMenuFade.scale
-                                FadeMotion { id: sourceMenuFade; shown: row.wideSource; fromScale: 0.9; reduceMotion: row.reduceMotion }
+                                ColumnFade { id: sourceMenuFade; shown: row.screen !== null && row.screen.showsSourceMenu; fromScale: 0.9 }
                                 width: 160
                                 anchors.verticalCenter: parent.verticalCenter
                                 enabled: !sourceCell.loading
@@ -739,7 +786,7 @@ Item {
                             }
                         }
                     }
-                    Item { visible: !row.isMini; width: row.wideSource ? 16 : 8; height: 1 }
+                    Item { visible: wideForm.present; width: row.wideSource ? 16 : 8; height: 1 }
                     // The menu and the preview, which the tour points at on the print it made last: the
                     // wide row shows the menu and then the play square, 12 apart; the compact line the
                     // play square and then the menu, within the width its name column leaves them
@@ -1070,5 +1117,12 @@ Item {
         border.color: row.accent
         opacity: row.screen && row.screen.justCreatedId === row.printId ? 1 : 0
         Behavior on opacity { enabled: !(row.theme && row.theme.reduceMotion); NumberAnimation { duration: 400; easing.type: Easing.OutQuad } }
+    }
+
+    // How one of the wide line's optional columns comes and goes as the list's width brings or takes
+    // it: a fade (and a grow, if asked); at once with reduce motion.
+    component ColumnFade: FadeMotion {
+        reduceMotion: row.reduceMotion
+        stillWithReduceMotion: true
     }
 }

@@ -14,6 +14,10 @@ Item {
     property QtObject page
     // The panel's width class (0 regular, 1 compact, 2 narrow).
     property int layoutWidth: 0
+    // Whether the latest change of `layoutWidth` runs on the structural spring, as the export
+    // screen's width-class motion says: a wider class does, a narrower one (and any with reduce
+    // motion) lands at once. Only what the width class rearranges follows it.
+    property bool widthAnimates: false
     property real bottomInset: 0
     readonly property bool reduceMotion: theme ? theme.reduceMotion : false
     readonly property bool isCompactLayout: layoutWidth === 2
@@ -149,9 +153,14 @@ Item {
                 theme: settings.theme
                 title: "Audio formats"
                 // A format added or removed, or one whose kind changes its height, moves the rest on
-                // the structural spring.
+                // the structural spring; a narrower width class puts them in their places at once.
                 Group {
-                    move: StructuralMove { reduceMotion: settings.reduceMotion }
+                    id: formatsGroup
+                    move: StructuralMove { reduceMotion: settings.reduceMotion || formatsGroup.nextLayoutAtOnce }
+                    Connections {
+                        target: settings
+                        function onLayoutWidthChanged() { formatsGroup.nextLayoutAtOnce = !settings.widthAnimates }
+                    }
                     add: StructuralAdd {}
                     Repeater {
                         model: settings.page ? settings.page.formatCount : 0
@@ -164,7 +173,8 @@ Item {
                             spacing: 10
                             // One line of cells in the regular width class; two columns in the compact
                             // one. Each cell is as wide as its longest choice, so no choice is cut short.
-                            // A change of width class fades one arrangement out as the other fades in.
+                            // A wider width class fades one arrangement out as the other fades in; a
+                            // narrower one swaps them at once.
                             Row {
                                 spacing: 8
                                 width: parent.width
@@ -221,12 +231,16 @@ Item {
                             Binding on checked { value: settings.page ? settings.page.addToProject : false }
                             onToggled: settings.page.addToProject = checked
                         }
+                        // The position control comes and goes with the switch; its form (segments in the
+                        // regular width class, a pop-up in the compact one) changes with the width class,
+                        // by its motion.
+                        FadeMotion { id: positionFade; shown: settings.page !== null && settings.page.addToProject
+                                     reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
                         SlidingSegmentedControl {
                             objectName: "positionSegments"
-                            visible: segmentsFade.present
-                            opacity: segmentsFade.opacity
-                            FadeMotion { id: segmentsFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth === 0
-                                         reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
+                            visible: positionFade.present && segmentsForm.present
+                            opacity: positionFade.opacity * segmentsForm.opacity
+                            WidthClassFade { id: segmentsForm; shown: settings.layoutWidth === 0 }
                             width: 260
                             height: 26
                             theme: settings.theme
@@ -236,10 +250,9 @@ Item {
                         }
                         PanelPopUp {
                             objectName: "positionPopUp"
-                            visible: popUpFade.present
-                            opacity: popUpFade.opacity
-                            FadeMotion { id: popUpFade; shown: settings.page !== null && settings.page.addToProject && settings.layoutWidth !== 0
-                                       reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
+                            visible: positionFade.present && popUpForm.present
+                            opacity: positionFade.opacity * popUpForm.opacity
+                            WidthClassFade { id: popUpForm; shown: settings.layoutWidth !== 0 }
                             theme: settings.theme
                             title: "Position"
                             items: [0, 1]
@@ -425,9 +438,13 @@ Item {
     // A card's rows, inset from its edges, over a faint rounded fill (radius 12, the primary colour
     // at 3 %); rows take `innerWidth` so they end where the dividers do.
     component Group: Item {
+        id: group
         default property alias content: rows.data
         property alias move: rows.move
         property alias add: rows.add
+        // Set for a change whose rows are to stand in their new places at once rather than go there
+        // by `move`; it holds until the rows have been laid out anew.
+        property bool nextLayoutAtOnce: false
         width: parent ? parent.width : 0
         implicitHeight: rows.implicitHeight
         Rectangle {
@@ -442,7 +459,16 @@ Item {
             width: parent.width
             spacing: 14
             padding: 8
+            onPositioningComplete: group.nextLayoutAtOnce = false
         }
+    }
+
+    // How a view that one width class shows and another does not comes and goes: a fade when the
+    // change of class runs animated (a wider class), at once otherwise and with reduce motion.
+    component WidthClassFade: FadeMotion {
+        changesAnimate: settings.widthAnimates
+        reduceMotion: settings.reduceMotion
+        stillWithReduceMotion: true
     }
 
     // A row or cell that comes with a change of the formats fades in on the structural curve.
@@ -499,10 +525,11 @@ Item {
         property alias shown: fade.shown
         readonly property real shownWidth: shown && item ? item.implicitWidth : 0
         readonly property real shownHeight: shown && item ? item.implicitHeight : 0
-        FadeMotion { id: fade; reduceMotion: settings.reduceMotion; stillWithReduceMotion: true }
+        objectName: "formatArrangement:" + columns
+        WidthClassFade { id: fade }
         active: fade.present
         opacity: fade.opacity
-        sourceComponent: FormatCells { at: arrangement.at; columns: arrangement.columns }
+        sourceComponent: Component { FormatCells { at: arrangement.at; columns: arrangement.columns } }
     }
 
     // The cells of the format at `at`, laid out as a grid of `columns` columns would place them: one

@@ -191,6 +191,7 @@ Item {
                                     screen: list.screen
                                     viewport: flick
                                     isMini: list.isMini
+                                    widthAnimates: list.widthAnimates
                                     striped: !list.isMini && index % 2 === 1
                                     showsDivider: list.isMini && index > 0
                                 }
@@ -236,6 +237,7 @@ Item {
                                         screen: list.screen
                                         viewport: flick
                                         isMini: list.isMini
+                                        widthAnimates: list.widthAnimates
                                         striped: !list.isMini && index % 2 === 1
                                         showsDivider: list.isMini && index > 0
                                     }

@@ -2,7 +2,8 @@
 // over the real screen objects and export model, collaborators faked, and a real queue) in an
 // offscreen window: the two pages move in from their edges as they fade (a plain fade with reduce
 // motion or while a walkthrough block runs), a wider width class runs on the structural spring and a
-// narrower one lands at once, the prints list's groups fold on the spring and a just-created print
+// narrower one lands at once (the list's room, a print row's form and the print settings'
+// arrangements alike), the prints list's groups fold on the spring and a just-created print
 // is scrolled into the middle on it; in the print editor, a section's chevron turns with its fold and
 // says "Expanded" or "Collapsed", the audio formats' list comes in from the top as it fades and moves
 // the add button on the spring, a switch to MP3 cross-fades the row's menus, and the range detail
@@ -249,6 +250,136 @@ class ExportWidthMotionTest : public ExportMotionTest {
 
 TEST_F(ExportWidthMotionTest, AWiderClassRunsOnTheSpringAndANarrowerOneLandsAtOnce) { expectWidthClassChanges(false); }
 TEST_F(ExportWidthMotionTest, WithReduceMotionEveryClassLandsAtOnce) { expectWidthClassChanges(true); }
+
+// What a change of width class rearranges on the two pages takes the class's motion: a narrower
+// class puts it in place at once, a wider one fades and moves it on the structural spring, and with
+// reduce motion every change lands at once. The view keeps its width, so the prints table's columns
+// stay as they are and only the width class moves things: a print row trades its wide line (the mix
+// source, the file layout's words) for the compact one; in the print settings a format's cells go
+// from one line to a grid, which moves the add button, and the import position from segments to a
+// pop-up. Looked at a frame after each change, on its way and at rest.
+class ExportWidthFormsTest : public ExportMotionTest {
+ protected:
+  // Moves the panel to `width` and draws one frame.
+  void resize(double width) {
+    layoutWidth.setWidth(width);
+    drawnFrames(16);
+  }
+  static bool strictlyBetween(double value, double a, double b) { return between(value, std::min(a, b), std::max(a, b)); }
+
+  void expectRowForms(bool reduce) {
+    theme.setReduceMotion(reduce);
+    layoutWidth.setWidth(1300);
+    show();
+    restoreCustoms({"Drums"});
+    drawnFrames(1000);
+    QQuickItem* row = item("printRow:Drums");
+    ASSERT_NE(row, nullptr);
+    QQuickItem* source = find(row, "sourceCell");
+    QQuickItem* format = find(row, "formatCell");
+    QQuickItem* meta = find(row, "printMeta:Drums");
+    ASSERT_TRUE(source && format && meta);
+    ASSERT_TRUE(source->isVisible());
+    ASSERT_EQ(format->width(), 184) << "the file layout with its words";
+    const double wideX = at(meta).x();
+
+    resize(600);
+    ASSERT_TRUE(row->property("isMini").toBool());
+    EXPECT_FALSE(source->isVisible()) << "narrower: the wide line's pieces go at once";
+    EXPECT_EQ(format->width(), 16);
+    const double compactX = at(meta).x();
+    drawnFrames(1000);
+    EXPECT_EQ(at(meta).x(), compactX) << "the line's pieces stood in their places at once";
+    ASSERT_NE(compactX, wideX);
+
+    resize(800);
+    ASSERT_EQ(layoutWidth.layoutWidth(), LayoutWidth::compact);
+    drawnFrames(64);
+    ASSERT_TRUE(source->isVisible());
+    if (reduce) {
+      EXPECT_EQ(source->opacity(), 1) << "at once";
+      EXPECT_EQ(format->width(), 184);
+      EXPECT_EQ(at(meta).x(), wideX);
+    } else {
+      EXPECT_TRUE(between(source->opacity(), 0, 1)) << "the mix source fades in: " << source->opacity();
+      EXPECT_TRUE(between(format->width(), 16, 184)) << "the file layout widens: " << format->width();
+      EXPECT_TRUE(strictlyBetween(at(meta).x(), compactX, wideX)) << "the columns glide: " << at(meta).x();
+    }
+    drawnFrames(1000);
+    EXPECT_EQ(source->opacity(), 1);
+    EXPECT_EQ(format->width(), 184);
+    EXPECT_EQ(at(meta).x(), wideX);
+  }
+
+  void expectSettingsForms(bool reduce) {
+    theme.setReduceMotion(reduce);
+    layoutWidth.setWidth(1300);
+    SettingsDraft draft = rig.model.settings();
+    draft.addToProject = true;
+    rig.model.setSettings(draft);
+    show();
+    view->setProperty("subScreen", "printSettings");
+    drawnFrames(1000);
+    QQuickItem* full = item("printSettingsFull");
+    ASSERT_NE(full, nullptr);
+    QQuickItem* line = find(full, "formatArrangement:4");
+    QQuickItem* grid = find(full, "formatArrangement:2");
+    QQuickItem* segments = find(full, "positionSegments");
+    QQuickItem* popUp = find(full, "positionPopUp");
+    QQuickItem* add = find(full, "addFormatButton");
+    ASSERT_TRUE(line && grid && segments && popUp && add);
+    const auto shows = [](QQuickItem* each) { return each->property("active").toBool() && each->opacity() > 0; };
+    const auto yOf = [&](QQuickItem* each) { return each->mapToItem(full, QPointF(0, 0)).y(); };
+    ASSERT_TRUE(shows(line));
+    ASSERT_FALSE(shows(grid));
+    ASSERT_TRUE(segments->isVisible());
+    ASSERT_FALSE(popUp->isVisible());
+    const double lineY = yOf(add);
+
+    resize(1000);
+    ASSERT_EQ(layoutWidth.layoutWidth(), LayoutWidth::compact);
+    EXPECT_FALSE(shows(line)) << "narrower: the grid takes the line's place at once";
+    EXPECT_TRUE(shows(grid));
+    EXPECT_EQ(grid->opacity(), 1);
+    EXPECT_FALSE(segments->isVisible());
+    ASSERT_TRUE(popUp->isVisible());
+    EXPECT_EQ(popUp->opacity(), 1);
+    const double gridY = yOf(add);
+    ASSERT_GT(gridY, lineY) << "the grid is taller";
+    drawnFrames(1000);
+    EXPECT_EQ(yOf(add), gridY) << "the add button stood in its place at once";
+
+    resize(1300);
+    ASSERT_EQ(layoutWidth.layoutWidth(), LayoutWidth::regular);
+    drawnFrames(64);
+    if (reduce) {
+      EXPECT_EQ(line->opacity(), 1) << "at once";
+      EXPECT_FALSE(shows(grid));
+      EXPECT_EQ(segments->opacity(), 1);
+      EXPECT_FALSE(popUp->isVisible());
+      EXPECT_EQ(yOf(add), lineY);
+    } else {
+      ASSERT_TRUE(shows(line) && shows(grid)) << "both while they cross";
+      EXPECT_TRUE(between(line->opacity(), 0, 1)) << line->opacity();
+      EXPECT_TRUE(between(grid->opacity(), 0, 1)) << grid->opacity();
+      ASSERT_TRUE(segments->isVisible() && popUp->isVisible());
+      EXPECT_TRUE(between(segments->opacity(), 0, 1)) << segments->opacity();
+      EXPECT_TRUE(between(popUp->opacity(), 0, 1)) << popUp->opacity();
+      EXPECT_TRUE(between(yOf(add), lineY, gridY)) << "the add button glides up: " << yOf(add);
+    }
+    drawnFrames(1000);
+    EXPECT_EQ(line->opacity(), 1);
+    EXPECT_FALSE(shows(grid));
+    EXPECT_EQ(segments->opacity(), 1);
+    EXPECT_FALSE(popUp->isVisible());
+    EXPECT_EQ(yOf(add), lineY);
+  }
+};
+
+TEST_F(ExportWidthFormsTest, APrintRowTakesANarrowerFormAtOnceAndAWiderOneOnTheSpring) { expectRowForms(false); }
+TEST_F(ExportWidthFormsTest, WithReduceMotionAPrintRowChangesFormAtOnce) { expectRowForms(true); }
+TEST_F(ExportWidthFormsTest, ThePrintSettingsTakeANarrowerClassAtOnceAndAWiderOneOnTheSpring) { expectSettingsForms(false); }
+TEST_F(ExportWidthFormsTest, WithReduceMotionThePrintSettingsChangeClassAtOnce) { expectSettingsForms(true); }
 
 // A group's header folds its rows away and back on the structural spring (at once with reduce
 // motion); while the group stands open a print added to it shows at once, the fold not trailing

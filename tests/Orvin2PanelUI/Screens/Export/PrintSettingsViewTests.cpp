@@ -206,9 +206,10 @@ class PrintSettingsMotionTest : public PrintSettingsViewTest {
 TEST_F(PrintSettingsMotionTest, AnAddedFormatGlidesTheRowsBelowAndFadesIn) { expectFormatAdded(false); }
 TEST_F(PrintSettingsMotionTest, WithReduceMotionAnAddedFormatLandsAtOnce) { expectFormatAdded(true); }
 
-// A change of width class fades the format's cells in one arrangement out as the other fades in,
-// and the position control's segments out as its pop-up fades in; a switched "Add format to
-// filename" slides its knob over. With reduce motion all of it lands at once.
+// A change of width class that runs animated (as the screen's width-class motion says) fades the
+// format's cells in one arrangement out as the other fades in, and the position control's segments
+// out as its pop-up fades in; a switched "Add format to filename" slides its knob over. With reduce
+// motion all of it lands at once.
 TEST_F(PrintSettingsMotionTest, AWidthClassChangeCrossfadesTheArrangementsAndTheSwitchSlides) {
   for (const bool reduce : {false, true}) {
     SCOPED_TRACE(reduce ? "reduce motion" : "motion");
@@ -232,6 +233,7 @@ TEST_F(PrintSettingsMotionTest, AWidthClassChangeCrossfadesTheArrangementsAndThe
     ASSERT_EQ(arrangements().size(), 1u);
     EXPECT_EQ(arrangements().front()->property("columns").toInt(), 4);
 
+    view->setProperty("widthAnimates", true);
     view->setProperty("layoutWidth", 1);
     frames.step(64);
     QQuickItem* segments = item("positionSegments");
