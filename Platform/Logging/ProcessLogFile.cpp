@@ -62,7 +62,7 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 std::unique_ptr<ProcessLogFile> ProcessLogFile::open(Options options) noexcept {
   try {
-    if (!Paths::isValidName(options.program + std::string(kPreviousSuffix))) return nullptr;
+    if (options.program.empty() || !Paths::isValidName(options.program + std::string(kPreviousSuffix))) return nullptr;
     if (options.folder.empty() || options.maxFileBytes == 0) return nullptr;
     options.folder = options.folder.lexically_normal();
     if (options.folder.has_parent_path()) Paths::makeFolders(options.folder.parent_path());

@@ -296,6 +296,7 @@ TEST_F(ProcessLogFileTest, AFolderThatCannotBeMadeOrIsNotPrivateStartsNoCopyAndL
          fs::create_symlink(elsewhere / "probe.log", currentFile());
        }},
       {"a program name that is a path", [] {}, "../probe"},
+      {"no program name", [] {}, ""},
   };
   const Logger logger(kCopySubsystem, "daemon");
   for (const Case& c : cases) {
@@ -309,6 +310,7 @@ TEST_F(ProcessLogFileTest, AFolderThatCannotBeMadeOrIsNotPrivateStartsNoCopyAndL
     EXPECT_EQ(Logging::store().lastSequence(), before + 1);
     EXPECT_TRUE(fs::is_empty(elsewhere));
     EXPECT_FALSE(fs::exists(folder_.path() / "state" / "probe.log"));
+    EXPECT_FALSE(fs::exists(logFolder() / ".log"));
   }
 }
 
