@@ -1,9 +1,13 @@
 import QtQuick
 import Orvin2.Panel
+import OrvinEditor.ControlBar
 
 // The header above one section of the prints table: the disclosure toggle with the section's title
 // and count, and, when asked, the titles of the columns the rows show (`columns` is the prints
-// list's PrintsListScreen, whose five flags the rows follow too).
+// list's PrintsListScreen, whose five flags the rows follow too). The toggle's chevron turns down
+// while the section is open, on the structural spring (at once with reduce motion); for
+// accessibility the toggle is one button named by the title and count whose value says "Expanded"
+// or "Collapsed".
 Column {
     id: header
     property QtObject theme
@@ -30,17 +34,20 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             Accessible.role: Accessible.Button
             Accessible.name: header.title + ", " + header.count + " prints"
-            Accessible.description: header.isExpanded ? "Expanded" : "Collapsed"
+            Accessible.onPressAction: header.toggle()
+            AccessibleExtras {
+                target: toggleRow
+                value: header.isExpanded ? "Expanded" : "Collapsed"
+            }
             Item {
                 width: 22
                 height: 16
-                PanelLabel {
-                    theme: header.theme
-                    secondary: true
-                    text: "\u203A"
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                PanelIcon {
+                    objectName: "sectionChevron"
                     anchors.verticalCenter: parent.verticalCenter
+                    symbol: "chevron.right"
+                    size: 10
+                    color: header.theme ? header.theme.secondaryText : "#99ffffff"
                     rotation: header.isExpanded ? 90 : 0
                     StructuralBehavior on rotation { reduceMotion: header.reduceMotion }
                 }

@@ -3,11 +3,12 @@
 // offscreen window: the two pages move in from their edges as they fade (a plain fade with reduce
 // motion or while a walkthrough block runs), a wider width class runs on the structural spring and a
 // narrower one lands at once (the list's room, a print row's form and the print settings'
-// arrangements alike), the prints list's groups fold on the spring and a just-created print
-// is scrolled into the middle on it; in the print editor, a section's chevron turns with its fold and
-// says "Expanded" or "Collapsed", the audio formats' list comes in from the top as it fades and moves
-// the add button on the spring, a switch to MP3 cross-fades the row's menus, and the range detail
-// a new kind replaces leaves as it fades. The shortcuts note opens below its button.
+// arrangements alike), the prints list's groups fold on the spring (their headers' chevrons turning
+// and their values saying so) and a just-created print is scrolled into the middle on it; in the
+// print editor, a section's chevron turns with its fold and says "Expanded" or "Collapsed", the
+// audio formats' list comes in from the top as it fades and moves the add button on the spring, a
+// switch to MP3 cross-fades the row's menus, and the range detail a new kind replaces leaves as it
+// fades. The shortcuts note opens below its button.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -381,9 +382,10 @@ TEST_F(ExportWidthFormsTest, WithReduceMotionAPrintRowChangesFormAtOnce) { expec
 TEST_F(ExportWidthFormsTest, ThePrintSettingsTakeANarrowerClassAtOnceAndAWiderOneOnTheSpring) { expectSettingsForms(false); }
 TEST_F(ExportWidthFormsTest, WithReduceMotionThePrintSettingsChangeClassAtOnce) { expectSettingsForms(true); }
 
-// A group's header folds its rows away and back on the structural spring (at once with reduce
-// motion); while the group stands open a print added to it shows at once, the fold not trailing
-// behind the rows.
+// A group's header folds its rows away and back on the structural spring, its chevron symbol
+// turning with the fold and its toggle saying "Expanded" or "Collapsed" as its value (all at once
+// with reduce motion); while the group stands open a print added to it shows at once, the fold not
+// trailing behind the rows.
 class PrintsGroupFoldTest : public ExportMotionTest {
  protected:
   void expectFolds(bool reduce) {
@@ -391,27 +393,42 @@ class PrintsGroupFoldTest : public ExportMotionTest {
     show();
     restoreCustoms({"Drums", "Bass"});
     QQuickItem* fold = item("customFold");
-    ASSERT_NE(fold, nullptr);
+    QQuickItem* toggle = find(item("customGroup"), "sectionToggle");
+    QQuickItem* chevron = find(item("customGroup"), "sectionChevron");
+    ASSERT_TRUE(fold && toggle && chevron);
+    EXPECT_EQ(chevron->property("symbol").toString(), "chevron.right");
+    const auto value = [&] { return QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Value); };
+    EXPECT_EQ(value(), "Expanded");
+    EXPECT_EQ(chevron->rotation(), 90);
     const double open = fold->height();
     ASSERT_GT(open, 40);
 
-    click(find(item("customGroup"), "sectionToggle"));
+    click(toggle);
     EXPECT_FALSE(rig.model.isCustomExpanded());
+    EXPECT_EQ(value(), "Collapsed");
     frames.step(80);
     if (reduce) {
       EXPECT_EQ(fold->height(), 0) << "at once";
+      EXPECT_EQ(chevron->rotation(), 0);
     } else {
       EXPECT_TRUE(between(fold->height(), 0, open)) << "folding: " << fold->height();
+      EXPECT_TRUE(between(chevron->rotation(), 0, 90)) << "turning: " << chevron->rotation();
     }
     frames.step(1000);
     EXPECT_EQ(fold->height(), 0);
+    EXPECT_NEAR(chevron->rotation(), 0, 0.1);
 
-    click(find(item("customGroup"), "sectionToggle"));
+    click(toggle);
     EXPECT_TRUE(rig.model.isCustomExpanded());
+    EXPECT_EQ(value(), "Expanded");
     frames.step(80);
-    if (!reduce) EXPECT_TRUE(between(fold->height(), 0, open)) << "unfolding: " << fold->height();
+    if (!reduce) {
+      EXPECT_TRUE(between(fold->height(), 0, open)) << "unfolding: " << fold->height();
+      EXPECT_TRUE(between(chevron->rotation(), 0, 90)) << "turning: " << chevron->rotation();
+    }
     frames.step(1000);
     EXPECT_EQ(fold->height(), open);
+    EXPECT_NEAR(chevron->rotation(), 90, 0.1);
 
     // The rows come as the list makes them; the clock stands still meanwhile.
     ExportData more;
