@@ -2,8 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Orvin2.Panel
 
-// The dashed "Create Custom Print" button that ends the custom prints and the empty list, with the
-// small info button after its label that explains the global print shortcuts.
+// The dashed "Create Custom Print" button that ends the custom prints and the empty list: the
+// "plus.circle" symbol and the label, both in the accent while the pointer is over the row; and the
+// small "info.circle" button after the label, in the accent while its note about the global print
+// shortcuts is open.
 Item {
     id: row
     objectName: "CreateCustomPrintRow"
@@ -42,13 +44,17 @@ Item {
         id: label
         anchors.centerIn: parent
         spacing: 3
-        PanelLabel {
+        Item {
             width: 22
-            horizontalAlignment: Text.AlignHCenter
-            theme: row.theme
-            text: "\u2295"
-            color: row.isHover ? row.accent : row.secondaryColor
-            MicroFeedbackBehavior on color { reduceMotion: row.theme !== null && row.theme.reduceMotion }
+            height: title.height
+            PanelIcon {
+                objectName: "createCustomPrintSymbol"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "plus.circle"
+                size: 13
+                color: row.isHover ? row.accent : row.secondaryColor
+                MicroFeedbackBehavior on color { reduceMotion: row.theme !== null && row.theme.reduceMotion }
+            }
         }
         PanelLabel {
             id: title
@@ -80,22 +86,12 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         Accessible.role: Accessible.Button
         Accessible.name: "Global print shortcuts"
-        Rectangle {
+        PanelIcon {
+            objectName: "shortcutsInfoSymbol"
             anchors.centerIn: parent
-            width: 13
-            height: 13
-            radius: 6.5
-            color: "transparent"
-            border.width: 1.2
-            border.color: row.showsShortcutsNote ? row.accent : row.secondaryColor
-            PanelLabel {
-                anchors.centerIn: parent
-                theme: row.theme
-                text: "i"
-                font.pixelSize: 9
-                font.weight: Font.Bold
-                color: row.showsShortcutsNote ? row.accent : row.secondaryColor
-            }
+            symbol: "info.circle"
+            size: 13
+            color: row.showsShortcutsNote ? row.accent : row.secondaryColor
         }
         ToolTip.visible: infoArea.containsMouse && !row.showsShortcutsNote
         ToolTip.text: "Global print shortcuts"
@@ -111,6 +107,9 @@ Item {
             id: note
             objectName: "shortcutsNote"
             visible: row.showsShortcutsNote
+            // A press on the button itself is left to the button, which closes the note: closing on
+            // that press too would have its click open the note again.
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
             onClosed: row.showsShortcutsNote = false
             readonly property real below: parent.height + 6
             // Looked at again each time the note opens and as it takes its height.

@@ -8,10 +8,11 @@
 // print editor, a section's chevron turns with its fold and says "Expanded" or "Collapsed", the
 // audio formats' list comes in from the top as it fades and moves the add button on the spring, a
 // switch to MP3 cross-fades the row's menus, and the range detail a new kind replaces leaves as it
-// fades. The shortcuts note opens below its button.
+// fades. The shortcuts note opens below its button, and the create row's symbols take the accent.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QColor>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -652,6 +653,62 @@ class ShortcutsNotePlacementTest : public ExportMotionTest {
 
 TEST_F(ShortcutsNotePlacementTest, TheNoteHangsBelowItsButton) { expectNote(900, true); }
 TEST_F(ShortcutsNotePlacementTest, AWindowWithNoRoomBelowOpensItAbove) { expectNote(330, false); }
+
+// The create row's symbols: "plus.circle" before the label turns to the accent with it while the
+// pointer is over the row, easing over 0.15 s (at once with reduce motion), and back as it leaves;
+// "info.circle" after the label is in the accent exactly while its note is open, which the button
+// closes again, as a press elsewhere does.
+class CreateCustomPrintRowLookTest : public ExportMotionTest {
+ protected:
+  void expectLook(bool reduce) {
+    theme.setReduceMotion(reduce);
+    show();
+    QQuickItem* create = item("CreateCustomPrintRow");
+    QQuickItem* plus = item("createCustomPrintSymbol");
+    QQuickItem* label = item("createCustomPrintLabel");
+    QQuickItem* info = item("shortcutsInfoSymbol");
+    ASSERT_TRUE(create && plus && label && info);
+    EXPECT_EQ(plus->property("symbol").toString(), "plus.circle");
+    EXPECT_EQ(info->property("symbol").toString(), "info.circle");
+    const auto colour = [](QQuickItem* each) { return each->property("color").value<QColor>().rgba(); };
+    const QRgb secondary = theme.secondaryText().rgba();
+    const QRgb accent = theme.accent().rgba();
+    EXPECT_EQ(colour(plus), secondary);
+    EXPECT_EQ(colour(info), secondary);
+
+    QTest::mouseMove(&window, create->mapToScene(QPointF(create->width() / 2, create->height() / 2)).toPoint());
+    frames.step(64);
+    if (reduce) {
+      EXPECT_EQ(colour(plus), accent) << "at once";
+    } else {
+      EXPECT_NE(colour(plus), secondary) << "on its way";
+      EXPECT_NE(colour(plus), accent) << "on its way";
+    }
+    EXPECT_EQ(colour(plus), colour(label)) << "the symbol and the label together";
+    frames.step(300);
+    EXPECT_EQ(colour(plus), accent);
+    QTest::mouseMove(&window, QPoint(2, 2));
+    frames.step(300);
+    EXPECT_EQ(colour(plus), secondary) << "and back as the pointer leaves";
+
+    click(item("shortcutsInfoButton"));
+    frames.step(16);
+    EXPECT_EQ(colour(info), accent) << "while its note is open";
+    click(item("shortcutsInfoButton"));
+    frames.step(16);
+    EXPECT_EQ(colour(info), secondary) << "the button closes its note";
+    EXPECT_FALSE(create->property("showsShortcutsNote").toBool());
+    click(item("shortcutsInfoButton"));
+    frames.step(16);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    frames.step(16);
+    EXPECT_EQ(colour(info), secondary) << "and so does a press elsewhere";
+    EXPECT_FALSE(create->property("showsShortcutsNote").toBool());
+  }
+};
+
+TEST_F(CreateCustomPrintRowLookTest, TheRowsSymbolsTakeTheAccentOnTheHoverAndWhileTheNoteIsOpen) { expectLook(false); }
+TEST_F(CreateCustomPrintRowLookTest, WithReduceMotionTheHoverLookLandsAtOnce) { expectLook(true); }
 
 }  // namespace
 }  // namespace orvin2
