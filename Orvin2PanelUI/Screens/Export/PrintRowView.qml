@@ -678,16 +678,15 @@ Item {
                                     size: 12
                                     opacity: 0.6
                                 }
-                                PanelLabel {
+                                PanelIcon {
                                     objectName: "sourceWarningGlyph"
                                     visible: row.mixSourceWarning.length > 0
                                     anchors.centerIn: parent
-                                    theme: row.theme
-                                    font.pixelSize: 11
+                                    symbol: "exclamationmark.triangle.fill"
+                                    size: 11
+                                    color: "#ffd60a"
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: "Warning. " + row.mixSourceWarning
-                                    text: "\u26A0"
-                                    color: "#ffd60a"
                                 }
                             }
                             // The print's source among the offered entries: the session's routes, an
@@ -766,10 +765,23 @@ Item {
                                     property var menu: ({})
                                     Repeater {
                                         model: sourceMenu.menu.placeholder ? [] : (sourceMenu.menu.entries || [])
+                                        // The print's source carries the check mark; every entry keeps
+                                        // its room, so the names line up.
                                         delegate: MenuItem {
+                                            id: sourceEntry
                                             required property var modelData
                                             required property int index
-                                            text: (modelData.checked ? "\u2713 " : "    ") + modelData.title
+                                            objectName: "sourceMenuEntry:" + modelData.title
+                                            text: modelData.title
+                                            Component.onCompleted: leftPadding = leftPadding + 18
+                                            PanelIcon {
+                                                objectName: "sourceMenuCheck"
+                                                visible: sourceEntry.modelData.checked
+                                                x: sourceEntry.mirrored ? sourceEntry.width - width - 10 : 10
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                symbol: "checkmark"
+                                                size: 12
+                                            }
                                             ToolTip.text: modelData.help || ""
                                             ToolTip.visible: hovered && ToolTip.text.length > 0
                                             ToolTip.delay: 600

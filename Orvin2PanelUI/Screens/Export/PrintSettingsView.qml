@@ -756,9 +756,22 @@ Item {
                 spacing: 8
                 PanelLabel { objectName: "formatFileText"; theme: settings.theme; secondary: true; wrapMode: Text.NoWrap
                              text: miniFormat.format.fileText }
-                PanelLabel { theme: settings.theme; secondary: true; font.pixelSize: 10; text: "\u203a"
-                             rotation: miniFormat.expanded ? 90 : 0
-                             StructuralBehavior on rotation { reduceMotion: settings.reduceMotion } }
+                // The chevron's drawing is narrower than its square: the row keeps the drawing's
+                // width, the square turning about its centre over it.
+                Item {
+                    width: 5
+                    height: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    PanelIcon {
+                        objectName: "formatChevron"
+                        anchors.centerIn: parent
+                        symbol: "chevron.right"
+                        size: 10
+                        color: settings.theme ? settings.theme.secondaryText : "gray"
+                        rotation: miniFormat.expanded ? 90 : 0
+                        StructuralBehavior on rotation { reduceMotion: settings.reduceMotion }
+                    }
+                }
             }
         }
         // The details take their room at once, opening or shutting; the rows below glide to their

@@ -4,9 +4,12 @@
 // chevron turning with it, in the wide row (the tracks) and the compact line (the settings); the
 // wide chip's and the compact layout button's hover looks ease in over 0.12 s; everything lands at
 // once with reduce motion. The play glyph is drawn white, and the wide row's mix source is a menu
-// cell of the session's routes that writes only what differs from the inherited source.
+// cell of the session's routes that writes only what differs from the inherited source; with no
+// room for the cell its glyph opens a menu that checks the print's source with the check mark
+// symbol, and turns into the warning triangle symbol when the source is missing.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QColor>
 #include <QImage>
 #include <QQmlComponent>
@@ -342,6 +345,58 @@ TEST_F(PrintRowViewTest, TheWideMixSourceIsAMenuCellOfTheSessionsRoutes) {
   advance(500);
   ASSERT_TRUE(drums().routeOutput.has_value());
   EXPECT_EQ(drums().routeOutput->name, "Out 1-2");
+}
+
+// Where the table leaves no room for the menu cell, the mix source is its glyph alone, which opens
+// the session's routes as a menu: the print's source is marked with the "checkmark" symbol, every
+// entry keeping the mark's room so the names line up. A source the session lacks turns the glyph
+// into the "exclamationmark.triangle.fill" symbol, in yellow, read out as the warning.
+TEST_F(PrintRowViewTest, TheCompactMixSourceChecksItsSourceAndWarnsWithTheTriangle) {
+  SettingsDraft draft = rig.model.settings();
+  draft.mixSource = exporttest::route("Out 1-2", RouteOutputType::output, "Out 1-2");
+  rig.model.setSettings(draft);
+  ASSERT_NO_FATAL_FAILURE(show(500, 0, false));
+  QQuickItem* glyph = inRow("sourceGlyph");
+  ASSERT_NE(glyph, nullptr);
+  ASSERT_FALSE(inRow("sourceMenuCell")->isVisible()) << "no room for the menu cell";
+  EXPECT_FALSE(inRow("sourceWarningGlyph")->isVisible());
+
+  click(glyph);
+  advance(300);
+  QQuickItem* checked = nullptr;
+  QQuickItem* other = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    advance(16);
+    checked = inWindow("sourceMenuEntry:Out 1-2");
+    other = inWindow("sourceMenuEntry:Stem Bus");
+    return checked && other && checked->height() > 0;
+  }, kRowWait));
+  const auto check = [](QQuickItem* entry) { return ::testsupport::findQuickItem(entry, "sourceMenuCheck"); };
+  ASSERT_TRUE(check(checked) && check(other));
+  EXPECT_EQ(check(checked)->property("symbol").toString(), "checkmark");
+  EXPECT_TRUE(check(checked)->isVisible()) << "the print's source";
+  EXPECT_FALSE(check(other)->isVisible());
+  EXPECT_EQ(checked->property("text").toString(), "Out 1-2") << "the title alone, no text mark";
+  EXPECT_EQ(checked->property("leftPadding"), other->property("leftPadding")) << "the names line up";
+  EXPECT_GT(checked->property("leftPadding").toDouble(), check(checked)->x() + check(checked)->width());
+  QTest::keyClick(&window, Qt::Key_Escape);
+  advance(300);
+
+  ExportData data;
+  Print gone = exporttest::print("Drums", {categorised("Kick", "drums")});
+  gone.routeOutput = exporttest::route("Gone Bus", RouteOutputType::bus);
+  data.prints.push_back(gone);
+  rig.model.restore(data);
+  QQuickItem* warning = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    advance(16);
+    warning = inRow("sourceWarningGlyph");
+    return warning && warning->isVisible();
+  }, kRowWait));
+  EXPECT_EQ(warning->property("symbol").toString(), "exclamationmark.triangle.fill");
+  EXPECT_EQ(colour(warning, "color").name(), "#ffd60a") << "yellow";
+  const QString said = QAccessible::queryAccessibleInterface(warning)->text(QAccessible::Name);
+  EXPECT_TRUE(said.startsWith("Warning. \u201cGone Bus\u201d")) << said.toStdString();
 }
 
 }  // namespace

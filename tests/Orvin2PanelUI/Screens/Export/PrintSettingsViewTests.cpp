@@ -382,8 +382,9 @@ TEST_F(PrintSettingsCellSwapTest, AFormatSwitchedToMP3SwapsItsCellsOnTheRowsSpri
 }
 
 // The compact layout: a format row folding open or shut moves the rows and sections below it to
-// their places on the structural spring as its details fade; the format then switched to MP3
-// (rows swapped at once) moves them at once. With reduce motion the fold lands at once too.
+// their places on the structural spring as its details fade and its chevron symbol turns; the
+// format then switched to MP3 (rows swapped at once) moves them at once. With reduce motion the
+// fold lands at once too.
 TEST_F(PrintSettingsCellSwapTest, TheRowsBelowACompactFormatGlideAsItFolds) {
   page.addFormat();
   for (const bool reduce : {false, true}) {
@@ -397,21 +398,29 @@ TEST_F(PrintSettingsCellSwapTest, TheRowsBelowACompactFormatGlideAsItFolds) {
     ASSERT_TRUE(next && delivery);
     const auto places = [&] { return std::pair(sceneY(next), sceneY(delivery)); };
     const auto shut = places();
+    QQuickItem* chevron = item("formatChevron", item("miniFormat:0"));
+    ASSERT_NE(chevron, nullptr);
+    EXPECT_EQ(chevron->property("symbol").toString(), "chevron.right");
+    EXPECT_EQ(chevron->rotation(), 0);
 
     click(item("formatHeader", item("miniFormat:0")));
     advance(48);
     const auto opening = places();
     const double openingFade = item("formatDetails", item("miniFormat:0"))->opacity();
+    const double openingTurn = chevron->rotation();
     advance(1500);
     const auto open = places();
     ASSERT_GT(open.first, shut.first + 40);
     ASSERT_EQ(open.second - shut.second, open.first - shut.first) << "the sections below move as far";
+    EXPECT_NEAR(chevron->rotation(), 90, 0.1);
     if (reduce) {
       EXPECT_EQ(opening, open) << "at once";
+      EXPECT_EQ(openingTurn, 90);
     } else {
       EXPECT_TRUE(between(opening.first, shut.first, open.first)) << opening.first;
       EXPECT_TRUE(between(opening.second, shut.second, open.second)) << opening.second;
       EXPECT_LT(openingFade, 1) << "as the details fade in";
+      EXPECT_TRUE(between(openingTurn, 0, 90)) << "the chevron turning: " << openingTurn;
     }
 
     page.setFormatField(0, "audioFormat", 2);
