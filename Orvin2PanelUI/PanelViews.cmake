@@ -109,6 +109,11 @@ set(panel_qml_icons
   Controls/icons/play.fill.svg
   Controls/icons/stop.fill.svg
   Controls/icons/slider.horizontal.3.svg
+  Controls/icons/square.svg
+  Controls/icons/checkmark.square.fill.svg
+  Controls/icons/minus.square.fill.svg
+  Controls/icons/star.fill.svg
+  Controls/icons/flag.svg
   Controls/icons/arrow.up.right.svg
   Controls/icons/arrow.up.left.and.arrow.down.right.svg)
 qt_add_qml_module(Orvin2PanelUIQml

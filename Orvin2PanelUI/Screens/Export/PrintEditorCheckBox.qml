@@ -1,9 +1,11 @@
 import QtQuick
 import Orvin2.Panel
 
-// The picking lists' check box: empty, partly ("−", faded) or fully ticked ("✓") in the accent.
-// `selection` is a PickingSelection (0 nothing shown, 1 none, 2 some, 3 all selected).
-Rectangle {
+// The picking lists' check box: "square" in the secondary colour while nothing is ticked,
+// "minus.square.fill" in the accent, faded, while some is, and "checkmark.square.fill" in the accent
+// while all is. `selection` is a PickingSelection (0 nothing shown, 1 none, 2 some, 3 all selected).
+// The box keeps 14 points square in its row; the symbol's drawing fills that square.
+Item {
     id: box
     property QtObject theme
     property int selection: 1
@@ -11,17 +13,11 @@ Rectangle {
     opacity: selection === 2 ? 0.6 : 1
     width: 14
     height: 14
-    radius: 3
-    color: filled ? (theme ? theme.accent : "#ff6b3d") : "transparent"
-    border.width: filled ? 0 : 1
-    border.color: theme ? theme.secondaryText : "#99ffffff"
-    PanelLabel {
+    PanelIcon {
+        objectName: "checkSymbol"
         anchors.centerIn: parent
-        theme: box.theme
-        visible: box.filled
-        font.pixelSize: 10
-        font.weight: Font.Bold
-        color: "white"
-        text: box.selection === 3 ? "\u2713" : "\u2212"
+        size: 18
+        symbol: box.selection === 3 ? "checkmark.square.fill" : box.selection === 2 ? "minus.square.fill" : "square"
+        color: box.filled ? (box.theme ? box.theme.accent : "#ff6b3d") : (box.theme ? box.theme.secondaryText : "#99ffffff")
     }
 }

@@ -103,12 +103,13 @@ Window {
                     target: favorite
                     value: favorite.Accessible.selected ? "On" : "Off"
                 }
-                PanelLabel {
+                // "star.fill" in yellow while the print is to be kept as a favourite, "star" otherwise.
+                PanelIcon {
+                    objectName: "favoriteStar"
                     anchors.centerIn: parent
-                    theme: sheet.theme
-                    font.pixelSize: 15
+                    size: 16
+                    symbol: sheet.editor && sheet.editor.addToFavorites ? "star.fill" : "star"
                     color: sheet.editor && sheet.editor.addToFavorites ? "#ffd60a" : (sheet.theme ? sheet.theme.secondaryText : "gray")
-                    text: sheet.editor && sheet.editor.addToFavorites ? "\u2605" : "\u2606"
                 }
                 MouseArea {
                     anchors.fill: parent

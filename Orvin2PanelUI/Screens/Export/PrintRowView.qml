@@ -277,24 +277,13 @@ Item {
                         ToolTip.delay: 600
                         ToolTip.text: "Select this print. Shift-click selects a range."
                         HoverHandler { id: selectionHover; enabled: row.isMini }
-                        Rectangle {
+                        // A ticked box in the accent while selected, an empty one otherwise.
+                        PanelIcon {
                             objectName: "selectionGlyph"
-                            width: 14
-                            height: 14
-                            radius: 3
                             anchors.verticalCenter: parent.verticalCenter
-                            color: row.selected ? row.accent : "transparent"
-                            border.width: row.selected ? 0 : 1.2
-                            border.color: row.secondaryColor
-                            PanelLabel {
-                                visible: row.selected
-                                anchors.centerIn: parent
-                                theme: row.theme
-                                text: "\u2713"
-                                font.pixelSize: 11
-                                font.weight: Font.Bold
-                                color: "white"
-                            }
+                            symbol: row.selected ? "checkmark.square.fill" : "square"
+                            size: 18
+                            color: row.selected ? row.accent : row.secondaryColor
                         }
                     }
                     // Name over the tracks chip.
@@ -610,24 +599,42 @@ Item {
                                 text: row.audioFormat
                             }
                         }
-                        PanelLabel {
-                            objectName: "rangeText"
+                        // The range: a marker range after the "flag" symbol, start and stop times after
+                        // the "clock" symbol, or "Whole session", faint.
+                        Row {
+                            objectName: "rangeColumn"
                             visible: wideForm.present && rangeFade.present
                             ToolTip.text: row.rangeHelp
                             ToolTip.visible: rangeHover.hovered && row.rangeHelp.length > 0
                             ToolTip.delay: 600
                             HoverHandler { id: rangeHover }
                             width: 190
+                            spacing: 5
                             anchors.verticalCenter: parent.verticalCenter
-                            theme: row.theme
-                            secondary: row.rangeKind !== 2
-                            opacity: wideForm.opacity * rangeFade.opacity * (row.rangeKind === 2 ? 0.4 : 1)
+                            opacity: wideForm.opacity * rangeFade.opacity
                             ColumnFade { id: rangeFade; shown: row.screen !== null && row.screen.showsRangeAlways }
-                            wrapMode: Text.NoWrap
-                            elide: Text.ElideMiddle
-                            font.pixelSize: 12
-                            font.family: row.rangeKind === 1 ? "DejaVu Sans Mono" : (row.theme ? row.theme.fontFamily : "DejaVu Sans")
-                            text: (row.rangeKind === 0 ? "\u2691 " : row.rangeKind === 1 ? "\u25F7 " : "") + row.rangeText
+                            PanelIcon {
+                                id: rangeSymbol
+                                objectName: "rangeSymbol"
+                                visible: row.rangeKind !== 2
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: 10
+                                symbol: row.rangeKind === 0 ? "flag" : "clock"
+                                color: row.secondaryColor
+                            }
+                            PanelLabel {
+                                objectName: "rangeText"
+                                width: 190 - (rangeSymbol.visible ? rangeSymbol.width + 5 : 0)
+                                anchors.verticalCenter: parent.verticalCenter
+                                theme: row.theme
+                                secondary: row.rangeKind !== 2
+                                opacity: row.rangeKind === 2 ? 0.4 : 1
+                                wrapMode: Text.NoWrap
+                                elide: Text.ElideMiddle
+                                font.pixelSize: 12
+                                font.family: row.rangeKind === 1 ? "DejaVu Sans Mono" : (row.theme ? row.theme.fontFamily : "DejaVu Sans")
+                                text: row.rangeText
+                            }
                         }
                     }
                     Rectangle {

@@ -602,12 +602,19 @@ Item {
         onSelectionChanged: if (selection !== settings.formatAt(at)[field]) settings.page.setFormatField(at, field, selection)
     }
 
+    // "Add format" after the "plus" symbol, in the accent.
     component AddFormatButton: AbstractButton {
         objectName: "addFormatButton"
-        implicitWidth: addLabel.implicitWidth
-        implicitHeight: addLabel.implicitHeight
+        implicitWidth: addContent.implicitWidth + leftPadding + rightPadding
+        implicitHeight: addContent.implicitHeight + topPadding + bottomPadding
         onClicked: settings.page.addFormat()
-        PanelLabel { id: addLabel; theme: settings.theme; color: settings.accent; text: "+  Add format" }
+        contentItem: Row {
+            id: addContent
+            spacing: 5
+            PanelIcon { objectName: "addFormatSymbol"; anchors.verticalCenter: parent.verticalCenter
+                        symbol: "plus"; size: 11; color: settings.accent }
+            PanelLabel { theme: settings.theme; color: settings.accent; text: "Add format" }
+        }
     }
 
     component MiniSection: Column {
@@ -692,14 +699,27 @@ Item {
         opacity: enabled || loading ? 1 : 0.5
         Accessible.ignored: loading
         onClicked: menu.open()
-        PanelLabel {
+        // The current value's title and the "chevron.up.chevron.down" symbol, 4 apart.
+        Row {
             id: menuLabel
-            objectName: "menuTitle"
             opacity: miniMenu.loading ? 0 : 1
-            theme: settings.theme
-            secondary: true
-            wrapMode: Text.NoWrap
-            text: miniMenu.titleOf(miniMenu.current) + "  \u2195"
+            spacing: 4
+            PanelLabel {
+                id: menuTitle
+                objectName: "menuTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                theme: settings.theme
+                secondary: true
+                wrapMode: Text.NoWrap
+                text: miniMenu.titleOf(miniMenu.current)
+            }
+            PanelIcon {
+                objectName: "menuSymbol"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "chevron.up.chevron.down"
+                size: 13
+                color: settings.theme ? settings.theme.secondaryText : "gray"
+            }
         }
         LoadingShimmer {
             objectName: "miniMenuShimmer"

@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QColor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -792,7 +793,8 @@ TEST_F(PrintEditorViewTest, ACategoryTicksItsTracks) {
 }
 
 // The favourite star, as assistive tools read it: a button named "Favorite" whose value is "On"
-// or "Off", selected while set, turned by a click or by its press action alike.
+// or "Off", selected while set, turned by a click or by its press action alike; it shows the "star"
+// symbol, and "star.fill" in yellow while set.
 TEST_F(PrintEditorViewTest, TheFavoriteStarReadsOnOrOffAndIsSelectedWhileSet) {
   rig.settings->mode = ExportCategorySourceMode::folders;
   rig.settings->categories = {exporttest::category("d", "Drums", {"Song Drums"})};
@@ -812,10 +814,15 @@ TEST_F(PrintEditorViewTest, TheFavoriteStarReadsOnOrOffAndIsSelectedWhileSet) {
   EXPECT_EQ(iface->text(QAccessible::Name), "Favorite");
   EXPECT_EQ(iface->role(), QAccessible::Button);
   EXPECT_EQ(reads(), "Off");
+  QQuickItem* symbol = find(star, "favoriteStar");
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->property("symbol").toString(), "star");
 
   clickInEditor(star);
   EXPECT_TRUE(editor().property("addToFavorites").toBool());
   EXPECT_EQ(reads(), "On selected");
+  EXPECT_EQ(symbol->property("symbol").toString(), "star.fill");
+  EXPECT_EQ(symbol->property("color").value<QColor>().name(), "#ffd60a");
   ASSERT_NE(iface->actionInterface(), nullptr);
   iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_FALSE(editor().property("addToFavorites").toBool());
@@ -1044,9 +1051,20 @@ TEST_F(PrintEditorViewTest, AHiddenTrackIsPickedUnderHidden) {
   clickInEditor(inEditor("trackVisibility:Active"));
   ASSERT_TRUE(QTest::qWaitFor([] { return inEditor("trackRow:Kick") != nullptr; }, kWait));
   EXPECT_THAT(rig.model.draft().trackNames, ::testing::ElementsAre("Room Mic")) << "Active keeps a picked hidden track";
+  // The check boxes are drawn with their symbols: empty, partly ticked (faded) and ticked.
+  const auto box = [&](const char* name) { return find(inEditor(QStringLiteral("trackRow:") + name), "trackCheck"); };
+  const auto symbol = [&](const char* name) {
+    QQuickItem* drawn = box(name) ? find(box(name), "checkSymbol") : nullptr;
+    return drawn ? drawn->property("symbol").toString().toStdString() : std::string("(no symbol)");
+  };
+  EXPECT_EQ(symbol("Kick"), "square");
   clickInEditor(inEditor("trackRow:Kick"), QPointF(60, 13));
-  EXPECT_EQ(find(inEditor("trackRow:Song Drums"), "trackCheck")->property("selection").toInt(), 2)
+  EXPECT_EQ(box("Song Drums")->property("selection").toInt(), 2)
       << "a folder with a picked track below it is partly ticked";
+  EXPECT_EQ(symbol("Song Drums"), "minus.square.fill");
+  EXPECT_DOUBLE_EQ(box("Song Drums")->opacity(), 0.6);
+  EXPECT_EQ(symbol("Kick"), "checkmark.square.fill");
+  EXPECT_DOUBLE_EQ(box("Kick")->opacity(), 1);
   clickInEditor(inEditor("printEditorCommit"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.model.lastCreatedPrintID().has_value(); }, kWait));
   std::vector<std::string> saved;

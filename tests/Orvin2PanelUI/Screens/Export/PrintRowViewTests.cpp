@@ -6,7 +6,8 @@
 // once with reduce motion. The play glyph is drawn white, and the wide row's mix source is a menu
 // cell of the session's routes that writes only what differs from the inherited source; with no
 // room for the cell its glyph opens a menu that checks the print's source with the check mark
-// symbol, and turns into the warning triangle symbol when the source is missing.
+// symbol, and turns into the warning triangle symbol when the source is missing. The selection box
+// and the range are drawn with their symbols.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -345,6 +346,57 @@ TEST_F(PrintRowViewTest, TheWideMixSourceIsAMenuCellOfTheSessionsRoutes) {
   advance(500);
   ASSERT_TRUE(drums().routeOutput.has_value());
   EXPECT_EQ(drums().routeOutput->name, "Out 1-2");
+}
+
+// The wide row draws its selection box and its range with the symbols named for them, not text
+// glyphs: "square" in the secondary colour, "checkmark.square.fill" in the accent once selected; a
+// marker range after "flag", start and stop times after "clock", and "Whole session" alone.
+TEST_F(PrintRowViewTest, TheSelectionBoxAndTheRangeAreSymbols) {
+  ASSERT_NO_FATAL_FAILURE(show(1300, 0, false));
+  ExportData data;
+  data.prints.push_back(exporttest::print("Drums", {categorised("Kick", "drums")}));
+  Print marked = exporttest::print("Marked", {categorised("Kick", "drums")});
+  marked.markerRange = MarkerRange{MarkerEndpoint::marker(4, "Chorus"), MarkerEndpoint::marker(5, "Bridge")};
+  data.prints.push_back(marked);
+  Print timed = exporttest::print("Timed", {categorised("Kick", "drums")});
+  timed.startTime = "00:00:10:00";
+  timed.stopTime = "00:00:20:00";
+  data.prints.push_back(timed);
+  rig.model.restore(data);
+  const auto rowOf = [&](const char* name) {
+    return ::testsupport::findQuickItem(view.get(), QStringLiteral("printRow:") + QString::fromLatin1(name));
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("Timed") != nullptr; }, kRowWait));
+  advance(1000);
+
+  const struct {
+    const char* print;
+    const char* symbol;  // none for the whole session
+  } ranges[] = {{"Drums", nullptr}, {"Marked", "flag"}, {"Timed", "clock"}};
+  for (const auto& range : ranges) {
+    SCOPED_TRACE(range.print);
+    QQuickItem* each = rowOf(range.print);
+    ASSERT_NE(each, nullptr);
+    QQuickItem* symbol = ::testsupport::findQuickItem(each, "rangeSymbol");
+    QQuickItem* text = ::testsupport::findQuickItem(each, "rangeText");
+    ASSERT_TRUE(symbol && text);
+    EXPECT_EQ(symbol->isVisible(), range.symbol != nullptr);
+    if (range.symbol) EXPECT_EQ(symbol->property("symbol").toString(), range.symbol);
+    EXPECT_EQ(text->property("text").toString(), each->property("rangeText").toString()) << "no glyph before the text";
+  }
+  EXPECT_EQ(::testsupport::findQuickItem(rowOf("Drums"), "rangeText")->property("text").toString(), "Whole session");
+
+  QQuickItem* box = inRow("selectionGlyph");
+  ASSERT_NE(box, nullptr);
+  rig.model.clearPrintSelection();
+  advance(100);
+  EXPECT_EQ(box->property("symbol").toString(), "square");
+  EXPECT_EQ(colour(box, "color").rgb(), theme.secondaryText().rgb());
+  click(inRow("select:Drums"));
+  advance(100);
+  ASSERT_TRUE(row()->property("selected").toBool());
+  EXPECT_EQ(box->property("symbol").toString(), "checkmark.square.fill");
+  EXPECT_EQ(colour(box, "color").rgb(), theme.accent().rgb());
 }
 
 // Where the table leaves no room for the menu cell, the mix source is its glyph alone, which opens

@@ -3,14 +3,16 @@
 // draft one field at a time, the mix source goes through the model, a chosen folder is remembered,
 // the compact layout's format rows summarise, expand and forget a removed position, and every
 // format cell reads its choice in full, in one line when regular and two columns when compact, and
-// every row of a card ends inside it.
+// every row of a card ends inside it; the add button and the compact menus show their symbols.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTest>
 
@@ -528,6 +530,42 @@ TEST_F(PrintSettingsViewTest, TheCompactLayoutSummarisesExpandsAndForgetsARemove
   EXPECT_EQ(page.formatCount(), 1);
   EXPECT_FALSE(page.isExpanded(0)) << "the removed position is forgotten";
   EXPECT_TRUE(page.isExpanded(1)) << "later positions are not renumbered";
+}
+
+// The controls draw the symbols named for them rather than text glyphs: "Add format" follows the
+// "plus" symbol in the accent in both layouts; a compact menu shows its value's title and then the
+// "chevron.up.chevron.down" symbol.
+TEST_F(PrintSettingsViewTest, TheAddButtonAndTheCompactMenusShowTheirSymbols) {
+  const struct {
+    int width;
+    int layoutWidth;
+    const char* layout;
+  } layouts[] = {{1250, 0, "printSettingsFull"}, {650, 2, "printSettingsCompact"}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.layout);
+    ASSERT_NO_FATAL_FAILURE(show(layout.width, layout.layoutWidth));
+    QQuickItem* add = item("addFormatButton", item(layout.layout));
+    ASSERT_TRUE(shown(add));
+    QQuickItem* plus = item("addFormatSymbol", add);
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(plus->property("symbol").toString(), "plus");
+    EXPECT_EQ(plus->property("color").value<QColor>().rgb(), QColor::fromRgbF(1.0, 0.42, 0.239).rgb());
+    QStringList texts;
+    for (QQuickItem* child : plus->parentItem()->childItems()) {
+      if (child != plus) texts << child->property("text").toString();
+    }
+    EXPECT_EQ(texts, QStringList{"Add format"});
+    if (layout.layoutWidth == 2) {
+      QQuickItem* casing = item("casingMenu");
+      ASSERT_TRUE(shown(casing));
+      const QString current = page.property("namingStyleLabels").toStringList().value(page.property("namingStyle").toInt());
+      ASSERT_FALSE(current.isEmpty());
+      EXPECT_EQ(item("menuTitle", casing)->property("text").toString().toStdString(), current.toStdString()) << "the title alone";
+      EXPECT_EQ(item("menuSymbol", casing)->property("symbol").toString(), "chevron.up.chevron.down");
+    }
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // The mix source's menu, opened by a click, names every offered route in both layouts; a pick
