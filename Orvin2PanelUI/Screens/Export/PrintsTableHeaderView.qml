@@ -75,19 +75,22 @@ Column {
             Row {
                 spacing: 12
                 // As the rows' columns: a title comes and goes with a fade and the others glide to
-                // their new places on the structural spring.
+                // their new places on the structural spring; with reduce motion all of it at once.
                 move: StructuralMove { reduceMotion: header.reduceMotion }
                 Repeater {
                     model: ["Mode", "Type", "Audio Format", "Range"]
                     delegate: PanelLabel {
                         required property string modelData
                         required property int index
+                        objectName: "columnTitle:" + modelData
                         visible: titleFade.present
                         opacity: titleFade.opacity
                         FadeMotion {
                             id: titleFade
                             shown: index < 2 || (header.columns !== null && (index === 2 ? header.columns.showsAudioFormat
                                                                                         : header.columns.showsRangeAlways))
+                            reduceMotion: header.reduceMotion
+                            stillWithReduceMotion: true
                         }
                         theme: header.theme
                         secondary: true

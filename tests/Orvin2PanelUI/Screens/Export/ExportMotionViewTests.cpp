@@ -3,7 +3,8 @@
 // offscreen window: the two pages move in from their edges as they fade (a plain fade with reduce
 // motion or while a walkthrough block runs), a wider width class runs on the structural spring and a
 // narrower one lands at once (the list's room, a print row's form and the print settings'
-// arrangements alike), the prints list's groups fold on the spring (their headers' chevrons turning
+// arrangements alike), a column the list's width takes or brings fades in the rows and the headers,
+// the prints list's groups fold on the spring (their headers' chevrons turning
 // and their values saying so) and a just-created print is scrolled into the middle on it; in the
 // print editor, a section's chevron turns with its fold and says "Expanded" or "Collapsed", the
 // audio formats' list comes in from the top as it fades and moves the add button on the spring, a
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Orvin2PanelUI/CoreExtensions/PanelTheme.h"
@@ -382,6 +384,50 @@ TEST_F(ExportWidthFormsTest, APrintRowTakesANarrowerFormAtOnceAndAWiderOneOnTheS
 TEST_F(ExportWidthFormsTest, WithReduceMotionAPrintRowChangesFormAtOnce) { expectRowForms(true); }
 TEST_F(ExportWidthFormsTest, ThePrintSettingsTakeANarrowerClassAtOnceAndAWiderOneOnTheSpring) { expectSettingsForms(false); }
 TEST_F(ExportWidthFormsTest, WithReduceMotionThePrintSettingsChangeClassAtOnce) { expectSettingsForms(true); }
+
+// A column the list's width takes away fades out of the rows and of the headers' titles alike, and
+// comes back fading in as the list widens again; with reduce motion it goes and comes at once.
+class PrintColumnsMotionTest : public ExportMotionTest {
+ protected:
+  void expectColumns(bool reduce) {
+    theme.setReduceMotion(reduce);
+    layoutWidth.setWidth(1300);
+    show();
+    restoreCustoms({"Drums"});
+    drawnFrames(1000);
+    QQuickItem* column = find(item("printRow:Drums"), "audioFormatColumn");
+    QQuickItem* title = find(item("customGroup"), "columnTitle:Audio Format");
+    ASSERT_TRUE(column && title);
+    ASSERT_TRUE(column->isVisible() && title->isVisible());
+    const auto opacities = [&] { return std::pair(column->isVisible() ? column->opacity() : 0.0, title->isVisible() ? title->opacity() : 0.0); };
+
+    // Too narrow for the audio format (but not for the compact layout, which the width class decides).
+    view->setWidth(1000);
+    drawnFrames(80);
+    if (reduce) {
+      EXPECT_EQ(opacities(), std::pair(0.0, 0.0)) << "gone at once";
+    } else {
+      EXPECT_TRUE(between(opacities().first, 0, 1)) << "the row's column fades out: " << opacities().first;
+      EXPECT_TRUE(between(opacities().second, 0, 1)) << "the title fades out: " << opacities().second;
+    }
+    drawnFrames(1000);
+    EXPECT_EQ(opacities(), std::pair(0.0, 0.0));
+
+    view->setWidth(1300);
+    drawnFrames(80);
+    if (reduce) {
+      EXPECT_EQ(opacities(), std::pair(1.0, 1.0)) << "back at once";
+    } else {
+      EXPECT_TRUE(between(opacities().first, 0, 1)) << "fading in: " << opacities().first;
+      EXPECT_TRUE(between(opacities().second, 0, 1)) << "fading in: " << opacities().second;
+    }
+    drawnFrames(1000);
+    EXPECT_EQ(opacities(), std::pair(1.0, 1.0));
+  }
+};
+
+TEST_F(PrintColumnsMotionTest, AColumnTheListsWidthTakesFadesOutOfRowsAndHeaders) { expectColumns(false); }
+TEST_F(PrintColumnsMotionTest, WithReduceMotionAColumnGoesAndComesAtOnce) { expectColumns(true); }
 
 // A group's header folds its rows away and back on the structural spring, its chevron symbol
 // turning with the fold and its toggle saying "Expanded" or "Collapsed" as its value (all at once
