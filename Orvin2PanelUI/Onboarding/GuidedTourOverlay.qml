@@ -53,7 +53,9 @@ Item {
         registry: tour.registry
         clock: tour.clock
         host: tour.host
-        overlayWidth: tour.width
+        // A surface whose window is hidden shows no step: none of its views is on screen, so it
+        // neither looks for the step's view nor reports it missing.
+        overlayWidth: tour.Window.window && tour.Window.window.visible ? tour.width : 0
         overlayHeight: tour.height
         topInset: tour.topInset
     }

@@ -4,7 +4,7 @@
 // reach the queue and the list follows them without a reset, the selection's bulk removal keeps
 // finished jobs, and the progress and summary show only when they should. The cards' menus draw
 // their symbols and put removing and stopping in red, the routing retry explains itself in a
-// tooltip, and a docked card's outcome reads whole.
+// tooltip, a docked card's outcome reads whole, and the running card is the tour's target on screen.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ constexpr int kWait = 5000;
 
 class ProcessingViewTest : public ::testing::Test {
  protected:
-  void open(int width = 1300) {
+  void open(int width = 1300, const char* qml = "import Orvin2.Panel\nProcessingView {}\n") {
     QQmlComponent component(&engine);
-    component.setData("import Orvin2.Panel\nProcessingView {}\n", QUrl());
+    component.setData(qml, QUrl());
     view.reset(qobject_cast<QQuickItem*>(component.create()));
     ASSERT_NE(view, nullptr) << component.errorString().toStdString();
     view->setProperty("theme", QVariant::fromValue<QObject*>(&theme));
@@ -604,6 +604,40 @@ TEST_F(ProcessingViewTest, ADockedCardsOutcomeReadsWholeBesideItsBadges) {
   EXPECT_LE(text.right(), beside.left()) << "beside the badge, not under it";
   EXPECT_LE(beside.right(), card->width() + 0.5) << "the badge inside the card";
   ASSERT_TRUE(QTest::qWaitFor([&] { return text.bottom() <= card->height() + 0.5; }, kWait));
+}
+
+// The card of the running job is the tour's processingActiveJob: the surface's registry has its frame,
+// on screen in the docked panel; once the job has finished, no card is.
+TEST_F(ProcessingViewTest, TheRunningCardIsTheToursTargetOnScreenInTheDockedPanel) {
+  add(importJob("Done"), imported(cleanImport()));
+  add(importJob("Drums", {"Kick", "Snare", "Bass"}), running(0.3, "Importing tracks"));
+  add(importJob("Later"));
+  queue.processing = true;
+  open(342, R"(
+import Orvin2.Panel
+ProcessingView {
+    OnboardingAnchor.registry: anchors
+    property alias anchorFrames: anchors
+    OnboardingAnchorRegistry { id: anchors }
+})");
+  window.resize(342, 765);
+  view->setSize(QSizeF(342, 765));
+  ASSERT_TRUE(waitForCard("Later"));
+  auto* registry = view->property("anchorFrames").value<QObject*>();
+  ASSERT_NE(registry, nullptr);
+  const auto frame = [&] { return registry->property("frames").toMap().value("processingActiveJob"); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame().isValid(); }, kWait)) << "no frame for the running card";
+  QQuickItem* card = item("jobCard:Drums");
+  const QRectF shown = frame().toRectF();
+  const QRectF whole = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+  EXPECT_TRUE(QRectF(0, 0, 342, 765).contains(shown)) << "on screen";
+  EXPECT_GT(shown.height(), 40);
+  EXPECT_NEAR(shown.left(), whole.left(), 0.5);
+  EXPECT_NEAR(shown.width(), whole.width(), 0.5);
+
+  queue.processing = false;
+  queue.set(queue.jobList[1].id, imported(cleanImport()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame().isValid(); }, kWait)) << "a finished job is no target";
 }
 
 }  // namespace
