@@ -3,11 +3,11 @@ import QtMultimedia
 
 // The presenter's clip: plays `source` once, filling the view and cropped rather than letterboxed,
 // without its sound unless `muted` is cleared (the panel's own presenter keeps it off: the narration
-// speaks over it; the presenter window's mute control starts it on). While it plays it reports its position every
-// 250 ms (`time`, in seconds); at the clip's end, or when the clip cannot be played, it reports
-// `ended` once and stays there, on the clip's last picture with the player stopped. A new
-// `restartToken` plays it again from the start, also after the end. The source is read when the
-// view is made: another clip needs another view.
+// speaks over it; the presenter window starts it on, under its mute control). While it plays it
+// reports its position every 250 ms (`time`, in seconds); at the clip's end, or when the clip
+// cannot be played, it reports `ended` once and stays there, on the clip's last picture with the
+// player stopped. A new `restartToken` plays it again from the start, also after the end. The
+// source is read when the view is made: another clip needs another view.
 Item {
     id: view
     objectName: "PresenterVideoView"
@@ -46,7 +46,9 @@ Item {
         property bool endReported: false
         source: view.source
         videoOutput: output
-        audioOutput: AudioOutput { muted: view.muted }
+        // A clip without sound keeps its output muted whatever `muted` says: an unmuted output waits
+        // on the sound device, and where none answers the clip would never reach its end.
+        audioOutput: AudioOutput { muted: view.muted || !player.hasAudio }
         onMediaStatusChanged: {
             if (mediaStatus === MediaPlayer.EndOfMedia) view.settleAtEnd();
             else if (mediaStatus === MediaPlayer.InvalidMedia) view.reportEnd();
