@@ -48,7 +48,7 @@ namespace {
 
 using exporttest::Rig;
 
-constexpr int kWait = 5000;
+constexpr int kMotionWait = 5000;
 
 class ExportMotionTest : public testsupport::QueueFixture {
  protected:
@@ -84,7 +84,7 @@ class ExportMotionTest : public testsupport::QueueFixture {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     exporttest::driveUntil([&] { return rig.model.phase() == ProToolsExportSessionViewModel::Phase::ready; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("CreateCustomPrintRow") != nullptr; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("CreateCustomPrintRow") != nullptr; }, kMotionWait));
     keepGoing = keepQmlAnimationsGoing(engine);
     frames.step(1000);
   }
@@ -126,7 +126,7 @@ class ExportMotionTest : public testsupport::QueueFixture {
   }
   void openEditor() {
     screen->printsList().beginCreate();
-    ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() != nullptr; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() != nullptr; }, kMotionWait));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editorWindow()));
     frames.step(500);
   }
@@ -481,7 +481,7 @@ class PrintsGroupFoldTest : public ExportMotionTest {
     ExportData more;
     for (const char* name : {"Drums", "Bass", "Keys"}) more.prints.push_back(exporttest::print(name));
     rig.model.restore(more);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fold->implicitHeight() > open; }, kWait)) << "the new row";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fold->implicitHeight() > open; }, kMotionWait)) << "the new row";
     EXPECT_EQ(fold->height(), fold->implicitHeight()) << "at once, not trailing the rows";
   }
 };
@@ -510,13 +510,13 @@ class PrintRevealTest : public ExportMotionTest {
     editor().typeName("Kick Print");
     editor().flushName();
     editor().commit();
-    ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([] { return editorWindow() == nullptr; }, kMotionWait));
     EXPECT_TRUE(rig.model.isCustomExpanded()) << "its group opens";
     drawnFrames(200);
     EXPECT_EQ(flick->property("contentY").toDouble(), 0) << "not before the list had its moment";
 
     screenClock.advance(PrintsListScreen::kRevealDelay);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->printsList().justCreatedId().isEmpty(); }, kWait)) << "revealed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->printsList().justCreatedId().isEmpty(); }, kMotionWait)) << "revealed";
     QQuickItem* row = item("printRow:Kick Print");
     ASSERT_NE(row, nullptr);
     drawnFrames(32);

@@ -33,7 +33,7 @@ namespace {
 
 using namespace queuetest;
 
-constexpr int kWait = 5000;
+constexpr int kMotionWait = 5000;
 
 class ProcessingMotionTest : public ::testing::Test {
  protected:
@@ -219,7 +219,7 @@ TEST_F(ProcessingMotionTest, ACardComesAndGoesScaledAtItsTopEdgeAsItFades) {
 
     add(importJob("C"));
     queue->publish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card("C") != nullptr; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card("C") != nullptr; }, kMotionWait));
     QQuickItem* coming = card("C");
     advance(16);
     if (reduce) {
