@@ -1,7 +1,5 @@
 #include "Orvin2PanelDaemon/Daemon/Orvin2DaemonEntry.h"
 
-#include "Orvin2Shared/CoreUtils/AppSupportLocation.h"
-
 #include <chrono>
 #include <cstdio>
 #include <exception>

@@ -17,4 +17,9 @@ constexpr double panelSurfaceWhiteLevel(PanelSurface surface, bool darkAppearanc
   return (darkAppearance ? 31.0 : 245.0) / 255.0;
 }
 
+// The white level of the platform's window background in the appearance in force: what a card
+// drawn as a window of its own (the notification pop-up) and a web page restyled onto a window
+// ("#1e1e1e" in the dark appearance) are filled with.
+constexpr double windowBackgroundWhiteLevel(bool darkAppearance) { return (darkAppearance ? 30.0 : 236.0) / 255.0; }
+
 }  // namespace orvin2

@@ -24,10 +24,14 @@ QVariantList stopList(const std::vector<GradientStop>& stops) {
   return list;
 }
 
-QColor surfaceGrey(PanelSurface surface, bool darkAppearance) {
-  // Whole 8-bit levels, so a painted surface reads back exactly as 38, 31, 237 or 245.
-  const int level = static_cast<int>(panelSurfaceWhiteLevel(surface, darkAppearance) * 255.0 + 0.5);
+// Whole 8-bit levels, so a painted surface reads back exactly as 38, 31, 237 or 245.
+QColor wholeGrey(double whiteLevel) {
+  const int level = static_cast<int>(whiteLevel * 255.0 + 0.5);
   return QColor(level, level, level);
+}
+
+QColor surfaceGrey(PanelSurface surface, bool darkAppearance) {
+  return wholeGrey(panelSurfaceWhiteLevel(surface, darkAppearance));
 }
 
 }  // namespace
@@ -58,6 +62,8 @@ QString PanelTheme::fontFamily() const { return QString::fromLatin1(kFontFamily)
 QColor PanelTheme::screenSurface() const { return surfaceGrey(PanelSurface::screen, darkAppearance()); }
 
 QColor PanelTheme::settingsSurface() const { return surfaceGrey(PanelSurface::settings, darkAppearance()); }
+
+QColor PanelTheme::windowBackground() const { return wholeGrey(windowBackgroundWhiteLevel(darkAppearance())); }
 
 // The dark appearance's label styles: primary text nearly white, secondary at 55 % and the tertiary
 // fill at 18 % of it, over the surfaces above.

@@ -29,6 +29,7 @@ class PanelTheme : public QObject {
   Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
   Q_PROPERTY(QColor screenSurface READ screenSurface CONSTANT)
   Q_PROPERTY(QColor settingsSurface READ settingsSurface CONSTANT)
+  Q_PROPERTY(QColor windowBackground READ windowBackground CONSTANT)
   Q_PROPERTY(QColor primaryText READ primaryText CONSTANT)
   Q_PROPERTY(QColor secondaryText READ secondaryText CONSTANT)
   Q_PROPERTY(QColor tertiaryFill READ tertiaryFill CONSTANT)
@@ -58,6 +59,7 @@ class PanelTheme : public QObject {
   QString fontFamily() const;
   QColor screenSurface() const;
   QColor settingsSurface() const;
+  QColor windowBackground() const;
   QColor primaryText() const;
   QColor secondaryText() const;
   QColor tertiaryFill() const;

@@ -70,7 +70,7 @@ Item {
             width: content.implicitWidth
             height: content.implicitHeight
             radius: 16
-            color: overlay.theme ? overlay.theme.settingsSurface : "#1f1f1f"
+            color: overlay.theme ? overlay.theme.windowBackground : "#1e1e1e"
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.08)
             clip: true

@@ -1,5 +1,8 @@
 #include "Orvin2PanelUI/Screens/Settings/EmbeddedFormModel.h"
 
+#include <QColor>
+
+#include "Orvin2PanelUI/CoreExtensions/PanelSurface.h"
 #include "Orvin2PanelUI/Navigation/PanelLinks.h"
 #include "Orvin2Shared/CoreUtils/Log.h"
 
@@ -25,6 +28,12 @@ EmbeddedFormModel::EmbeddedFormModel(Form form, const QString& address,
 QString EmbeddedFormModel::failureHeadline() const {
   return form_ == Form::bugReport ? QStringLiteral("Couldn't load the bug report form.")
                                   : QStringLiteral("Couldn't load the feature request form.");
+}
+
+// The dark appearance's window background, the panel's only appearance.
+QString EmbeddedFormModel::backgroundHex() const {
+  const int level = static_cast<int>(windowBackgroundWhiteLevel(true) * 255.0 + 0.5);
+  return QColor(level, level, level).name();
 }
 
 void EmbeddedFormModel::retry() {

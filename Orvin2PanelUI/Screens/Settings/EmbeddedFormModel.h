@@ -69,7 +69,7 @@ class EmbeddedFormModel final : public QObject {
   QString failure() const { return failure_; }
   int reloadToken() const { return reloadToken_; }
   QString failureHeadline() const;
-  QString backgroundHex() const { return QStringLiteral("#1e1e1e"); }
+  QString backgroundHex() const;
 
   Q_INVOKABLE void retry();
   // What the web view reports.

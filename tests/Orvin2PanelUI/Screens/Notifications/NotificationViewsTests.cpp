@@ -437,6 +437,7 @@ TEST_F(NotificationViewTest, ThePopUpsNotNowStandsUnderItsCardOnTheBackdropBothC
     EXPECT_DOUBLE_EQ(notNowRect.top() - cardRect.bottom(), 8) << "8 under the card";
     EXPECT_NEAR(notNowRect.center().x(), cardRect.center().x(), 0.5) << "centred under it";
     EXPECT_EQ(cardRect.height(), content->height()) << "the card is its content alone";
+    EXPECT_EQ(card->property("color").value<QColor>(), QColor(30, 30, 30)) << "filled as a window is, not a sheet";
     const QRectF shownRect = sceneRect(overlay);
     EXPECT_TRUE(shownRect.contains(cardRect.united(notNowRect))) << "card and \"Not now\" fit the panel";
     EXPECT_NEAR((cardRect.top() + notNowRect.bottom()) / 2, shownRect.center().y(), 1) << "centred together";
