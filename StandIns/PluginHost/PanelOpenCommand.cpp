@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QMimeData>
 #include <QPointer>
+#include <QRect>
 #include <QUrl>
 #include <QTest>
 #include <QThread>
@@ -384,9 +385,25 @@ std::string CoveredStep(const std::string& argument, PanelHostWindow& host) {
 
 // A click of `button` (twice for a double click) in the middle of the first visible item named
 // `argument`.
+// A click lands where a person could put the pointer: the item's middle inside its window. One that
+// is still coming in from an edge (a screen sliding in) is waited for until its middle has come in.
 std::string ClickStep(const std::string& argument, PanelHostWindow& host, Qt::MouseButton button, bool twice) {
-  const FoundItem found = FindNamed(host, QString::fromStdString(argument));
+  constexpr int kComingInMilliseconds = 5000;
+  const QString name = QString::fromStdString(argument);
+  FoundItem found = FindNamed(host, name);
   if (found.item == nullptr) return "no visible item named " + argument;
+  const auto inItsWindow = [](const FoundItem& item) {
+    return QRect(QPoint(0, 0), item.window->size()).contains(MiddleOf(*item.item));
+  };
+  if (!inItsWindow(found) && !QTest::qWaitFor(
+                                 [&] {
+                                   found = FindNamed(host, name);
+                                   return found.item != nullptr && inItsWindow(found);
+                                 },
+                                 kComingInMilliseconds)) {
+    return found.item == nullptr ? "no visible item named " + argument
+                                 : "the middle of the item named " + argument + " lies outside its window";
+  }
   if (twice) {
     QTest::mouseDClick(found.window, button, Qt::NoModifier, MiddleOf(*found.item));
   } else {
