@@ -628,7 +628,8 @@ const std::vector<StepRunner>& StepRunners() {
   static const std::vector<StepRunner> runners{
       {{"click", "<objectName>",
         "clicks the middle of the first visible item of that name in any open window (or of the open pop-up, a "
-        "menu or dialog, of that name; \"<outer> > <inner>\": the item named <inner> inside <outer>)"},
+        "menu or dialog, of that name; \"<outer> > <inner>\": the item named <inner> inside <outer>), once that "
+        "middle lies inside its window (waits 5 seconds for one sliding in)"},
        [](const std::string& a, PanelHostWindow& h) { return ClickStep(a, h, Qt::LeftButton, false); }},
       {{"double-click", "<objectName>", "double-clicks it"},
        [](const std::string& a, PanelHostWindow& h) { return ClickStep(a, h, Qt::LeftButton, true); }},
