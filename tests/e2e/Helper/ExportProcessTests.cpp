@@ -202,6 +202,20 @@ class ExportProcessTest : public HelperBesideStandInTest {
     return data;
   }
 
+  // Keys, Vox and Bass in WAV 48 kHz 24-bit; Vox bypasses its effects, so its bounce goes through
+  // the Bounce Mix dialog, and Bass is routed to the main output.
+  ExportData keysVoxBass() const {
+    Print vox = print(1, "Vox", {"Vox"});
+    MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
+    bypassed.bypassEffects = true;
+    vox.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
+    Print bass = print(2, "Bass", {"Bass"});
+    bass.routeOutput = mainOutput();
+    ExportData data = exportInto({print(0, "Keys", {"Keys"}), vox, bass});
+    data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+    return data;
+  }
+
   void send(std::uint64_t requestId, const ExportData& data) {
     PanelExportRequest request;
     request.payload.sessionName = "Song";
@@ -575,14 +589,7 @@ TEST_F(ExportProcessTest, ASoloTrackIsHeardThroughItsAuxAndOneWhoseBusReachesNot
 TEST_F(ExportProcessTest, ADialogBounceThatNeverStartsFailsItsPrintSoonAndTheOtherPrintsAreDelivered) {
   // The workstation takes the Bounce Mix dialog's confirmation and bounces nothing.
   start({{"bounce", {{"confirmation", "rendersNothing"}}}});
-  Print vox = print(1, "Vox", {"Vox"});
-  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
-  bypassed.bypassEffects = true;
-  vox.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
-  Print bass = print(2, "Bass", {"Bass"});
-  bass.routeOutput = mainOutput();
-  ExportData data = exportInto({print(0, "Keys", {"Keys"}), vox, bass});
-  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+  const ExportData data = keysVoxBass();
 
   const auto begun = std::chrono::steady_clock::now();
   send(3, data);
@@ -625,14 +632,7 @@ TEST_F(ExportProcessTest, WithoutAccessibilityTheDialogPrintsFailSayingWhatToGra
   ASSERT_NE(panel_, nullptr);
   EXPECT_FALSE(readState(*panel_, 2).axTrusted);
   isolationBefore_ = isolation();
-  Print vox = print(1, "Vox", {"Vox"});
-  MultipleAudioFormat bypassed = exportFormat(AudioFormat::wav, 48000, 24);
-  bypassed.bypassEffects = true;
-  vox.formatOverrides = std::vector<MultipleAudioFormat>{bypassed};
-  Print bass = print(2, "Bass", {"Bass"});
-  bass.routeOutput = mainOutput();
-  ExportData data = exportInto({print(0, "Keys", {"Keys"}), vox, bass});
-  data.multipleAudioFormats = {exportFormat(AudioFormat::wav, 48000, 24)};
+  const ExportData data = keysVoxBass();
 
   send(3, data);
   const ExportRun run = until(3);
