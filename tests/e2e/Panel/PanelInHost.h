@@ -14,6 +14,7 @@
 
 #include "Platform/Accessibility/AccessibilityTrust.h"
 #include "Platform/Defaults/Defaults.h"
+#include "Platform/Logging/Logging.h"
 #include "tests/StandIns/PluginHost/PluginHostProcess.h"
 #include "tests/Support/ProgramsRunningFrom.h"
 #include "tests/e2e/Helper/HelperBesideStandIn.h"
@@ -68,10 +69,14 @@ class PanelInHostTest : public HelperBesideStandInTest {
     FAIL() << "the panel installed no helper";
   }
 
-  // Everything the helper logged so far.
+  // Everything the helper logged so far: its own log on disk, which holds every line it stored
+  // (its start, its connections' ends and its drain too, which the daily logs leave out); the daily
+  // logs where it kept none.
   std::string helperLog() const {
-    std::string text;
     std::error_code error;
+    const fs::path own = base_ / "data" / std::string(platform::Logging::kFileCopyFolderName) / "orvin2-panel-daemon.log";
+    if (fs::exists(own, error)) return readFile(own);
+    std::string text;
     for (const auto& entry : fs::directory_iterator(logsFolder(), error)) text += readFile(entry.path());
     return text;
   }
