@@ -619,7 +619,7 @@ SHOT_ENV="PTSL_PORT=$(session_standin import-below-a-track tracks) $stems_home" 
 # The editor step with the four stems: the control bar over the timeline, compact (and scrolling
 # sideways) in a 700-wide workspace, switched from bars and beats (the start default) to seconds by a
 # click on the LCD's unit, and "+" opening the picker of audio files.
-editor_steps=(wait:3000 "${pick_stems[@]}" wait-for-text:trackCount=4 wait:1500)
+editor_steps=(wait:3000 "${pick_stems[@]}" wait-for-text:trackCount=4 wait:1500 wait-for-none:clipWaveform.painting)
 SHOT_ENV="PTSL_PORT=$(session_standin editor) $stems_home" shot editor trusted "${editor_steps[@]}"
 SHOT_BUNDLE=$staged SHOT_ENV="PTSL_PORT=$(session_standin editor-compact) $stems_home ORVIN2_PANEL_SCREENSHOT_WORKSPACE_WIDTH=700" \
   shot editor-compact trusted "${editor_steps[@]}"

@@ -246,6 +246,27 @@ std::string WaitForPropertyStep(const std::string& argument, PanelHostWindow& ho
                 : "the item named " + argument.substr(0, dot) + " never had " + property.toStdString() + " " + kind;
 }
 
+// "<objectName>.<property>": until items of that name show and none of them has that property true
+// (every clip's waveform painted, not only the first one's).
+std::string WaitForNonePropertyStep(const std::string& argument, PanelHostWindow& host) {
+  const std::size_t dot = argument.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == argument.size()) {
+    return "a wait-for-none takes <objectName>.<property>";
+  }
+  const QString name = QString::fromStdString(argument.substr(0, dot));
+  const QByteArray property = QByteArray::fromStdString(argument.substr(dot + 1));
+  const bool settled = QTest::qWaitFor(
+      [&] {
+        if (FindNamed(host, name).item == nullptr) return false;
+        return FindInWindows(host, [&](const QQuickItem& item) {
+                 return item.objectName() == name && item.property(property.constData()).toBool();
+               }).item == nullptr;
+      },
+      kWaitForLimitMilliseconds);
+  return settled ? std::string()
+                 : "an item named " + argument.substr(0, dot) + " kept " + property.toStdString() + " true";
+}
+
 // "<objectName>": until the first visible item of that name has stood still in its window: at
 // the same place, size and opacity over three frames drawn one after another, or over a second in
 // which its window drew nothing (nothing there moves). Counted in frames, not time, so a glide a
@@ -669,6 +690,10 @@ const std::vector<StepRunner>& StepRunners() {
         "lets it run until the first item of that name that shows has that property false, or zero (a disabled "
         "control, a count of clicks none reached; fails after 3 minutes)"},
        [](const std::string& a, PanelHostWindow& h) { return WaitForPropertyStep(a, h, false); }},
+      {{"wait-for-none", "<objectName>.<property>",
+        "lets it run until items of that name show and none of them has that property true (every clip's "
+        "waveform painted; fails after 3 minutes)"},
+       WaitForNonePropertyStep},
       {{"wait-for-still", "<objectName>",
         "lets it run until the first item of that name that shows stands still: the same place, size and opacity "
         "over three frames its window draws, or a second in which it draws none (fails after 3 minutes)"},
@@ -713,10 +738,10 @@ std::string RunStep(const std::string& step, PanelHostWindow& host) {
   const std::string kind = step.substr(0, colon);
   const std::string argument = colon == std::string::npos ? std::string() : step.substr(colon + 1);
   // The steps that only wait, look or write leave the film running through them.
-  static const std::set<std::string> kWatching{"wait",           "idle",          "wait-for",      "wait-for-text",
-                                               "wait-for-true",  "wait-for-false", "wait-for-still", "wait-for-file",
-                                               "absent",         "wait-for-hole",  "covered",       "shot",
-                                               "film"};
+  static const std::set<std::string> kWatching{"wait",          "idle",           "wait-for",       "wait-for-text",
+                                               "wait-for-true", "wait-for-false", "wait-for-still", "wait-for-none",
+                                               "wait-for-file", "absent",         "wait-for-hole",  "covered",
+                                               "shot",          "film"};
   for (const StepRunner& runner : StepRunners()) {
     if (runner.kind.name != kind) continue;
     Delivering() = !kWatching.contains(kind);

@@ -127,6 +127,8 @@ void ClipCardItem::syncWaveform() {
   }
   if (waveform_ == nullptr) {
     waveform_ = new WaveformCanvasItem(waveformArea_);
+    // Named, so a test or a shot can wait until every clip's waveform has painted what is in sight.
+    waveform_->setObjectName(QStringLiteral("clipWaveform"));
     waveform_->setClipID(controller_->inputs().clip.id);
   }
   const TrackClip preview = controller_->previewClip();
