@@ -22,4 +22,8 @@ constexpr double panelSurfaceWhiteLevel(PanelSurface surface, bool darkAppearanc
 // ("#1e1e1e" in the dark appearance) are filled with.
 constexpr double windowBackgroundWhiteLevel(bool darkAppearance) { return (darkAppearance ? 30.0 : 236.0) / 255.0; }
 
+// A white level as the whole 8-bit grey it was given in (38, 31, 30, 237, 245...), so a painted
+// surface reads back exactly as its level.
+constexpr int wholeGreyLevel(double whiteLevel) { return static_cast<int>(whiteLevel * 255.0 + 0.5); }
+
 }  // namespace orvin2

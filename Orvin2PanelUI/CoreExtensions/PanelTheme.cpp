@@ -24,9 +24,8 @@ QVariantList stopList(const std::vector<GradientStop>& stops) {
   return list;
 }
 
-// Whole 8-bit levels, so a painted surface reads back exactly as 38, 31, 237 or 245.
 QColor wholeGrey(double whiteLevel) {
-  const int level = static_cast<int>(whiteLevel * 255.0 + 0.5);
+  const int level = wholeGreyLevel(whiteLevel);
   return QColor(level, level, level);
 }
 

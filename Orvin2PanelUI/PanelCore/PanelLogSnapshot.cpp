@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <string>
 
 #include <fmt/format.h>
@@ -12,6 +11,7 @@
 #include "Orvin2Shared/PanelWire/Orvin2Wire.h"
 #include "Platform/Defaults/AtomicFile.h"
 #include "Platform/Logging/LogStore.h"
+#include "Platform/Logging/ProcessLogFile.h"
 #include "Platform/Paths/PathError.h"
 #include "Platform/Paths/Paths.h"
 
@@ -21,22 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ISO 8601 in UTC with milliseconds.
-std::string timeText(std::chrono::system_clock::time_point time) {
-  const auto millis = std::chrono::floor<std::chrono::milliseconds>(time.time_since_epoch()).count();
-  const std::time_t seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
-  std::tm parts{};
-  ::gmtime_r(&seconds, &parts);
-  char text[32];
-  std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%S", &parts);
-  return fmt::format("{}.{:03}Z", text, ((millis % 1000) + 1000) % 1000);
-}
-
+// The entry as the on-disk logs write it, its message as it was logged.
 std::string line(const platform::LogEntry& entry) {
-  return fmt::format("{} {} {}/{}: {}\n", timeText(entry.time), platform::logLevelName(entry.level), entry.subsystem,
-                     entry.category, entry.message);
+  return fmt::format("{} {} {}/{}: {}\n", platform::ProcessLogFile::timeText(entry.time),
+                     platform::logLevelName(entry.level), entry.subsystem, entry.category, entry.message);
 }
-
 
 }  // namespace
 

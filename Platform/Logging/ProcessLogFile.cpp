@@ -25,16 +25,6 @@ constexpr std::string_view kCutMark = "\u2026\n";
 // A limit below this would leave no room for a line's time and origin.
 constexpr std::size_t kShortestLineLimit = 128;
 
-// ISO 8601 in UTC with milliseconds, as the panel's log snapshot writes it.
-std::string timeText(std::chrono::system_clock::time_point time) {
-  const auto millis = std::chrono::floor<std::chrono::milliseconds>(time.time_since_epoch()).count();
-  const auto seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
-  std::tm parts{};
-  ::gmtime_r(&seconds, &parts);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", parts.tm_year + 1900, parts.tm_mon + 1,
-                     parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, ((millis % 1000) + 1000) % 1000);
-}
-
 // `line` cut to at most `limit` bytes, at a character boundary, ending with the cut mark.
 std::string_view cutLine(std::string_view line, std::size_t limit, std::string& storage) {
   if (line.size() <= limit) return line;
@@ -150,6 +140,15 @@ void ProcessLogFile::append(std::string_view line) noexcept {
   } catch (...) {
     // Out of memory: the line is lost, logging goes on.
   }
+}
+
+std::string ProcessLogFile::timeText(std::chrono::system_clock::time_point time) {
+  const auto millis = std::chrono::floor<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  const auto seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
+  std::tm parts{};
+  ::gmtime_r(&seconds, &parts);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", parts.tm_year + 1900, parts.tm_mon + 1,
+                     parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, ((millis % 1000) + 1000) % 1000);
 }
 
 std::string ProcessLogFile::line(std::chrono::system_clock::time_point time, LogLevel level,

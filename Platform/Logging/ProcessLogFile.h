@@ -75,6 +75,10 @@ class ProcessLogFile {
   const std::filesystem::path& currentFile() const { return current_; }
   const std::filesystem::path& previousFile() const { return previous_; }
 
+  // ISO 8601 in UTC to the millisecond ("2026-12-18T03:45:57.123Z"), the time every log line of
+  // the products' starts with.
+  static std::string timeText(std::chrono::system_clock::time_point time);
+
   // One entry's line, ended by a line feed.
   static std::string line(std::chrono::system_clock::time_point time, LogLevel level, std::string_view subsystem,
                           std::string_view category, std::string_view message);

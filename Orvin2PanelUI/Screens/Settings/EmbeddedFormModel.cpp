@@ -32,7 +32,7 @@ QString EmbeddedFormModel::failureHeadline() const {
 
 // The dark appearance's window background, the panel's only appearance.
 QString EmbeddedFormModel::backgroundHex() const {
-  const int level = static_cast<int>(windowBackgroundWhiteLevel(true) * 255.0 + 0.5);
+  const int level = wholeGreyLevel(windowBackgroundWhiteLevel(true));
   return QColor(level, level, level).name();
 }
 
